@@ -1,0 +1,3 @@
+#include "app/app.h"
+
+INT_PTR CALLBACK aboutDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }

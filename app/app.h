@@ -1,0 +1,32 @@
+// The application shell: entry, window procedure, pixel format, About dialog.
+#pragma once
+
+#include "platform/win32.h"
+
+extern HINSTANCE appInstance;
+extern HDC windowDC;
+extern HGLRC renderContext;
+extern HPALETTE windowPalette;
+
+// Display toggles flipped by the menu and read by the frame; 0 or 1.
+extern int zBuffer;
+extern int cullBack;
+extern int outlineBack;
+extern int farView;
+extern int closeView;
+extern int view3d;
+extern int shiftHeld;
+
+constexpr UINT_PTR TICK_TIMER_ID = 101;
+
+LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+int switchDisplayMode(HWND window);
+void releaseDisplay();
+int reportDisplayError(const char* text);
+
+extern const PIXELFORMATDESCRIPTOR windowPixelFormat;
+BOOL setupPixelFormat(HDC dc);
+HPALETTE createPalette(HDC dc);
+
+INT_PTR CALLBACK aboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,68 @@
+// Program entry: register the window class, fill the world, open the window,
+// take the display full screen, and pump messages until the quit message.
+#include "app/app.h"
+#include "app/resources.h"
+#include "world/world.h"
+
+HINSTANCE appInstance;
+
+namespace {
+
+constexpr char CLASS_NAME[] = "Quorvax";
+constexpr DWORD WINDOW_STYLE = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW;
+
+ATOM registerWindowClass() {
+    WNDCLASSA windowClass;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = mainWindowProc;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 0;
+    windowClass.hInstance = appInstance;
+    windowClass.hIcon = nullptr;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = nullptr;  // every frame is drawn whole; nothing to erase
+    windowClass.lpszMenuName = MAKEINTRESOURCEA(MENU_MAIN);
+    windowClass.lpszClassName = CLASS_NAME;
+    return RegisterClassA(&windowClass);
+}
+
+// The loop never waits: the game is driven by the timer and paint messages,
+// and the queue is polled for them without pause.
+int runMessageLoop() {
+    MSG message;
+    for (;;) {
+        if (!PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+            continue;
+        }
+        if (!GetMessageA(&message, nullptr, 0, 0)) {
+            return static_cast<int>(message.wParam);
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    appInstance = instance;
+    if (!registerWindowClass()) {
+        return 0;
+    }
+    // The world must be complete before the window exists: the scenery list
+    // recorded during window creation fixes the pyramids where they stand.
+    if (!initWorld()) {
+        return 0;
+    }
+    HWND window = CreateWindowExA(0, CLASS_NAME, CLASS_NAME, WINDOW_STYLE, 0, 0, 640, 480, nullptr,
+                                  nullptr, appInstance, nullptr);
+    if (!window) {
+        return 0;
+    }
+    ShowWindow(window, SW_SHOW);
+    UpdateWindow(window);
+    if (!switchDisplayMode(window)) {
+        return 0;
+    }
+    return runMessageLoop();
+}

@@ -1,0 +1,3 @@
+#include "image/image.h"
+
+unsigned char* loadBitmapFile(const char*, BitmapInfoBlock**) { return nullptr; }

@@ -1,0 +1,4 @@
+#include "image/image.h"
+
+unsigned char* convertToRgb(const BitmapInfoBlock*, const unsigned char*) { return nullptr; }
+int loadTexture(const char*) { return -1; }

@@ -1,0 +1,5 @@
+#include "models/models.h"
+
+void drawGrid() {}
+void drawPyramid() {}
+void drawPyramids() {}

@@ -1,0 +1,4 @@
+#include "models/models.h"
+
+void normalizeVector(float*) {}
+void faceNormal(const float*, float*) {}

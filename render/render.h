@@ -1,0 +1,26 @@
+// Renderer state, the frame and the placement of every object.
+#pragma once
+
+#include "platform/win32.h"
+
+#include <GL/gl.h>
+
+extern const GLfloat lightPosition[4];
+constexpr GLuint sceneryList = 1;  // a fixed name, not one from glGenLists
+
+void setupRenderer();
+void resizeViewport(int width, int height);
+void renderFrame();
+
+void drawPlayer();
+void drawEnemy();
+void drawSun();
+void drawAsteroids();
+void drawShots();
+void drawAsteroid();
+void drawShot();
+
+// Solids centred on the origin, each cached in a display list per argument set.
+void solidSphere(double radius);
+void solidBox(double width, double height, double depth);
+void solidDodecahedron(double size);

@@ -1,0 +1,5 @@
+#include "render/render.h"
+
+void solidSphere(double) {}
+void solidBox(double, double, double) {}
+void solidDodecahedron(double) {}

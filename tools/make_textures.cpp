@@ -1,0 +1,2 @@
+// Placeholder: writes no textures yet.
+int main() { return 0; }

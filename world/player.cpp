@@ -1,0 +1,4 @@
+#include "world/world.h"
+
+void moveForward(double) {}
+void fireShot(float, float, float, double) {}
