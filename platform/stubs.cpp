@@ -1,6 +1,13 @@
 // Placeholder bodies for the layer's calls, until each service has its own file.
 #include "platform/ddraw.h"
+#include "platform/testing.h"
 #include "platform/win32.h"
+
+namespace {
+platform_testing::MessageBoxHook messageBoxHook = nullptr;
+}
+
+void platform_testing::setMessageBoxHook(MessageBoxHook hook) { messageBoxHook = hook; }
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA*) { return 0; }
 HWND WINAPI CreateWindowExA(DWORD, LPCSTR, LPCSTR, DWORD, int, int, int, int, HWND, HMENU, HINSTANCE, LPVOID) { return nullptr; }
@@ -30,7 +37,9 @@ BOOL WINAPI KillTimer(HWND, UINT_PTR) { return FALSE; }
 HMENU WINAPI GetMenu(HWND) { return nullptr; }
 DWORD WINAPI CheckMenuItem(HMENU, UINT, UINT) { return 0; }
 UINT WINAPI GetMenuState(HMENU, UINT, UINT) { return 0; }
-int WINAPI MessageBoxA(HWND, LPCSTR, LPCSTR, UINT) { return IDOK; }
+int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    return messageBoxHook ? messageBoxHook(owner, text, caption, type) : IDOK;
+}
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE, LPCSTR, HWND, DLGPROC, LPARAM) { return -1; }
 BOOL WINAPI EndDialog(HWND, INT_PTR) { return FALSE; }
 HWND WINAPI GetDlgItem(HWND, int) { return nullptr; }
