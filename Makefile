@@ -28,3 +28,18 @@ screenshot: build
 
 clean:
 	rm -rf $(BUILD)
+
+# ---- Fuzzing the BMP reader and converter (image) ----
+# make fuzz [FUZZ_SECONDS=600]: a clang build of its own with libFuzzer, ASan
+# and UBSan. New inputs go to $(FUZZ_BUILD)/corpus; fuzz/corpus holds the seeds.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_CXX ?= clang++-14
+
+.PHONY: fuzz
+fuzz: setup
+	@cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/crashes
+	$(FUZZ_BUILD)/bitmap_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ_BUILD)/crashes/ $(FUZZ_BUILD)/corpus fuzz/corpus

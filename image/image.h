@@ -33,7 +33,11 @@ constexpr uint32_t BI_RGB = 0;
 
 // Reads a BMP file. Returns the pixel block and sets *info to the info block,
 // both heap blocks owned by the caller (free them with std::free); null on
-// any failure, with nothing left allocated.
+// any failure, with *info null and nothing left allocated. Files whose sizes
+// cannot be trusted (an info block shorter than its 40-byte header, a width
+// not in 1..16384, a height of 0 or beyond 16384 either way, a bit count not
+// in 1..32, a 24-bit uncompressed block shorter than its rows) count as
+// failures.
 unsigned char* loadBitmapFile(const char* fileName, BitmapInfoBlock** info);
 
 // A new zero-filled RGB copy of 24-bit pixels, rows padded to 4 bytes;
