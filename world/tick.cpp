@@ -1,7 +1,43 @@
 #include "world/world.h"
 
-void tickWorld() {}
-void advanceEnemy() {}
-void driftAsteroids() {}
-void advanceShots() {}
-void expireShots() {}
+void tickWorld() {
+    advanceEnemy();
+    driftAsteroids();
+    advanceShots();
+    expireShots();
+}
+
+// The wrap is tested before the step, so the enemy stands past the edge for one tick.
+void advanceEnemy() {
+    GameObject& e = enemy[0];
+    if (e.active != 1) return;
+    if (e.z > 1000) e.z = -1000;
+    e.z = static_cast<float>(e.z + e.speed);
+}
+
+// Asteroids wrap at 1000 inclusive, unlike the enemy; 366 degrees becomes 0, not 6.
+void driftAsteroids() {
+    for (GameObject& a : asteroids) {
+        if (a.active != 1) continue;
+        if (a.z >= 1000) a.z = -1000;
+        a.z += 5;
+        a.rotX += 6;
+        a.rotY += 6;
+        if (a.rotX > 360) a.rotX = 0;
+        if (a.rotY > 360) a.rotY = 0;
+    }
+}
+
+// Shots fly along -z at a fixed step, whatever their speed or the player's heading.
+void advanceShots() {
+    for (GameObject& s : shots) {
+        if (s.active == 1) s.z -= 10;
+    }
+}
+
+// A shot beyond the arena's far edge can no longer hit anything; give its slot back.
+void expireShots() {
+    for (GameObject& s : shots) {
+        if (s.active == 1 && s.z < -1000) s.active = 0;
+    }
+}
