@@ -50,6 +50,8 @@ void clearWorld() {
     idle.heading = PI / 2;
     player[0] = idle;
     player[0].active = 1;
+    player[0].rotX = 270;  // the start attitude: level, nose along the heading
+    player[0].rotZ = 180;
     enemy[0] = idle;
     for (GameObject& s : shots) {
         s = idle;
@@ -106,3 +108,4 @@ std::array<double, 3> project(double x, double y, double z) {
     gluProject(x, y, z, modelView, projection, viewport, &window[0], &window[1], &window[2]);
     return window;
 }
+

@@ -20,7 +20,8 @@ public:
     static int textureBoxes;  // "Could not load Texture" boxes since SetUp
 };
 
-// Every object out of play, at the origin, all toggles off.
+// Every object out of play at the origin, the player level at the origin
+// facing -z, all toggles off.
 void clearWorld();
 
 // A 2x2 24-bit bitmap of one colour in the working directory.
@@ -31,3 +32,4 @@ bool texturesUnavailable();
 
 // The window position of a world point under the current matrices.
 std::array<double, 3> project(double x, double y, double z);
+
