@@ -42,8 +42,8 @@ void drawEnemy() {
 }
 
 void drawSun() {
-    glColor3f(1.0f, 1.0f, 0.0f);
     glPushMatrix();
+    glColor3f(1.0f, 1.0f, 0.0f);
     glTranslatef(-500.0f, 220.0f, 200.0f);
     solidSphere(30.0);
     glPopMatrix();
