@@ -1,3 +1,35 @@
+// The enemy craft: the player's shape, textured with "marble.bmp" and lit
+// with one flat normal per triangle.
 #include "models/models.h"
 
-void drawEnemyCraft() {}
+#include "image/image.h"
+#include "models/craft_shape.h"
+
+#include <GL/gl.h>
+
+void drawEnemyCraft() {
+    glEnable(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    // No texture objects: this replaces the default texture's image, which
+    // the scenery list set to the pyramids' earlier in the frame.
+    if (loadTexture("marble.bmp") != 0) {
+        reportTextureFailure("marble.bmp");
+    }
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);  // the texel colour alone
+
+    glBegin(GL_TRIANGLES);
+    for (const auto& triangle : craft::triangles) {
+        float normal[3];
+        faceNormal(&triangle[0][0], normal);
+        glNormal3fv(normal);
+        glTexCoord2f(1, 0);
+        glVertex3fv(triangle[0]);
+        glTexCoord2f(1, 1);
+        glVertex3fv(triangle[1]);
+        glTexCoord2f(0, 1);
+        glVertex3fv(triangle[2]);
+    }
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+}

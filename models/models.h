@@ -9,3 +9,7 @@ void drawEnemyCraft();
 void drawGrid();
 void drawPyramid();
 void drawPyramids();
+
+// Shows "Could not load Texture" the first time a file fails to load, and
+// never again for that file.
+void reportTextureFailure(const char* fileName);

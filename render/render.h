@@ -24,3 +24,5 @@ void drawShot();
 void solidSphere(double radius);
 void solidBox(double width, double height, double depth);
 void solidDodecahedron(double size);
+// Drops the cached lists' names, for when their rendering context is gone.
+void forgetShapeLists();

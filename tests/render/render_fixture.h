@@ -1,0 +1,35 @@
+// Shared ground for the renderer's tests: a real context, message boxes
+// counted instead of shown, the world and toggles in a known state, and
+// small uniform-colour bitmaps written by the test itself.
+#pragma once
+
+#include "tests/support/gl_context.h"
+
+#include <array>
+#include <string>
+
+class RenderTest : public GLContextTest {
+protected:
+    // Each suite gets a fresh context, so the shape lists of an earlier one
+    // are gone.
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+public:
+    static int textureBoxes;  // "Could not load Texture" boxes since SetUp
+};
+
+// Every object out of play at the origin, the player level at the origin
+// facing -z, all toggles off.
+void clearWorld();
+
+// A 2x2 24-bit bitmap of one colour in the working directory.
+void writeUniformBitmap(const std::string& fileName, std::array<unsigned char, 3> rgb);
+
+// True while the texture loader is still a stand-in that loads nothing.
+bool texturesUnavailable();
+
+// The window position of a world point under the current matrices.
+std::array<double, 3> project(double x, double y, double z);
+
