@@ -2,7 +2,6 @@
 // conversion alone, and the whole load into an OpenGL texture.
 #include "image/image.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,12 +9,8 @@
 
 namespace {
 
-std::string marblePath() {
-    char* base = SDL_GetBasePath();  // the build folder, beside run/
-    std::string path = std::string(base ? base : "./") + "run/marble.bmp";
-    SDL_free(base);
-    return path;
-}
+// The benchmark program runs in the game's run folder.
+std::string marblePath() { return "marble.bmp"; }
 
 void readAndConvertMarble(benchmark::State& state) {
     std::string path = marblePath();
@@ -35,29 +30,16 @@ void readAndConvertMarble(benchmark::State& state) {
 }
 BENCHMARK(readAndConvertMarble);
 
+// Needs the OpenGL context that the benchmark program keeps current.
 void loadMarbleTexture(benchmark::State& state) {
     std::string path = marblePath();
-    SDL_Init(SDL_INIT_VIDEO);
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-        state.SkipWithError("no OpenGL context");
-    } else {
-        for (auto _ : state) {
-            if (loadTexture(path.c_str()) != 0) {
-                state.SkipWithError("cannot load marble.bmp");
-                break;
-            }
+    for (auto _ : state) {
+        if (loadTexture(path.c_str()) != 0) {
+            state.SkipWithError("cannot load marble.bmp");
+            break;
         }
-        SDL_GL_DeleteContext(context);
     }
-    if (window) {
-        SDL_DestroyWindow(window);
-    }
-    SDL_Quit();
 }
 BENCHMARK(loadMarbleTexture);
 
 }  // namespace
-
-BENCHMARK_MAIN();

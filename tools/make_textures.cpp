@@ -83,10 +83,12 @@ void setPixel(Image& image, int x, int y, double r, double g, double b) {
 // Red sandstone blocks in running bond: 4 blocks across, 8 courses up, each
 // course shifted half a block, with pale mortar joints.
 Image makeRed() {
-    const int side = 256;
-    const int blockWidth = 64;
-    const int blockHeight = 32;
-    const int joint = 3;
+    // 128 texels a side: the scenery list defines this image again in every
+    // frame, so its size is paid for at every paint.
+    const int side = 128;
+    const int blockWidth = 32;
+    const int blockHeight = 16;
+    const double joint = 1.5;
     Image image{side, std::vector<unsigned char>(3 * side * side)};
     for (int y = 0; y < side; ++y) {
         int course = y / blockHeight;
@@ -104,7 +106,7 @@ Image makeRed() {
             // Distance to the nearest joint, for the mortar and a soft bevel;
             // fine noise chips the block edges.
             int edge = std::min(std::min(inX, blockWidth - 1 - inX), std::min(inY, blockHeight - 1 - inY));
-            if (edge + 3 * (wear - 0.5) < joint) {
+            if (edge + 1.5 * (wear - 0.5) < joint) {
                 double m = 170 + 40 * (grain - 0.5) + 14 * speckle;
                 setPixel(image, x, y, m + 12, m, m - 18);
                 continue;
@@ -112,7 +114,7 @@ Image makeRed() {
             // Each block its own shade; wavy strata run along the courses.
             double tone = 0.85 + 0.3 * unitHash(uint32_t(block), uint32_t(course), 3);
             double strata = 0.5 + 0.5 * std::sin(TWO_PI * (6 * v + 0.6 * fbm(u, v, 4, 3, 23)));
-            double bevel = edge < joint + 3 ? 0.82 + 0.06 * (edge - joint) : 1.0;
+            double bevel = edge < joint + 2 ? 0.82 + 0.09 * (edge - joint) : 1.0;
             double pit = unitHash(uint32_t(x), uint32_t(y), 9) > 0.985 ? 0.8 : 1.0;
             double shade = pit * tone * bevel * (0.72 + 0.4 * grain + 0.1 * strata) + 0.12 * speckle;
             setPixel(image, x, y, 178 * shade, 72 * shade + 10 * strata, 50 * shade);
