@@ -29,4 +29,8 @@ void chooseMenuItem(HWND window, UINT command);
 HDC createDescribedDC(const PIXELFORMATDESCRIPTOR& description);
 void deleteDescribedDC(HDC dc);
 
+// Draws the layer's parts of the window (menu bar, dialog) into the back
+// buffer as SwapBuffers does, without swapping, so a test can read them back.
+void drawLayerParts(HDC dc);
+
 }  // namespace platform_testing

@@ -2,6 +2,7 @@
 // legacy (compatibility) ones on the window's own visual, so that the
 // fixed-function calls of OpenGL 1.1 all work.
 #include "platform/internal.h"
+#include "platform/testing.h"
 
 #include <algorithm>
 
@@ -99,13 +100,18 @@ HGLRC WINAPI wglGetCurrentContext() { return currentContext; }
 
 HDC WINAPI wglGetCurrentDC() { return currentDC; }
 
+// The layer draws its parts only with a context current on this window.
+void platform_testing::drawLayerParts(HDC dc) {
+    if (wgl_dcHasWindow(dc) && currentContext && currentDC && currentDC->window == dc->window) {
+        overlay_draw(dc->window);
+    }
+}
+
 BOOL WINAPI SwapBuffers(HDC dc) {
     if (!wgl_dcHasWindow(dc) || !dc->window->sdl) {
         return FALSE;
     }
-    if (currentContext && currentDC && currentDC->window == dc->window) {
-        overlay_draw(dc->window);
-    }
+    platform_testing::drawLayerParts(dc);
     SDL_GL_SwapWindow(dc->window->sdl);
     return TRUE;
 }
