@@ -3,11 +3,34 @@
 
 #include "platform/win32.h"
 
+#include <cstdint>
+
 namespace platform_testing {
 
 // While a hook is set, MessageBoxA calls it instead of showing a box and
 // returns its result. A null hook brings the real box back.
 using MessageBoxHook = int (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void setMessageBoxHook(MessageBoxHook hook);
+
+// The clock that timers are measured by, in milliseconds. A null clock
+// brings the monotonic system clock back.
+using Clock = uint64_t (*)();
+void setClock(Clock clock);
+
+// The virtual-key code that the layer makes of an SDL key (SDL_Scancode and
+// SDL_Keycode values) with Num Lock on or off; 0 for a key it ignores.
+UINT virtualKeyFor(int sdlScancode, int sdlKeycode, bool numLock);
+
+// What choosing a menu item in the drawn menu bar does.
+void chooseMenuItem(HWND window, UINT command);
+
+// A device context over a described pixel format, with no window: the
+// palette code can be run on formats the display does not have (8 bits).
+HDC createDescribedDC(const PIXELFORMATDESCRIPTOR& description);
+void deleteDescribedDC(HDC dc);
+
+// Draws the layer's parts of the window (menu bar, dialog) into the back
+// buffer as SwapBuffers does, without swapping, so a test can read them back.
+void drawLayerParts(HDC dc);
 
 }  // namespace platform_testing

@@ -84,6 +84,22 @@ struct MSG {
 };
 typedef MSG* LPMSG;
 
+// What WM_CREATE carries in lParam: the arguments of CreateWindowExA.
+struct CREATESTRUCTA {
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCSTR lpszName;
+    LPCSTR lpszClass;
+    DWORD dwExStyle;
+};
+
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
@@ -106,6 +122,8 @@ struct WNDCLASSA {
 #define LOWORD(l) ((WORD)(((DWORD_PTR)(l)) & 0xffff))
 #define HIWORD(l) ((WORD)((((DWORD_PTR)(l)) >> 16) & 0xffff))
 #define MAKELONG(low, high) ((LONG)(((WORD)(low)) | (((DWORD)((WORD)(high))) << 16)))
+#define MAKEWPARAM(low, high) ((WPARAM)(DWORD)MAKELONG(low, high))
+#define MAKELPARAM(low, high) ((LPARAM)(DWORD)MAKELONG(low, high))
 #define MAKEINTRESOURCEA(i) ((LPSTR)((UINT_PTR)((WORD)(i))))
 #define IS_INTRESOURCE(p) ((((UINT_PTR)(p)) >> 16) == 0)
 
@@ -134,6 +152,7 @@ struct WNDCLASSA {
 #define WM_QUERYNEWPALETTE 0x030F
 #define WM_PALETTECHANGED 0x0311
 #define WM_USER 0x0400
+#define WM_SYSCHAR 0x0106
 
 // WM_SIZE wParam
 #define SIZE_RESTORED 0
@@ -171,8 +190,17 @@ struct WNDCLASSA {
 #define VK_NUMPAD7 0x67
 #define VK_NUMPAD8 0x68
 #define VK_NUMPAD9 0x69
+#define VK_MULTIPLY 0x6A
+#define VK_ADD 0x6B
+#define VK_SUBTRACT 0x6D
+#define VK_DECIMAL 0x6E
+#define VK_DIVIDE 0x6F
 #define VK_F1 0x70
+#define VK_F4 0x73
 #define VK_F10 0x79
+#define VK_F12 0x7B
+#define VK_CAPITAL 0x14
+#define VK_NUMLOCK 0x90
 
 // ---- Window class and window styles ---------------------------------------
 
@@ -227,6 +255,7 @@ struct WNDCLASSA {
 #define MF_BYCOMMAND 0x00000000L
 #define MF_UNCHECKED 0x00000000L
 #define MF_CHECKED 0x00000008L
+#define MF_POPUP 0x00000010L
 #define MF_BYPOSITION 0x00000400L
 
 // Message box types and results
@@ -327,6 +356,9 @@ static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40, "the record is 40 bytes");
 #define PFD_GENERIC_FORMAT 0x00000040
 #define PFD_NEED_PALETTE 0x00000080
 #define PFD_NEED_SYSTEM_PALETTE 0x00000100
+#define PFD_DEPTH_DONTCARE 0x20000000
+#define PFD_DOUBLEBUFFER_DONTCARE 0x40000000
+#define PFD_STEREO_DONTCARE 0x80000000
 #define PFD_TYPE_RGBA 0
 #define PFD_TYPE_COLORINDEX 1
 #define PFD_MAIN_PLANE 0

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config   # compiler and build
-  libsdl2-dev                        # window, OpenGL context, display mode, keyboard, message boxes
+  libsdl2-dev libx11-dev libxrandr-dev  # window, OpenGL context, display mode, keyboard, message boxes; GL visuals
   libimgui-dev                       # menu bar and dialogs, drawn with OpenGL
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri  # OpenGL 1.1 and GLU; Mesa's software renderer
   fonts-dejavu-core                  # the menu and dialog font

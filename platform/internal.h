@@ -1,0 +1,129 @@
+// What the layer's services share among themselves: the objects behind the
+// Win32 handles and the few calls one service makes into another. Each
+// service keeps its own prefix: module_, window_, queue_, timer_, keyboard_,
+// menu_, gdi_, wgl_, overlay_, dialog_, ddraw_.
+#pragma once
+
+#include "platform/resources.h"
+#include "platform/win32.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct PlatformModule {};
+struct PlatformCursor {};
+
+struct MenuItem {
+    std::string text;
+    UINT command;
+    UINT state;  // MF_CHECKED or MF_UNCHECKED
+};
+
+struct MenuPopup {
+    std::string text;
+    std::vector<MenuItem> items;
+};
+
+struct PlatformMenu {
+    std::vector<MenuPopup> popups;
+};
+
+struct PlatformPalette {
+    std::vector<PALETTEENTRY> entries;
+};
+
+struct PlatformDeviceContext {
+    HWND window = nullptr;  // null for a device context over a described format
+    int pixelFormat = 0;    // 1-based index into the display's formats; 0 = none yet
+    bool described = false;
+    PIXELFORMATDESCRIPTOR description{};  // for a described device context only
+    HPALETTE palette = nullptr;
+};
+
+struct PlatformGLContext {
+    SDL_GLContext sdl = nullptr;
+    int pixelFormat = 0;  // a context is only made current on a DC of its format
+};
+
+struct Dialog;
+
+struct PlatformWindow {
+    WNDPROC proc = nullptr;
+    std::string title;
+    DWORD style = 0;
+    HWND owner = nullptr;
+    SDL_Window* sdl = nullptr;  // null for a dialog, which lives in its owner's window
+    HMENU menu = nullptr;
+    int width = 0, height = 0;  // native (outer) size
+    bool visible = false;
+    bool enabled = true;
+    bool minimized = false;
+    bool invalid = false;  // has an update region
+    bool destroying = false;
+    PlatformDeviceContext dc;
+    Dialog* dialog = nullptr;     // set for a dialog window
+    HWND openDialog = nullptr;    // the modal dialog shown over this window
+};
+
+// ---- module.cpp ----
+HINSTANCE module_instance();
+void module_initVideo();  // SDL's video, once, with the layer's hints
+const MenuResource* module_findMenu(HINSTANCE instance, LPCSTR name);
+const DialogResource* module_findDialog(HINSTANCE instance, LPCSTR name);
+
+// ---- window.cpp ----
+constexpr int MENU_BAR_HEIGHT = 19;  // font of 13 px and 3 px padding above and below
+bool window_isAlive(HWND window);
+HWND window_fromSDL(Uint32 windowId);
+const std::vector<HWND>& window_all();
+HWND window_createDialog(HWND owner, const std::string& title, DLGPROC proc);
+void window_handleEvent(const SDL_WindowEvent& event);
+int window_clientHeight(HWND window);
+// Replaces the still-hidden SDL window by one on the given X visual.
+bool window_recreateOnVisual(HWND window, unsigned long visualId);
+
+// ---- queue.cpp ----
+uint64_t queue_now();  // milliseconds of a monotonic clock (or the tests' clock)
+void queue_pumpEvents();
+void queue_postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void queue_forgetWindow(HWND window);
+
+// ---- timer.cpp ----
+bool timer_take(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG* msg);
+uint64_t timer_nextDue();  // UINT64_MAX when no timer runs
+void timer_forgetWindow(HWND window);
+
+// ---- keyboard.cpp ----
+UINT keyboard_virtualKey(SDL_Scancode scancode, SDL_Keycode keycode, bool numLock);
+void keyboard_handleEvent(const SDL_KeyboardEvent& event);
+
+// ---- menu.cpp ----
+HMENU menu_fromResource(const MenuResource* resource);
+void menu_destroy(HMENU menu);
+void menu_choose(HWND window, UINT command);
+void menu_openFromKeyboard(HWND window);
+void menu_drawBar(HWND window);  // inside an ImGui frame
+
+// ---- gdi.cpp ----
+void gdi_unselectPalette(HPALETTE palette);
+
+// ---- wgl.cpp ----
+void wgl_windowGone(HWND window);
+
+// ---- overlay.cpp ----
+void overlay_processEvent(const SDL_Event& event);
+bool overlay_wantsKeyboard();
+void overlay_draw(HWND window);
+void overlay_forgetWindow(SDL_Window* window);
+void overlay_forgetContext(HGLRC context);  // before the context is deleted
+
+// ---- dialog.cpp ----
+void dialog_draw(HWND owner);  // inside an ImGui frame
+bool dialog_handleKey(HWND dialog, UINT virtualKey);
+void dialog_forget(HWND dialog);
+
+// ---- ddraw.cpp ----
+void ddraw_windowGone(HWND window);

@@ -1,0 +1,89 @@
+// Pixel formats are the display's own, and a description tells what the
+// window's OpenGL context really has.
+#include "tests/platform/platform_test.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+PIXELFORMATDESCRIPTOR describe(HDC dc, int format) {
+    PIXELFORMATDESCRIPTOR description{};
+    EXPECT_GT(DescribePixelFormat(dc, format, sizeof description, &description), 0);
+    return description;
+}
+
+int glInteger(GLenum name) {
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}
+
+}  // namespace
+
+TEST(PixelFormat, DescriptionMatchesTheContextObtained) {
+    HWND window = createWindowWithFormat();
+    HDC dc = GetDC(window);
+    HGLRC context = wglCreateContext(dc);
+    ASSERT_TRUE(wglMakeCurrent(dc, context));
+    PIXELFORMATDESCRIPTOR got = describe(dc, GetPixelFormat(dc));
+    EXPECT_EQ(got.cRedBits, glInteger(GL_RED_BITS));
+    EXPECT_EQ(got.cGreenBits, glInteger(GL_GREEN_BITS));
+    EXPECT_EQ(got.cBlueBits, glInteger(GL_BLUE_BITS));
+    EXPECT_EQ(got.cAlphaBits, glInteger(GL_ALPHA_BITS));
+    EXPECT_EQ(got.cDepthBits, glInteger(GL_DEPTH_BITS));
+    EXPECT_EQ(got.cStencilBits, glInteger(GL_STENCIL_BITS));
+    GLboolean doubleBuffer = GL_FALSE;
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffer);
+    EXPECT_EQ((got.dwFlags & PFD_DOUBLEBUFFER) != 0, doubleBuffer == GL_TRUE);
+    EXPECT_EQ(got.dwFlags & PFD_NEED_PALETTE, 0u) << "a true-colour display needs no palette";
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(context);
+}
+
+// The chosen format has the buffering asked for, a depth buffer when one is
+// asked for, and of those the depth closest to the request.
+TEST(PixelFormat, ChoosesTheClosestFormatTheDisplayHas) {
+    HWND window = createTestWindow();
+    HDC dc = GetDC(window);
+    int count = DescribePixelFormat(dc, 1, 0, nullptr);
+    ASSERT_GT(count, 0);
+    struct Case {
+        DWORD flags;
+        BYTE depth;
+    };
+    for (Case c : {Case{PFD_DOUBLEBUFFER, 32}, Case{PFD_DOUBLEBUFFER, 16}, Case{0, 24},
+                   Case{PFD_DOUBLEBUFFER, 0}}) {
+        PIXELFORMATDESCRIPTOR request = gameRequest();
+        request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | c.flags;
+        request.cDepthBits = c.depth;
+        int chosen = ChoosePixelFormat(dc, &request);
+        ASSERT_GE(chosen, 1);
+        PIXELFORMATDESCRIPTOR got = describe(dc, chosen);
+        EXPECT_EQ(got.dwFlags & PFD_DOUBLEBUFFER, c.flags) << int(c.depth);
+        EXPECT_EQ(got.cColorBits, 24);
+        int bestDepthGap = 1000;
+        for (int i = 1; i <= count; ++i) {
+            PIXELFORMATDESCRIPTOR other = describe(dc, i);
+            if ((other.dwFlags & PFD_DOUBLEBUFFER) == c.flags && other.cColorBits == 24 &&
+                (c.depth == 0 || other.cDepthBits > 0)) {
+                bestDepthGap = std::min(bestDepthGap, std::abs(other.cDepthBits - c.depth));
+            }
+        }
+        EXPECT_EQ(std::abs(got.cDepthBits - c.depth), bestDepthGap) << int(c.depth);
+    }
+}
+
+TEST(PixelFormat, IsSetOnceAndReportedBack) {
+    HWND window = createTestWindow();
+    HDC dc = GetDC(window);
+    EXPECT_EQ(GetPixelFormat(dc), 0);
+    PIXELFORMATDESCRIPTOR request = gameRequest();
+    int chosen = ChoosePixelFormat(dc, &request);
+    int count = DescribePixelFormat(dc, chosen, 0, nullptr);
+    EXPECT_FALSE(SetPixelFormat(dc, count + 1, &request));
+    ASSERT_TRUE(SetPixelFormat(dc, chosen, &request));
+    EXPECT_EQ(GetPixelFormat(dc), chosen);
+    EXPECT_TRUE(SetPixelFormat(dc, chosen, &request));
+    EXPECT_FALSE(SetPixelFormat(dc, chosen == 1 ? 2 : 1, &request));
+    EXPECT_EQ(DescribePixelFormat(dc, 0, 0, nullptr), 0);
+}

@@ -1,0 +1,104 @@
+#include "tests/platform/platform_test.h"
+
+std::vector<Received> received;
+
+namespace {
+
+const MenuItemResource fileItems[] = {{"&Quit", CMD_QUIT}};
+const MenuItemResource optionItems[] = {{"&Alpha", CMD_ALPHA}, {"&Beta && more", CMD_BETA}};
+const MenuPopupResource popups[] = {{"&File", fileItems, 1}, {"&Options", optionItems, 2}};
+const MenuResource menus[] = {{TEST_MENU, popups, 2}};
+
+const DialogControlResource dialogControls[] = {
+    {"BUTTON", "OK", IDOK, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 10, 60, 50, 14},
+    {"STATIC", "first", 1000, WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 10, 100, 8},
+    {"BUTTON", "Group", -1, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 5, 2, 150, 40},
+};
+const DialogResource dialogs[] = {
+    {TEST_DIALOG, "Test Dialog", "MS Sans Serif", 8, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 160,
+     80, dialogControls, 3},
+};
+
+uint64_t testNow = 0;
+uint64_t testClock() { return testNow; }
+
+LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    received.push_back(Received{window, message, wParam, lParam});
+    if (message == WM_PAINT) {
+        ValidateRect(window, nullptr);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+const ModuleResources moduleResources = {menus, 1, dialogs, 1};
+
+void setTestClock(uint64_t ms) {
+    testNow = ms;
+    platform_testing::setClock(testClock);
+}
+
+HWND createTestWindow(bool withMenu) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = recordingProc;
+        windowClass.hInstance = module_instance();
+        windowClass.lpszClassName = "TestWithMenu";
+        windowClass.lpszMenuName = MAKEINTRESOURCEA(TEST_MENU);
+        EXPECT_NE(RegisterClassA(&windowClass), 0);
+        windowClass.lpszClassName = "TestPlain";
+        windowClass.lpszMenuName = nullptr;
+        EXPECT_NE(RegisterClassA(&windowClass), 0);
+    }
+    HWND window = CreateWindowExA(0, withMenu ? "TestWithMenu" : "TestPlain", "test",
+                                  WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr,
+                                  module_instance(), nullptr);
+    EXPECT_NE(window, nullptr) << SDL_GetError();
+    ShowWindow(window, SW_SHOW);
+    return window;
+}
+
+std::vector<UINT> drainMessages() {
+    std::vector<UINT> messages;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        messages.push_back(msg.message);
+        DispatchMessageA(&msg);
+    }
+    return messages;
+}
+
+void pushKey(HWND window, bool down, SDL_Scancode scancode, SDL_Keycode keycode, Uint16 mod,
+             bool repeat) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = SDL_GetWindowID(window->sdl);
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = keycode;
+    event.key.keysym.mod = mod;
+    SDL_PushEvent(&event);
+}
+
+PIXELFORMATDESCRIPTOR gameRequest() {
+    PIXELFORMATDESCRIPTOR request{};
+    request.nSize = sizeof request;
+    request.nVersion = 1;
+    request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    request.iPixelType = PFD_TYPE_RGBA;
+    request.cColorBits = 24;
+    request.cDepthBits = 32;
+    return request;
+}
+
+HWND createWindowWithFormat(const PIXELFORMATDESCRIPTOR& request) {
+    HWND window = createTestWindow();
+    HDC dc = GetDC(window);
+    EXPECT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &request), &request));
+    return window;
+}

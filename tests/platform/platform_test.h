@@ -1,0 +1,45 @@
+// What the layer's tests share: a table of resources, a window whose
+// procedure records what it receives, and a clock the tests move by hand.
+#pragma once
+
+#include "platform/internal.h"
+#include "platform/testing.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+constexpr WORD TEST_MENU = 1;
+constexpr WORD TEST_DIALOG = 2;
+constexpr UINT CMD_QUIT = 100;
+constexpr UINT CMD_ALPHA = 201;
+constexpr UINT CMD_BETA = 202;
+
+struct Received {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// Every message the recording procedure saw, in order.
+extern std::vector<Received> received;
+
+// A shown 640x480 window of a class with the test menu (or without a menu).
+HWND createTestWindow(bool withMenu = true);
+
+// Takes and dispatches every waiting message, and returns them in order.
+std::vector<UINT> drainMessages();
+
+// Puts a key event for the window into SDL's queue, as the X server would.
+void pushKey(HWND window, bool down, SDL_Scancode scancode, SDL_Keycode keycode,
+             Uint16 mod = KMOD_NONE, bool repeat = false);
+
+// Timers run by this clock from the first use on.
+void setTestClock(uint64_t ms);
+
+// The game's own request: double buffer, 24 colour bits, 32 depth bits.
+PIXELFORMATDESCRIPTOR gameRequest();
+
+// A window whose device context has the chosen format for the request.
+HWND createWindowWithFormat(const PIXELFORMATDESCRIPTOR& request = gameRequest());
