@@ -79,7 +79,8 @@ constexpr int MENU_BAR_HEIGHT = 19;  // font of 13 px and 3 px padding above and
 bool window_isAlive(HWND window);
 HWND window_fromSDL(Uint32 windowId);
 const std::vector<HWND>& window_all();
-HWND window_createDialog(HWND owner, const std::string& title, DLGPROC proc);
+// A window without an SDL window of its own: a dialog or one of its controls.
+HWND window_createDrawn(HWND owner, const std::string& title, DWORD style, WNDPROC proc);
 void window_handleEvent(const SDL_WindowEvent& event);
 int window_clientHeight(HWND window);
 // Replaces the still-hidden SDL window by one on the given X visual.

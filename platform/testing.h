@@ -33,4 +33,14 @@ void deleteDescribedDC(HDC dc);
 // buffer as SwapBuffers does, without swapping, so a test can read them back.
 void drawLayerParts(HDC dc);
 
+// What clicking a dialog's button, and its close box, does.
+void clickDialogButton(HWND dialog, int id);
+void clickDialogClose(HWND dialog);
+
+// A dialog built from its template, shown over the owner, with no
+// WM_INITDIALOG sent and no modal loop: its procedure can be called directly.
+HWND createDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc);
+// Whether EndDialog was called on the dialog, and with what result.
+bool dialogEnded(HWND dialog, INT_PTR* result);
+
 }  // namespace platform_testing

@@ -79,14 +79,15 @@ int window_clientHeight(HWND window) {
     return std::max(0, window->height - bar);
 }
 
-HWND window_createDialog(HWND owner, const std::string& title, DLGPROC) {
-    auto* dialog = new PlatformWindow;
-    dialog->title = title;
-    dialog->owner = owner;
-    dialog->style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    dialog->dc.window = dialog;
-    windows.push_back(dialog);
-    return dialog;
+HWND window_createDrawn(HWND owner, const std::string& title, DWORD style, WNDPROC proc) {
+    auto* window = new PlatformWindow;
+    window->title = title;
+    window->owner = owner;
+    window->style = style;
+    window->proc = proc;
+    window->dc.window = window;
+    windows.push_back(window);
+    return window;
 }
 
 bool window_recreateOnVisual(HWND window, unsigned long visualId) {

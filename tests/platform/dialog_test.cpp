@@ -1,0 +1,147 @@
+// Modal dialogs from the test template, run by a test dialog procedure that
+// acts from inside the modal loop the way a user would.
+#include "tests/platform/platform_test.h"
+
+#include <GL/gl.h>
+
+#include <functional>
+
+namespace {
+
+HWND owner = nullptr;
+std::vector<UINT> dialogMessages;
+std::function<void(HWND)> onInit;
+
+INT_PTR CALLBACK testDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    dialogMessages.push_back(message);
+    switch (message) {
+    case WM_INITDIALOG:
+        EXPECT_EQ(lParam, 77);
+        if (onInit) {
+            onInit(dialog);
+        }
+        return TRUE;
+    case WM_COMMAND:
+        EXPECT_FALSE(IsWindowEnabled(owner)) << "the owner is disabled under the dialog";
+        EndDialog(dialog, 10 + LOWORD(wParam));
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR runDialog() {
+    return DialogBoxParamA(module_instance(), MAKEINTRESOURCEA(TEST_DIALOG), owner,
+                           testDialogProc, 77);
+}
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        owner = createTestWindow();
+        drainMessages();
+        dialogMessages.clear();
+        onInit = nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(DialogTest, EndsWithTheResultOfEachWayOut) {
+    struct Case {
+        const char* way;
+        std::function<void(HWND)> act;
+        INT_PTR result;
+    };
+    const Case cases[] = {
+        {"Enter", [](HWND) { pushKey(owner, true, SDL_SCANCODE_RETURN, SDLK_RETURN); }, 10 + IDOK},
+        {"Escape", [](HWND) { pushKey(owner, true, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE); },
+         10 + IDCANCEL},
+        {"OK button", [](HWND d) { platform_testing::clickDialogButton(d, IDOK); }, 10 + IDOK},
+        // the close box is WM_CLOSE, which the dialog manager makes Cancel
+        {"close box", [](HWND d) { platform_testing::clickDialogClose(d); }, 10 + IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        onInit = c.act;
+        EXPECT_EQ(runDialog(), c.result) << c.way;
+        EXPECT_TRUE(IsWindowEnabled(owner)) << c.way;
+        EXPECT_EQ(owner->openDialog, nullptr) << c.way;
+    }
+}
+
+TEST_F(DialogTest, ControlsComeFromTheTemplate) {
+    onInit = [](HWND dialog) {
+        char text[16];
+        EXPECT_EQ(GetDlgItemTextA(dialog, 1000, text, sizeof text), 5u);
+        EXPECT_STREQ(text, "first");
+        EXPECT_TRUE(SetDlgItemTextA(dialog, 1000, "a longer text than fits"));
+        EXPECT_EQ(GetDlgItemTextA(dialog, 1000, text, 7), 6u);  // cut to the buffer
+        EXPECT_STREQ(text, "a long");
+        EXPECT_NE(GetDlgItem(dialog, IDOK), nullptr);
+        EXPECT_EQ(GetDlgItem(dialog, 999), nullptr);
+        EXPECT_FALSE(SetDlgItemTextA(dialog, 999, "x"));
+        EXPECT_EQ(GetFocus(), dialog);
+        EndDialog(dialog, 5);
+    };
+    EXPECT_EQ(runDialog(), 5);
+    EXPECT_EQ(dialogMessages.front(), static_cast<UINT>(WM_INITDIALOG));
+    EXPECT_EQ(DialogBoxParamA(module_instance(), MAKEINTRESOURCEA(99), owner, testDialogProc, 0),
+              -1);
+}
+
+// The owner keeps getting its posted, paint and timer messages meanwhile.
+TEST_F(DialogTest, TheModalLoopKeepsDispatchingTheOwnersMessages) {
+    setTestClock(5000);
+    SetTimer(owner, 3, 10, nullptr);
+    onInit = [](HWND dialog) {
+        PostMessageA(owner, WM_USER, 0, 0);
+        InvalidateRect(owner, nullptr, FALSE);
+        setTestClock(5010);
+        received.clear();
+        SetTimer(dialog, 4, 10, nullptr);  // due with the owner's, but set after it
+        setTestClock(5020);
+    };
+    INT_PTR result = DialogBoxParamA(module_instance(), MAKEINTRESOURCEA(TEST_DIALOG), owner,
+                                     [](HWND dialog, UINT message, WPARAM, LPARAM lParam) -> INT_PTR {
+                                         if (message == WM_INITDIALOG && lParam == 77) {
+                                             onInit(dialog);
+                                         }
+                                         if (message == WM_TIMER) {
+                                             EndDialog(dialog, 1);
+                                         }
+                                         return FALSE;
+                                     },
+                                     77);
+    EXPECT_EQ(result, 1);
+    std::vector<UINT> ownerGot;
+    for (const Received& r : received) {
+        if (r.window == owner && r.message != WM_ENABLE) {
+            ownerGot.push_back(r.message);
+        }
+    }
+    EXPECT_EQ(ownerGot, (std::vector<UINT>{WM_USER, WM_PAINT, WM_TIMER}));
+}
+
+// Drawn at the window's top-left over the frame; the rest stays the game's.
+TEST_F(DialogTest, IsDrawnOverTheOwnersFrameAtItsTopLeft) {
+    HDC dc = GetDC(owner);
+    PIXELFORMATDESCRIPTOR request = gameRequest();
+    ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &request), &request));
+    HGLRC context = wglCreateContext(dc);
+    ASSERT_TRUE(wglMakeCurrent(dc, context));
+    onInit = [dc](HWND dialog) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        platform_testing::drawLayerParts(dc);
+        unsigned char inside[3], outside[3];
+        glReadPixels(40, 480 - 100, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, inside);
+        glReadPixels(620, 240, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, outside);
+        EXPECT_GT(inside[0], 100) << "the dialog's face";
+        EXPECT_EQ(outside[0], 0) << "the game's frame";
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EndDialog(dialog, 1);
+    };
+    runDialog();
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(context);
+}
