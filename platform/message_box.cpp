@@ -2,6 +2,8 @@
 #include "platform/internal.h"
 #include "platform/testing.h"
 
+#include <cstdio>
+
 namespace {
 
 platform_testing::MessageBoxHook messageBoxHook = nullptr;
@@ -40,6 +42,9 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     box.numbuttons = 1;
     box.buttons = &ok;
     int pressed = IDOK;
-    SDL_ShowMessageBox(&box, &pressed);
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        // With no box to show, the text must still reach the user.
+        std::fprintf(stderr, "%s: %s (%s)\n", box.title, box.message, SDL_GetError());
+    }
     return IDOK;
 }

@@ -33,9 +33,15 @@ typedef void* LPVOID;
 #define FALSE 0
 
 // Calling-convention markers: meaningful on 32-bit Windows only.
+#ifndef WINAPI
 #define WINAPI
+#endif
+#ifndef CALLBACK
 #define CALLBACK
+#endif
+#ifndef APIENTRY  // GL/gl.h defines it too, to the same nothing
 #define APIENTRY
+#endif
 
 // ---- Handles: distinct opaque pointer types, so they cannot be mixed up ----
 

@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core                  # the menu and dialog font
   libgtest-dev libbenchmark-dev      # tests and benchmarks
   xvfb xdotool x11-utils imagemagick # virtual display, input, screenshots
+  xfonts-base                        # the X fonts that SDL's message boxes are drawn in
   clang-14 libclang-rt-14-dev        # make fuzz: libFuzzer, ASan and UBSan
 )
 
