@@ -18,7 +18,7 @@ play: build
 	@tools/play.sh $(BUILD)
 
 test: build
-	@tools/with-xvfb.sh 640x480 ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@tools/with-xvfb.sh 640x480 ctest --test-dir $(BUILD) --output-on-failure --timeout 120 -j $(JOBS)
 
 bench: build
 	@tools/with-xvfb.sh 640x480 $(BUILD)/quorvax_bench

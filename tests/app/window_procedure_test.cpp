@@ -2,6 +2,7 @@
 // layer with its OpenGL context.
 #include "app/app.h"
 #include "app/resources.h"
+#include "platform/testing.h"
 #include "world/world.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,16 @@ protected:
         RegisterClassA(&windowClass);
     }
 
+    // Any box (a texture that failed to load, say) is counted, never shown:
+    // a shown box would wait for a user.
+    static int recordBox(HWND, LPCSTR, LPCSTR, UINT) {
+        ++boxesShown;
+        return IDOK;
+    }
+
     void SetUp() override {
+        boxesShown = 0;
+        platform_testing::setMessageBoxHook(recordBox);
         randomState = 1;
         initWorld();
         window = CreateWindowExA(0, "QuorvaxTest", "Quorvax", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480,
@@ -50,6 +60,8 @@ protected:
             DestroyWindow(window);
         }
         drainQueue();
+        platform_testing::setMessageBoxHook(nullptr);
+        EXPECT_EQ(boxesShown, 0) << "the game's textures are in the working directory";
     }
 
     static void drainQueue() {
@@ -76,6 +88,7 @@ protected:
     }
 
     HWND window = nullptr;
+    static inline int boxesShown = 0;
 };
 
 constexpr double TWO_PI = 6.2831854820251465;
