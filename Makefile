@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build play test bench screenshot clean
+.PHONY: all setup build play test bench measure screenshot clean
 
 all: build
 
@@ -22,6 +22,11 @@ test: build
 
 bench: build
 	@tools/with-xvfb.sh 640x480 $(BUILD)/quorvax_bench
+
+# The running game on a virtual 640x480 display for MEASURE_SECONDS.
+MEASURE_SECONDS ?= 10
+measure: build
+	@cd $(BUILD)/run && $(CURDIR)/tools/with-xvfb.sh 640x480 $(abspath $(BUILD))/quorvax_measure $(MEASURE_SECONDS)
 
 screenshot: build
 	@tools/screenshot.sh $(BUILD) docs/start-frame.png

@@ -15,6 +15,9 @@ bool module_nameIs(LPCSTR name, WORD id) {
 
 HINSTANCE module_instance() { return &theModule; }
 
+// The process has one module: every name, and none, is the program's own.
+HMODULE WINAPI GetModuleHandleA(LPCSTR) { return module_instance(); }
+
 void module_initVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         return;

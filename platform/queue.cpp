@@ -15,6 +15,7 @@ std::deque<MSG> input;
 bool quitPending = false;
 int quitCode = 0;
 platform_testing::Clock testClock = nullptr;
+platform_testing::DispatchObserver dispatchObserver = nullptr;
 
 bool queue_inRange(UINT message, UINT filterMin, UINT filterMax) {
     if (filterMin == 0 && filterMax == 0) {
@@ -79,6 +80,10 @@ bool queue_take(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remo
 }  // namespace
 
 void platform_testing::setClock(Clock clock) { testClock = clock; }
+
+void platform_testing::setDispatchObserver(DispatchObserver observer) {
+    dispatchObserver = observer;
+}
 
 uint64_t queue_now() {
     if (testClock) {
@@ -174,6 +179,9 @@ void WINAPI PostQuitMessage(int exitCode) {
 LRESULT WINAPI DispatchMessageA(const MSG* msg) {
     if (!msg) {
         return 0;
+    }
+    if (dispatchObserver) {
+        dispatchObserver(*msg);
     }
     if (msg->message == WM_TIMER && msg->lParam) {
         auto callback = reinterpret_cast<TIMERPROC>(msg->lParam);

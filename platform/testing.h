@@ -43,4 +43,12 @@ HWND createDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC d
 // Whether EndDialog was called on the dialog, and with what result.
 bool dialogEnded(HWND dialog, INT_PTR* result);
 
+// Observers for measuring the running game: one sees every message that
+// DispatchMessageA is handed, before it is dispatched; the other sees every
+// buffer swap, after it. A null observer stops the watching.
+using DispatchObserver = void (*)(const MSG& msg);
+void setDispatchObserver(DispatchObserver observer);
+using SwapObserver = void (*)(HDC dc);
+void setSwapObserver(SwapObserver observer);
+
 }  // namespace platform_testing

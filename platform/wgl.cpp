@@ -11,6 +11,7 @@ namespace {
 std::vector<HGLRC> contexts;
 HGLRC currentContext = nullptr;
 HDC currentDC = nullptr;
+platform_testing::SwapObserver swapObserver = nullptr;
 
 bool wgl_isLive(HGLRC context) {
     return context && std::find(contexts.begin(), contexts.end(), context) != contexts.end();
@@ -113,5 +114,10 @@ BOOL WINAPI SwapBuffers(HDC dc) {
     }
     platform_testing::drawLayerParts(dc);
     SDL_GL_SwapWindow(dc->window->sdl);
+    if (swapObserver) {
+        swapObserver(dc);
+    }
     return TRUE;
 }
+
+void platform_testing::setSwapObserver(SwapObserver observer) { swapObserver = observer; }

@@ -56,6 +56,7 @@ struct PlatformIcon;
 struct PlatformBrush;
 
 typedef PlatformModule* HINSTANCE;
+typedef HINSTANCE HMODULE;
 typedef PlatformWindow* HWND;
 typedef PlatformDeviceContext* HDC;
 typedef PlatformGLContext* HGLRC;
@@ -294,6 +295,7 @@ BOOL WINAPI GetClientRect(HWND window, RECT* rect);
 int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount);
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName);
+HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
 
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
 BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
