@@ -29,7 +29,7 @@ measure: build
 	@cd $(BUILD)/run && $(CURDIR)/tools/with-xvfb.sh 640x480 $(abspath $(BUILD))/quorvax_measure $(MEASURE_SECONDS)
 
 screenshot: build
-	@tools/screenshot.sh $(BUILD) docs/start-frame.png
+	@tools/screenshot.sh $(BUILD) docs
 
 clean:
 	rm -rf $(BUILD)

@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
-# screenshot.sh BUILD OUT.png: the game's start frame, as the game draws it
-# on a virtual 640x480 display.
+# screenshot.sh BUILD DIR: frames as the game itself draws and saves them on a
+# virtual 640x480 display, menu bar included, written into DIR:
+#   start-frame.png  the first frame of a new game;
+#   close-view.png   frame 300 (three seconds in) with Close View and the
+#                    Z-buffer chosen from the menus.
 set -euo pipefail
 build=$(realpath "$1")
-out=$(realpath -m "$2")
+dir=$(realpath -m "$2")
 tools=$(dirname "$(realpath "$0")")
-mkdir -p "$(dirname "$out")"
+mkdir -p "$dir"
+frame=$(mktemp --suffix=.ppm)
+trap 'rm -f "$frame"' EXIT
 cd "$build/run"
-"$tools/with-xvfb.sh" 640x480 bash -c '
-  "$1" & game=$!
-  xdotool search --sync --onlyvisible --name "^Quorvax$" >/dev/null
-  sleep 0.3
-  import -window root "$2"
-  kill "$game"; wait "$game" 2>/dev/null || true
-' shot "$build/quorvax" "$out"
-echo "$out"
+
+shoot() {
+  local name=$1
+  shift
+  "$tools/with-xvfb.sh" 640x480 "$build/quorvax_first_frame" "$frame" "$@"
+  convert "$frame" "$dir/$name"
+  echo "$dir/$name"
+}
+
+shoot start-frame.png
+shoot close-view.png 300 40010 40007  # Close View, Z-Buffer
