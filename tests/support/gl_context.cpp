@@ -1,4 +1,5 @@
 #include "tests/support/gl_context.h"
+#include "tests/support/offscreen_context.h"
 
 #include <SDL.h>
 
@@ -6,38 +7,18 @@
 #include <filesystem>
 #include <unistd.h>
 
-SDL_Window* GLContextTest::window = nullptr;
-void* GLContextTest::context = nullptr;
+bool GLContextTest::opened = false;
 
-void GLContextTest::SetUpTestSuite() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        return;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window = SDL_CreateWindow("gl test", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL);
-    if (window) {
-        context = SDL_GL_CreateContext(window);
-    }
-}
+void GLContextTest::SetUpTestSuite() { opened = openGLWindow(WIDTH, HEIGHT); }
 
 void GLContextTest::TearDownTestSuite() {
-    if (context) {
-        SDL_GL_DeleteContext(context);
-    }
-    if (window) {
-        SDL_DestroyWindow(window);
-    }
-    context = nullptr;
-    window = nullptr;
-    SDL_Quit();
+    closeGLWindow();
+    opened = false;
 }
 
 void GLContextTest::SetUp() {
-    ASSERT_NE(context, nullptr) << "no OpenGL context: " << SDL_GetError();
-    SDL_GL_MakeCurrent(window, context);
+    ASSERT_TRUE(opened) << "no OpenGL context: " << SDL_GetError();
+    makeGLWindowCurrent();
     while (glGetError() != GL_NO_ERROR) {
     }
 }

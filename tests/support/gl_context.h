@@ -10,8 +10,6 @@
 #include <array>
 #include <string>
 
-struct SDL_Window;
-
 class GLContextTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite();
@@ -25,8 +23,7 @@ protected:
     static constexpr int HEIGHT = 480;
 
 private:
-    static SDL_Window* window;
-    static void* context;
+    static bool opened;
 };
 
 // A fresh temporary directory made the working directory for the life of

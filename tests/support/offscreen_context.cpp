@@ -17,7 +17,7 @@ bool openGLWindow(int width, int height) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_OPENGL);
+    window = SDL_CreateWindow("gl window", 0, 0, width, height, SDL_WINDOW_OPENGL);
     if (!window) {
         return false;
     }
@@ -25,6 +25,8 @@ bool openGLWindow(int width, int height) {
     SDL_GL_SetSwapInterval(0);  // the game swaps without waiting for the retrace
     return context != nullptr;
 }
+
+void makeGLWindowCurrent() { SDL_GL_MakeCurrent(window, context); }
 
 void swapGLWindow() { SDL_GL_SwapWindow(window); }
 
