@@ -4,8 +4,11 @@
 
 #include "image/image.h"
 #include "models/craft_shape.h"
+#include "models/mesh.h"
 
 #include <GL/gl.h>
+
+#include <iterator>
 
 void drawEnemyCraft() {
     glEnable(GL_TEXTURE_2D);
@@ -18,18 +21,6 @@ void drawEnemyCraft() {
     }
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);  // the texel colour alone
 
-    glBegin(GL_TRIANGLES);
-    for (const auto& triangle : craft::triangles) {
-        float normal[3];
-        faceNormal(&triangle[0][0], normal);
-        glNormal3fv(normal);
-        glTexCoord2f(1, 0);
-        glVertex3fv(triangle[0]);
-        glTexCoord2f(1, 1);
-        glVertex3fv(triangle[1]);
-        glTexCoord2f(0, 1);
-        glVertex3fv(triangle[2]);
-    }
-    glEnd();
+    drawTexturedTriangles(craft::triangles, std::size(craft::triangles));
     glDisable(GL_TEXTURE_2D);
 }

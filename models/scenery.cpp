@@ -3,9 +3,12 @@
 #include "models/models.h"
 
 #include "image/image.h"
+#include "models/mesh.h"
 #include "world/world.h"
 
 #include <GL/gl.h>
+
+#include <iterator>
 
 namespace {
 
@@ -41,19 +44,7 @@ void drawGrid() {
 }
 
 void drawPyramid() {
-    glBegin(GL_TRIANGLES);
-    for (const auto& face : pyramidFaces) {
-        float normal[3];
-        faceNormal(&face[0][0], normal);
-        glNormal3fv(normal);
-        glTexCoord2f(1, 0);
-        glVertex3fv(face[0]);
-        glTexCoord2f(1, 1);
-        glVertex3fv(face[1]);
-        glTexCoord2f(0, 1);
-        glVertex3fv(face[2]);
-    }
-    glEnd();
+    drawTexturedTriangles(pyramidFaces, std::size(pyramidFaces));
 }
 
 void drawPyramids() {
