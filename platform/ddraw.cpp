@@ -7,6 +7,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 
@@ -93,6 +95,21 @@ void ddraw_onSignal(int signal) {
     std::raise(signal);
 }
 
+// When a connection to the X server breaks, Xlib ends the process with
+// exit(1). Through the atexit handler SDL_Quit would then wait for replies
+// on the dead connection forever, so the process ends here instead, after
+// trying the layer's own connection, which may still reach the server.
+int ddraw_onDisplayLost(Display*) {
+    static bool lost = false;
+    if (!lost) {
+        lost = true;  // the own connection may be gone too: then it ends here again
+        if (fullScreenWindow) {
+            ddraw_restoreRecorded();
+        }
+    }
+    _exit(1);
+}
+
 void ddraw_armRestore() {
     static bool armed = false;
     if (armed) {
@@ -100,6 +117,7 @@ void ddraw_armRestore() {
     }
     armed = true;
     std::atexit(ddraw_atExit);
+    XSetIOErrorHandler(ddraw_onDisplayLost);
     for (int signal : FATAL_SIGNALS) {
         struct sigaction previous;
         sigaction(signal, nullptr, &previous);

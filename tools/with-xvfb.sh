@@ -12,7 +12,7 @@ for number in $(seq 90 190); do
 done
 Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
 server=$!
-trap 'kill $server 2>/dev/null; wait $server 2>/dev/null || true' EXIT
+trap 'kill $server 2>/dev/null || true; wait $server 2>/dev/null || true' EXIT
 for _ in $(seq 100); do
   [[ -e /tmp/.X11-unix/X$number ]] && break
   sleep 0.05
