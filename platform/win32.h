@@ -291,6 +291,7 @@ BOOL WINAPI IsWindowEnabled(HWND window);
 BOOL WINAPI EnableWindow(HWND window, BOOL enable);
 HWND WINAPI GetActiveWindow();
 HWND WINAPI GetFocus();
+HWND WINAPI GetLastActivePopup(HWND window);
 BOOL WINAPI GetClientRect(HWND window, RECT* rect);
 int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount);
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -326,6 +326,15 @@ HWND WINAPI GetFocus() {
     return activeWindow;
 }
 
+// The modal dialog open over the window, which is the only pop-up a window
+// owns here; the window itself when none is open.
+HWND WINAPI GetLastActivePopup(HWND window) {
+    if (!window_isAlive(window)) {
+        return nullptr;
+    }
+    return window_isAlive(window->openDialog) ? window->openDialog : window;
+}
+
 BOOL WINAPI GetClientRect(HWND window, RECT* rect) {
     if (!window_isAlive(window) || !rect) {
         return FALSE;

@@ -18,6 +18,17 @@ fail() {
   exit 1
 }
 
+# A game left behind by a failed step would outlive its display: whatever
+# way the script ends, a game still running is stopped. A script with an
+# EXIT trap of its own calls stop_game from it.
+game_pid=
+stop_game() {
+  if [[ -n "$game_pid" ]]; then
+    kill -9 "$game_pid" 2>/dev/null || true
+  fi
+}
+trap stop_game EXIT
+
 # start_game: runs the game in the background from its run folder; sets game_pid.
 start_game() {
   (cd "$run_dir" && exec "$game") &
@@ -60,11 +71,11 @@ wait_for_exit() {
     if ! kill -0 "$game_pid" 2>/dev/null; then
       exit_code=0
       wait "$game_pid" || exit_code=$?
+      game_pid=
       return
     fi
     sleep 0.05
   done
-  kill -9 "$game_pid" 2>/dev/null || true
   fail "the game did not end within $limit s"
 }
 
