@@ -1,5 +1,6 @@
 # On a 640x480 screen: the window opens titled "Quorvax" at 640x480 with its
-# menu bar, File > Exit ends the program with exit code 0.
+# menu bar, the display mode switch succeeds (no "DirectDraw Error" box), and
+# File > Exit ends the program with exit code 0.
 source "$(dirname "$0")/lib.bash" "$1" "$2" 640x480
 
 start_game
@@ -9,10 +10,12 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 [[ "$WIDTH" == 640 && "$HEIGHT" == 480 ]] || fail "window is ${WIDTH}x${HEIGHT}"
 
 sleep 0.5
+[[ -z "$(visible_windows "DirectDraw Error")" ]] || fail "the display mode switch failed"
 shot=$(mktemp --suffix=.png)
 import -window root "$shot"
 # The menu bar is drawn over the top rows; below it the game clears to black.
 menu=$(pixel 320 6 "$shot")
+rm -f "$shot"
 [[ "$menu" != "0,0,0" ]] || fail "no menu bar at the top of the window"
 
 xdotool mousemove 18 9 click 1
