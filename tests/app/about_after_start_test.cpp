@@ -3,13 +3,9 @@
 // went through SwapBuffers, which draws the menu bar and, while it is open,
 // the dialog over the game: an OpenGL error left behind by that drawing would
 // show up in the dialog's error lines.
-#include "app/app.h"
-#include "app/resources.h"
-#include "platform/testing.h"
-#include "world/world.h"
+#include "tests/app/game_window_test.h"
 
 #include <GL/glu.h>
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
@@ -80,53 +76,21 @@ void watchModalLoop(const MSG& msg) {
     }
 }
 
-class AboutAfterStart : public ::testing::Test {
+class AboutAfterStart : public GameWindowTest {
 protected:
-    static void SetUpTestSuite() {
-        appInstance = GetModuleHandleA(nullptr);
-        WNDCLASSA windowClass{};
-        windowClass.style = CS_HREDRAW | CS_VREDRAW;
-        windowClass.lpfnWndProc = mainWindowProc;
-        windowClass.hInstance = appInstance;
-        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        windowClass.lpszMenuName = MAKEINTRESOURCEA(MENU_MAIN);
-        windowClass.lpszClassName = "QuorvaxAbout";
-        RegisterClassA(&windowClass);
-    }
-
-    // A box (a texture that failed to load, say) would wait for a user.
-    static int recordBox(HWND, LPCSTR, LPCSTR, UINT) {
-        ++boxesShown;
-        return IDOK;
-    }
-
     void SetUp() override {
-        boxesShown = 0;
         swaps = 0;
-        platform_testing::setMessageBoxHook(recordBox);
+        GameWindowTest::SetUp();
+        gameWindow = window;
         platform_testing::setSwapObserver(countSwap);
         platform_testing::setDispatchObserver(watchModalLoop);
-        randomState = 1;
-        initWorld();
-        gameWindow = CreateWindowExA(0, "QuorvaxAbout", "Quorvax",
-                                     WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW,
-                                     0, 0, 640, 480, nullptr, nullptr, appInstance, nullptr);
-        ASSERT_NE(gameWindow, nullptr);
-        ShowWindow(gameWindow, SW_SHOW);
         UpdateWindow(gameWindow);
     }
 
     void TearDown() override {
         platform_testing::setDispatchObserver(nullptr);
         platform_testing::setSwapObserver(nullptr);
-        if (IsWindow(gameWindow)) {
-            DestroyWindow(gameWindow);
-        }
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        }
-        platform_testing::setMessageBoxHook(nullptr);
-        EXPECT_EQ(boxesShown, 0) << "the game's textures are in the working directory";
+        GameWindowTest::TearDown();
     }
 
     // The game's message loop, until `done` holds; false when that takes too long.
@@ -161,8 +125,6 @@ protected:
         EXPECT_TRUE(opening.okClicked);
         return opening.errorLines;
     }
-
-    static inline int boxesShown = 0;
 };
 
 }  // namespace

@@ -1,11 +1,6 @@
 // The main window procedure driven with messages, on a real window of the
 // layer with its OpenGL context.
-#include "app/app.h"
-#include "app/resources.h"
-#include "platform/testing.h"
-#include "world/world.h"
-
-#include <gtest/gtest.h>
+#include "tests/app/game_window_test.h"
 
 #include <chrono>
 #include <cstring>
@@ -14,33 +9,10 @@
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public GameWindowTest {
 protected:
-    static void SetUpTestSuite() {
-        WNDCLASSA windowClass{};
-        windowClass.style = CS_HREDRAW | CS_VREDRAW;
-        windowClass.lpfnWndProc = mainWindowProc;
-        windowClass.lpszMenuName = MAKEINTRESOURCEA(MENU_MAIN);
-        windowClass.lpszClassName = "QuorvaxTest";
-        RegisterClassA(&windowClass);
-    }
-
-    // Any box (a texture that failed to load, say) is counted, never shown:
-    // a shown box would wait for a user.
-    static int recordBox(HWND, LPCSTR, LPCSTR, UINT) {
-        ++boxesShown;
-        return IDOK;
-    }
-
     void SetUp() override {
-        boxesShown = 0;
-        platform_testing::setMessageBoxHook(recordBox);
-        randomState = 1;
-        initWorld();
-        window = CreateWindowExA(0, "QuorvaxTest", "Quorvax", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480,
-                                 nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(window, nullptr);
-        ShowWindow(window, SW_SHOW);  // a hidden window is never sent WM_PAINT
+        GameWindowTest::SetUp();
         settle();
     }
 
@@ -52,21 +24,6 @@ protected:
             ValidateRect(window, nullptr);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             quietRounds = repaintPending() ? 0 : quietRounds + 1;
-        }
-    }
-
-    void TearDown() override {
-        if (IsWindow(window)) {
-            DestroyWindow(window);
-        }
-        drainQueue();
-        platform_testing::setMessageBoxHook(nullptr);
-        EXPECT_EQ(boxesShown, 0) << "the game's textures are in the working directory";
-    }
-
-    static void drainQueue() {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         }
     }
 
@@ -87,8 +44,6 @@ protected:
         return repaintPending();
     }
 
-    HWND window = nullptr;
-    static inline int boxesShown = 0;
 };
 
 constexpr double TWO_PI = 6.2831854820251465;

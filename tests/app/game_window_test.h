@@ -1,0 +1,63 @@
+// The game's own window for tests that drive its window procedure: the world
+// in its start state, the window created with the game's class and style
+// and shown, and every box counted instead of shown (a shown box would wait
+// for a user). The tests run in the game's run folder, beside its textures.
+#pragma once
+
+#include "app/app.h"
+#include "app/resources.h"
+#include "platform/testing.h"
+#include "world/world.h"
+
+#include <gtest/gtest.h>
+
+class GameWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        appInstance = GetModuleHandleA(nullptr);
+        WNDCLASSA windowClass{};
+        windowClass.style = CS_HREDRAW | CS_VREDRAW;
+        windowClass.lpfnWndProc = mainWindowProc;
+        windowClass.hInstance = appInstance;
+        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        windowClass.lpszMenuName = MAKEINTRESOURCEA(MENU_MAIN);
+        windowClass.lpszClassName = "QuorvaxTest";
+        RegisterClassA(&windowClass);
+    }
+
+    void SetUp() override {
+        boxesShown = 0;
+        platform_testing::setMessageBoxHook(recordBox);
+        randomState = 1;
+        initWorld();
+        window = CreateWindowExA(0, "QuorvaxTest", "Quorvax",
+                                 WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW,
+                                 0, 0, 640, 480, nullptr, nullptr, appInstance, nullptr);
+        ASSERT_NE(window, nullptr);
+        ShowWindow(window, SW_SHOW);  // a hidden window is never sent WM_PAINT
+    }
+
+    void TearDown() override {
+        if (IsWindow(window)) {
+            DestroyWindow(window);
+        }
+        drainQueue();
+        platform_testing::setMessageBoxHook(nullptr);
+        EXPECT_EQ(boxesShown, 0) << "the game's textures are in the working directory";
+    }
+
+    static void drainQueue() {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+
+    HWND window = nullptr;
+    static inline int boxesShown = 0;
+
+private:
+    static int recordBox(HWND, LPCSTR, LPCSTR, UINT) {
+        ++boxesShown;
+        return IDOK;
+    }
+};
