@@ -43,6 +43,11 @@ HWND createDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC d
 // Whether EndDialog was called on the dialog, and with what result.
 bool dialogEnded(HWND dialog, INT_PTR* result);
 
+// Makes the window the active one, as the X server's focus event would. The
+// tests share one X display, so a window of another test can take the real
+// focus at any moment; a test that depends on the focus sets it here.
+void activateWindow(HWND window);
+
 // Observers for measuring the running game: one sees every message that
 // DispatchMessageA is handed, before it is dispatched; the other sees every
 // buffer swap, after it. A null observer stops the watching.

@@ -2,6 +2,7 @@
 // menu bar at its top and the client area below; a dialog has no SDL window
 // of its own and is drawn over its owner's.
 #include "platform/internal.h"
+#include "platform/testing.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -315,6 +316,8 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
     }
     return wasDisabled;
 }
+
+void platform_testing::activateWindow(HWND window) { window_activate(window); }
 
 HWND WINAPI GetActiveWindow() { return activeWindow; }
 

@@ -80,7 +80,8 @@ TEST_F(DialogTest, ControlsComeFromTheTemplate) {
         EXPECT_NE(GetDlgItem(dialog, IDOK), nullptr);
         EXPECT_EQ(GetDlgItem(dialog, 999), nullptr);
         EXPECT_FALSE(SetDlgItemTextA(dialog, 999, "x"));
-        EXPECT_EQ(GetFocus(), dialog);
+        platform_testing::activateWindow(owner);
+        EXPECT_EQ(GetFocus(), dialog) << "the focus is in the dialog over the active owner";
         EndDialog(dialog, 5);
     };
     EXPECT_EQ(runDialog(), 5);
