@@ -13,30 +13,31 @@ GLfloat headingDegrees(double heading, double extra) {
     return static_cast<GLfloat>(heading * DEGREES_PER_RADIAN + extra);
 }
 
+// A craft's pose: at its place, turned to its heading (plus the model's own
+// offset), then pitched and rolled.
+void placeCraft(const GameObject& craft, double headingOffset) {
+    glTranslatef(craft.x, craft.y, craft.z);
+    glRotatef(headingDegrees(craft.heading, headingOffset), 0.0f, 1.0f, 0.0f);
+    glRotatef(craft.rotX, 1.0f, 0.0f, 0.0f);
+    glRotatef(craft.rotZ, 0.0f, 0.0f, 1.0f);
+}
+
 }  // namespace
 
 void drawPlayer() {
-    const GameObject& p = player[0];
     glPushMatrix();
-    glTranslatef(p.x, p.y, p.z);
     // The extra quarter turn carries the model's +z onto the direction of travel.
-    glRotatef(headingDegrees(p.heading, 90.0), 0.0f, 1.0f, 0.0f);
-    glRotatef(p.rotX, 1.0f, 0.0f, 0.0f);
-    glRotatef(p.rotZ, 0.0f, 0.0f, 1.0f);
+    placeCraft(player[0], 90.0);
     drawPlayerCraft();
     glPopMatrix();
 }
 
 void drawEnemy() {
-    const GameObject& e = enemy[0];
-    if (e.active != 1) {
+    if (enemy[0].active != 1) {
         return;
     }
     glPushMatrix();
-    glTranslatef(e.x, e.y, e.z);
-    glRotatef(headingDegrees(e.heading, 0.0), 0.0f, 1.0f, 0.0f);
-    glRotatef(e.rotX, 1.0f, 0.0f, 0.0f);
-    glRotatef(e.rotZ, 0.0f, 0.0f, 1.0f);
+    placeCraft(enemy[0], 0.0);
     drawEnemyCraft();
     glPopMatrix();
 }
