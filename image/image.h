@@ -1,6 +1,8 @@
 // Windows bitmap files and the textures made from them.
 #pragma once
 
+#include "platform/win32.h"
+
 #include <cstdint>
 
 // The 14-byte file header, as laid out in the file.
@@ -28,8 +30,6 @@ struct BitmapInfoBlock {
     uint32_t biClrImportant;
 };
 static_assert(sizeof(BitmapInfoBlock) == 40, "the info header is 40 bytes");
-
-constexpr uint32_t BI_RGB = 0;
 
 // Reads a BMP file. Returns the pixel block and sets *info to the info block,
 // both heap blocks owned by the caller (free them with std::free); null on

@@ -328,6 +328,8 @@ UINT WINAPI GetDlgItemTextA(HWND dialog, int id, LPSTR text, int maxCount);
 
 // ---- GDI: device contexts, pixel formats, palettes -------------------------
 
+constexpr DWORD BI_RGB = 0;  // a bitmap's pixels stored uncompressed
+
 struct PIXELFORMATDESCRIPTOR {
     WORD nSize;
     WORD nVersion;

@@ -11,8 +11,14 @@ packages=(
   fonts-dejavu-core                  # the menu and dialog font
   libgtest-dev libbenchmark-dev      # tests and benchmarks
   xvfb xdotool x11-utils imagemagick # virtual display, input, screenshots
+  x11-xserver-utils                  # xrandr: the test displays' extra modes
+  openbox fluxbox xfwm4 wmctrl       # the window managers the tests play under
   xfonts-base                        # the X fonts that SDL's message boxes are drawn in
   clang-14 libclang-rt-14-dev        # make fuzz: libFuzzer, ASan and UBSan
+  libstb-dev                         # PNG output of the tools (stb_image_write)
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest zip  # make windows
+  wine64 wine                        # the Windows program and its tests under Wine
+  lintian desktop-file-utils appstream dpkg-dev file  # make package and its checks
 )
 
 missing=()

@@ -1,21 +1,68 @@
 #!/usr/bin/env bash
-# with-xvfb.sh WIDTHxHEIGHT COMMAND...: runs COMMAND on a virtual X display of
-# its own with a screen of that size, and stops the display afterwards. Tests
-# always get their own display, so they never switch the mode of a real one.
+# with-xvfb.sh SCREEN COMMAND...: runs COMMAND on a virtual X display of its
+# own, and stops the display (and its window manager) afterwards. Tests always
+# get their own display, so they never switch the mode of a real one.
+#
+# SCREEN is the screen's size, WIDTHxHEIGHT, optionally followed by further
+# modes the display offers as well, as players' desktops do:
+#   640x480            one mode only
+#   1024x768+640x480   a 1024x768 desktop that can also switch to 640x480
+# XVFB_DEPTH sets the colour depth (24 by default; 8 gives a PseudoColor
+# screen). XVFB_WM names a window manager to run on it (openbox, fluxbox,
+# xfwm4); the command starts once the manager has taken the screen.
+# The display's name is in DISPLAY for the command, the server's process in
+# XVFB_PID.
 set -euo pipefail
-size=$1
+screen=$1
 shift
+IFS=+ read -r -a modes <<<"$screen"
+depth=${XVFB_DEPTH:-24}
 
-# Find a free display number.
-for number in $(seq 90 190); do
-  [[ -e /tmp/.X11-unix/X$number || -e /tmp/.X$number-lock ]] || break
-done
-Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
+# The server picks a free display number itself and writes it to a pipe, so
+# that several of these can start at once without racing for a number.
+# -noreset: the added modes would be forgotten when the last client (xrandr)
+# disconnects.
+exec {numberfd}<> <(:)
+Xvfb -displayfd "$numberfd" -screen 0 "${modes[0]}x$depth" -nolisten tcp -noreset \
+  >/dev/null 2>&1 &
 server=$!
-trap 'kill $server 2>/dev/null || true; wait $server 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  [[ -e /tmp/.X11-unix/X$number ]] && break
-  sleep 0.05
+manager=
+cleanup() {
+  [[ -z "$manager" ]] || kill "$manager" 2>/dev/null || true
+  kill "$server" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+if ! read -r -t 10 -u "$numberfd" number; then
+  echo "with-xvfb.sh: Xvfb did not start" >&2
+  exit 1
+fi
+exec {numberfd}<&-
+export DISPLAY=":$number" XVFB_PID=$server
+
+# A modeline for WIDTHxHEIGHT at 60 Hz: the blanking is made up, which is all
+# a virtual screen needs.
+add_mode() {
+  local width=${1%x*} height=${1#*x}
+  local htotal=$((width + 160)) vtotal=$((height + 20))
+  local clock
+  clock=$(awk -v h=$htotal -v v=$vtotal 'BEGIN { printf "%.2f", h * v * 60 / 1e6 }')
+  xrandr --newmode "${1}_60" "$clock" "$width" $((width + 16)) $((width + 80)) $htotal \
+    "$height" $((height + 3)) $((height + 7)) $vtotal -hsync +vsync
+  xrandr --addmode screen "${1}_60"
+}
+for mode in "${modes[@]:1}"; do
+  add_mode "$mode"
 done
-export DISPLAY=":$number"
+
+if [[ -n "${XVFB_WM:-}" ]]; then
+  "$XVFB_WM" >/dev/null 2>&1 &
+  manager=$!
+  # An EWMH manager announces itself on the root window once it runs.
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+fi
+
 "$@"

@@ -6,8 +6,7 @@ source "$(dirname "$0")/lib.bash" "$1" "$2" 640x480
 start_game
 wait_for_window Quorvax >/dev/null || fail "no window titled Quorvax"
 sleep 0.5
-server=$(pgrep -f "^Xvfb $DISPLAY ") || fail "no server for $DISPLAY"
-kill "$server"
+kill "$XVFB_PID"
 wait_for_exit 10
 [[ "$exit_code" == 1 ]] || fail "exit code $exit_code"
 echo "display lost, game ended with exit code 1: ok"
