@@ -48,3 +48,26 @@ fuzz: setup
 	@mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/crashes
 	$(FUZZ_BUILD)/bitmap_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_BUILD)/crashes/ $(FUZZ_BUILD)/corpus fuzz/corpus
+
+# ---- Installing (install) ----
+# make install [PREFIX=/usr/local] [DESTDIR=]: the game laid out as Debian
+# lays out games; PREFIX=$$HOME/.local needs no root. make uninstall takes
+# away what the last make install put there. make package: the .deb, in
+# $(DEB_BUILD)/, built apart with Debian's flags and prefix /usr.
+PREFIX ?= /usr/local
+DEB_BUILD ?= build-deb
+
+.PHONY: install uninstall package
+install: setup
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	@xargs -d '\n' rm -fv < $(BUILD)/install_manifest.txt
+	@sed -n 's|/share/games/quorvax/red.bmp$$||p' $(BUILD)/install_manifest.txt | while read -r prefix; do \
+	  rmdir -p --ignore-fail-on-non-empty "$$prefix/share/games/quorvax" "$$prefix/share/doc/quorvax"; done
+
+package: setup
+	@tools/package.sh $(DEB_BUILD) $(JOBS)

@@ -1,5 +1,7 @@
 #include "image/image.h"
 
+#include "image/data_files.h"
+
 #include <GL/gl.h>
 
 #include <cstdlib>
@@ -50,8 +52,9 @@ unsigned char* convertToRgb(const BitmapInfoBlock* info, const unsigned char* pi
 }
 
 int loadTexture(const char* fileName) {
+    char path[DATA_PATH_SIZE];
     BitmapInfoBlock* info = nullptr;
-    unsigned char* pixels = loadBitmapFile(fileName, &info);
+    unsigned char* pixels = loadBitmapFile(findDataFile(fileName, path, sizeof path), &info);
     if (!pixels) {
         return -1;
     }

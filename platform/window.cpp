@@ -184,6 +184,10 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     if (!windowClass) {
         return nullptr;
     }
+    // X11 windows have a class too, by which desktops match them to the
+    // program's launcher. SDL reads it from its environment variable, once,
+    // when its video starts; one the user set stays.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", windowClass->name.c_str(), 0);
     module_initVideo();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (style & WS_THICKFRAME) {
