@@ -251,3 +251,9 @@ int WINAPI DescribePixelFormat(HDC dc, int format, UINT bytes,
     }
     return count;
 }
+
+void gdi_reset() {
+    while (!describedDCs.empty()) {
+        platform_testing::deleteDescribedDC(describedDCs.back());
+    }
+}

@@ -128,3 +128,13 @@ void dialog_forget(HWND dialog);
 
 // ---- ddraw.cpp ----
 void ddraw_windowGone(HWND window);
+
+// ---- reset.cpp: the layer back to its state at start (platform_testing::resetLayer) ----
+// Each service lets go of what it holds, at the end of its own file.
+void window_reset();   // destroys every window, dialogs and menus with them
+void wgl_reset();      // deletes every rendering context
+void gdi_reset();      // deletes every described device context
+void palette_reset();  // deletes every palette
+void timer_reset();    // kills every timer, the windowless ones too
+void menu_reset();     // forgets a menu asked to open from the keyboard
+void queue_reset();    // empties the queue, SDL's events and a pending quit included

@@ -82,3 +82,9 @@ BOOL WINAPI DeleteObject(HGDIOBJ object) {
     delete palette;
     return TRUE;
 }
+
+void palette_reset() {
+    while (!palettes.empty()) {
+        DeleteObject(palettes.back());
+    }
+}

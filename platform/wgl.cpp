@@ -121,3 +121,10 @@ BOOL WINAPI SwapBuffers(HDC dc) {
 }
 
 void platform_testing::setSwapObserver(SwapObserver observer) { swapObserver = observer; }
+
+void wgl_reset() {
+    wglMakeCurrent(nullptr, nullptr);
+    while (!contexts.empty()) {
+        wglDeleteContext(contexts.back());
+    }
+}

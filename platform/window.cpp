@@ -412,3 +412,15 @@ BOOL WINAPI ValidateRect(HWND window, const RECT* rect) {
     }
     return TRUE;
 }
+
+// Newest first, so that a dialog goes before the window that owns it. The
+// classes stay registered, as a process's classes do.
+void window_reset() {
+    std::vector<HWND> all = windows;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (window_isAlive(*it)) {
+            DestroyWindow(*it);
+        }
+    }
+    activeWindow = nullptr;
+}

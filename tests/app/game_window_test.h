@@ -37,19 +37,11 @@ protected:
         ShowWindow(window, SW_SHOW);  // a hidden window is never sent WM_PAINT
     }
 
+    // The window goes with its context and timer, and the queue is emptied;
+    // a box raised on the way out is still counted.
     void TearDown() override {
-        if (IsWindow(window)) {
-            DestroyWindow(window);
-        }
-        drainQueue();
-        platform_testing::setMessageBoxHook(nullptr);
+        platform_testing::resetLayer();
         EXPECT_EQ(boxesShown, 0) << "the game's textures are in the working directory";
-    }
-
-    static void drainQueue() {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        }
     }
 
     HWND window = nullptr;

@@ -34,7 +34,9 @@ std::vector<BYTE> logPalette(int count) {
 
 }  // namespace
 
-TEST(Palette, DescribedDeviceContextReportsItsFormat) {
+using Palette = LayerTest;
+
+TEST_F(Palette, DescribedDeviceContextReportsItsFormat) {
     HDC dc = platform_testing::createDescribedDC(eightBitFormat());
     EXPECT_EQ(GetPixelFormat(dc), 1);
     PIXELFORMATDESCRIPTOR description{};
@@ -44,7 +46,7 @@ TEST(Palette, DescribedDeviceContextReportsItsFormat) {
     platform_testing::deleteDescribedDC(dc);
 }
 
-TEST(Palette, EntriesRoundTripThroughSelectAndRealize) {
+TEST_F(Palette, EntriesRoundTripThroughSelectAndRealize) {
     HDC dc = platform_testing::createDescribedDC(eightBitFormat());
     std::vector<BYTE> record = logPalette(256);
     HPALETTE palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(record.data()));
@@ -63,7 +65,7 @@ TEST(Palette, EntriesRoundTripThroughSelectAndRealize) {
     DeleteObject(palette);
 }
 
-TEST(Palette, DeletingASelectedPaletteLeavesTheContextWithout) {
+TEST_F(Palette, DeletingASelectedPaletteLeavesTheContextWithout) {
     HDC dc = platform_testing::createDescribedDC(eightBitFormat());
     std::vector<BYTE> record = logPalette(16);
     HPALETTE palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(record.data()));
@@ -75,7 +77,7 @@ TEST(Palette, DeletingASelectedPaletteLeavesTheContextWithout) {
     platform_testing::deleteDescribedDC(dc);
 }
 
-TEST(Palette, RejectsRecordsOfAnotherVersionOrNoEntries) {
+TEST_F(Palette, RejectsRecordsOfAnotherVersionOrNoEntries) {
     std::vector<BYTE> record = logPalette(4);
     auto* palette = reinterpret_cast<LOGPALETTE*>(record.data());
     palette->palVersion = 0x200;
