@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -68,6 +69,14 @@ struct PlatformWindow {
     HWND openDialog = nullptr;    // the modal dialog shown over this window
 };
 
+// Whether a handle is one the service made and has not let go of yet: looked
+// up among the live ones before anything of it is read, since one that is
+// gone points at freed memory.
+template <typename Handle>
+bool handle_isLive(const std::vector<Handle>& live, Handle handle) {
+    return handle && std::find(live.begin(), live.end(), handle) != live.end();
+}
+
 // ---- module.cpp ----
 HINSTANCE module_instance();
 void module_initVideo();  // SDL's video, once, with the layer's hints
@@ -109,6 +118,7 @@ void menu_openFromKeyboard(HWND window);
 void menu_drawBar(HWND window);  // inside an ImGui frame
 
 // ---- gdi.cpp ----
+bool gdi_isLive(HDC dc);  // a described one, or the one of a live window
 void gdi_unselectPalette(HPALETTE palette);
 
 // ---- wgl.cpp ----

@@ -60,9 +60,7 @@ void window_activate(HWND window) {
 
 }  // namespace
 
-bool window_isAlive(HWND window) {
-    return window && std::find(windows.begin(), windows.end(), window) != windows.end();
-}
+bool window_isAlive(HWND window) { return handle_isLive(windows, window); }
 
 const std::vector<HWND>& window_all() { return windows; }
 

@@ -87,3 +87,23 @@ TEST_F(Palette, RejectsRecordsOfAnotherVersionOrNoEntries) {
     EXPECT_EQ(CreatePalette(palette), nullptr);
     EXPECT_EQ(CreatePalette(nullptr), nullptr);
 }
+
+// A device context that is gone, a described one or a destroyed window's,
+// takes no palette and realises none: its memory is not read at all.
+TEST_F(Palette, DeviceContextsThatAreGoneTakeNone) {
+    std::vector<BYTE> record = logPalette(4);
+    HPALETTE palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(record.data()));
+    ASSERT_NE(palette, nullptr);
+    HDC described = platform_testing::createDescribedDC(eightBitFormat());
+    platform_testing::deleteDescribedDC(described);
+    HWND window = createTestWindow();
+    HDC windowDC = GetDC(window);
+    DestroyWindow(window);
+    for (HDC dc : {described, windowDC}) {
+        SCOPED_TRACE(dc == described ? "described" : "window's");
+        EXPECT_EQ(SelectPalette(dc, palette, FALSE), nullptr);
+        EXPECT_EQ(RealizePalette(dc), 0u);
+        EXPECT_FALSE(UpdateColors(dc));
+        EXPECT_EQ(GetPixelFormat(dc), 0);
+    }
+}
