@@ -1,25 +1,11 @@
 // Logical palettes on a described 8-bit device context, as the program's
 // palette code meets them on a palette display.
 #include "tests/platform/platform_test.h"
+#include "tests/support/described_format.h"
 
 #include <vector>
 
 namespace {
-
-PIXELFORMATDESCRIPTOR eightBitFormat() {
-    PIXELFORMATDESCRIPTOR format{};
-    format.nSize = sizeof format;
-    format.nVersion = 1;
-    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_NEED_PALETTE;
-    format.cColorBits = 8;
-    format.cRedBits = 3;
-    format.cRedShift = 0;
-    format.cGreenBits = 3;
-    format.cGreenShift = 3;
-    format.cBlueBits = 2;
-    format.cBlueShift = 6;
-    return format;
-}
 
 std::vector<BYTE> logPalette(int count) {
     std::vector<BYTE> record(8 + 4 * count);
