@@ -4,6 +4,7 @@
 
 #include "platform/internal.h"
 #include "platform/testing.h"
+#include "tests/support/message_queue.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +37,6 @@ protected:
 
 // A shown 640x480 window of a class with the test menu (or without a menu).
 HWND createTestWindow(bool withMenu = true);
-
-// Takes and dispatches every waiting message, and returns them in order.
-std::vector<UINT> drainMessages();
 
 // Puts a key event for the window into SDL's queue, as the X server would.
 void pushKey(HWND window, bool down, SDL_Scancode scancode, SDL_Keycode keycode,

@@ -27,7 +27,7 @@ TEST_F(Queue, TakesPostedThenQuitThenInputThenPaintThenTimer) {
     EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(msg.wParam, 3u);
-    EXPECT_EQ(drainMessages(), (std::vector<UINT>{WM_KEYDOWN, WM_PAINT, WM_TIMER}));
+    EXPECT_EQ(messageIds(drainMessages()), (std::vector<UINT>{WM_KEYDOWN, WM_PAINT, WM_TIMER}));
 }
 
 TEST_F(Queue, PaintStaysUntilTheWindowIsValidated) {
