@@ -21,6 +21,13 @@ constexpr UINT_PTR TICK_TIMER_ID = 101;
 
 LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The main window's class, which names it too, and its style. The class is
+// registered once, with appInstance set; 0 when that fails.
+constexpr char MAIN_WINDOW_CLASS[] = "Quorvax";
+constexpr DWORD MAIN_WINDOW_STYLE =
+    WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW;
+ATOM registerWindowClass();
+
 int switchDisplayMode(HWND window);
 void releaseDisplay();
 int reportDisplayError(const char* text);

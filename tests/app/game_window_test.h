@@ -15,14 +15,8 @@ class GameWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         appInstance = GetModuleHandleA(nullptr);
-        WNDCLASSA windowClass{};
-        windowClass.style = CS_HREDRAW | CS_VREDRAW;
-        windowClass.lpfnWndProc = mainWindowProc;
-        windowClass.hInstance = appInstance;
-        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        windowClass.lpszMenuName = MAKEINTRESOURCEA(MENU_MAIN);
-        windowClass.lpszClassName = "QuorvaxTest";
-        RegisterClassA(&windowClass);
+        static const ATOM registered = registerWindowClass();  // once per process, as WinMain does
+        ASSERT_NE(registered, 0);
     }
 
     void SetUp() override {
@@ -30,9 +24,8 @@ protected:
         platform_testing::setMessageBoxHook(recordBox);
         randomState = 1;
         initWorld();
-        window = CreateWindowExA(0, "QuorvaxTest", "Quorvax",
-                                 WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW,
-                                 0, 0, 640, 480, nullptr, nullptr, appInstance, nullptr);
+        window = CreateWindowExA(0, MAIN_WINDOW_CLASS, MAIN_WINDOW_CLASS, MAIN_WINDOW_STYLE, 0, 0,
+                                 640, 480, nullptr, nullptr, appInstance, nullptr);
         ASSERT_NE(window, nullptr);
         ShowWindow(window, SW_SHOW);  // a hidden window is never sent WM_PAINT
     }
