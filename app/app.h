@@ -8,13 +8,8 @@ extern HDC windowDC;
 extern HGLRC renderContext;
 extern HPALETTE windowPalette;
 
-// Display toggles flipped by the menu and read by the frame; 0 or 1.
-extern int zBuffer;
-extern int cullBack;
-extern int outlineBack;
-extern int farView;
-extern int closeView;
-extern int view3d;
+// Whether Shift is held, so that Left and Right move instead of turning; 0 or
+// 1. The display toggles the menu flips are the renderer's (render/render.h).
 extern int shiftHeld;
 
 constexpr UINT_PTR TICK_TIMER_ID = 101;

@@ -1,5 +1,6 @@
 // The main window procedure driven with messages, on a real window of the
 // layer with its OpenGL context.
+#include "render/render.h"
 #include "tests/app/game_window_test.h"
 #include "tests/support/message_queue.h"
 
