@@ -2,6 +2,8 @@
 # make test: set up, build and run every test under a virtual display.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# WERROR=ON: every compiler warning is an error, as in CI.
+WERROR ?= OFF
 
 .PHONY: all setup build play test bench measure screenshot clean
 
@@ -11,7 +13,7 @@ setup:
 	@tools/setup.sh
 
 build: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVAX_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 play: build

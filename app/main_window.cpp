@@ -10,12 +10,6 @@ HDC windowDC;
 HGLRC renderContext;
 HPALETTE windowPalette;
 
-int zBuffer = 0;
-int cullBack = 0;
-int outlineBack = 0;
-int farView = 0;
-int closeView = 0;
-int view3d = 0;
 int shiftHeld = 0;
 
 namespace {

@@ -6,11 +6,6 @@
 
 HINSTANCE appInstance;
 
-namespace {
-
-constexpr char CLASS_NAME[] = "Quorvax";
-constexpr DWORD WINDOW_STYLE = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW;
-
 ATOM registerWindowClass() {
     WNDCLASSA windowClass;
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
@@ -22,9 +17,11 @@ ATOM registerWindowClass() {
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = nullptr;  // every frame is drawn whole; nothing to erase
     windowClass.lpszMenuName = MAKEINTRESOURCEA(MENU_MAIN);
-    windowClass.lpszClassName = CLASS_NAME;
+    windowClass.lpszClassName = MAIN_WINDOW_CLASS;
     return RegisterClassA(&windowClass);
 }
+
+namespace {
 
 // The loop never waits: the game is driven by the timer and paint messages,
 // and the queue is polled for them without pause.
@@ -54,8 +51,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (!initWorld()) {
         return 0;
     }
-    HWND window = CreateWindowExA(0, CLASS_NAME, CLASS_NAME, WINDOW_STYLE, 0, 0, 640, 480, nullptr,
-                                  nullptr, appInstance, nullptr);
+    HWND window = CreateWindowExA(0, MAIN_WINDOW_CLASS, MAIN_WINDOW_CLASS, MAIN_WINDOW_STYLE, 0, 0,
+                                  640, 480, nullptr, nullptr, appInstance, nullptr);
     if (!window) {
         return 0;
     }

@@ -31,3 +31,5 @@ void reportTextureFailure(const char* fileName) {
     reportedFiles.push_back(fileName);
     MessageBoxA(nullptr, "Could not load Texture", nullptr, MB_OK | MB_ICONINFORMATION);
 }
+
+void forgetTextureReports() { reportedFiles.clear(); }

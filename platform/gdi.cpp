@@ -134,16 +134,6 @@ std::array<int, 9> gdi_distance(const PIXELFORMATDESCRIPTOR& have,
     };
 }
 
-bool gdi_isLive(HDC dc) {
-    if (!dc) {
-        return false;
-    }
-    if (dc->described) {
-        return std::find(describedDCs.begin(), describedDCs.end(), dc) != describedDCs.end();
-    }
-    return window_isAlive(dc->window);
-}
-
 int gdi_formatCount(HDC dc) {
     if (dc->described) {
         return 1;
@@ -153,6 +143,15 @@ int gdi_formatCount(HDC dc) {
 }
 
 }  // namespace
+
+bool gdi_isLive(HDC dc) {
+    if (handle_isLive(describedDCs, dc)) {
+        return true;
+    }
+    const std::vector<HWND>& windows = window_all();
+    return dc && std::any_of(windows.begin(), windows.end(),
+                             [dc](HWND window) { return &window->dc == dc; });
+}
 
 void gdi_unselectPalette(HPALETTE palette) {
     for (HWND window : window_all()) {
@@ -177,9 +176,8 @@ HDC platform_testing::createDescribedDC(const PIXELFORMATDESCRIPTOR& description
 }
 
 void platform_testing::deleteDescribedDC(HDC dc) {
-    auto it = std::find(describedDCs.begin(), describedDCs.end(), dc);
-    if (it != describedDCs.end()) {
-        describedDCs.erase(it);
+    if (handle_isLive(describedDCs, dc)) {
+        describedDCs.erase(std::find(describedDCs.begin(), describedDCs.end(), dc));
         delete dc;
     }
 }
@@ -250,4 +248,10 @@ int WINAPI DescribePixelFormat(HDC dc, int format, UINT bytes,
         SDL_memcpy(description, &found, std::min<size_t>(bytes, sizeof found));
     }
     return count;
+}
+
+void gdi_reset() {
+    while (!describedDCs.empty()) {
+        platform_testing::deleteDescribedDC(describedDCs.back());
+    }
 }

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -68,6 +69,14 @@ struct PlatformWindow {
     HWND openDialog = nullptr;    // the modal dialog shown over this window
 };
 
+// Whether a handle is one the service made and has not let go of yet: looked
+// up among the live ones before anything of it is read, since one that is
+// gone points at freed memory.
+template <typename Handle>
+bool handle_isLive(const std::vector<Handle>& live, Handle handle) {
+    return handle && std::find(live.begin(), live.end(), handle) != live.end();
+}
+
 // ---- module.cpp ----
 HINSTANCE module_instance();
 void module_initVideo();  // SDL's video, once, with the layer's hints
@@ -109,6 +118,7 @@ void menu_openFromKeyboard(HWND window);
 void menu_drawBar(HWND window);  // inside an ImGui frame
 
 // ---- gdi.cpp ----
+bool gdi_isLive(HDC dc);  // a described one, or the one of a live window
 void gdi_unselectPalette(HPALETTE palette);
 
 // ---- wgl.cpp ----
@@ -128,3 +138,13 @@ void dialog_forget(HWND dialog);
 
 // ---- ddraw.cpp ----
 void ddraw_windowGone(HWND window);
+
+// ---- reset.cpp: the layer back to its state at start (platform_testing::resetLayer) ----
+// Each service lets go of what it holds, at the end of its own file.
+void window_reset();   // destroys every window, dialogs and menus with them
+void wgl_reset();      // deletes every rendering context
+void gdi_reset();      // deletes every described device context
+void palette_reset();  // deletes every palette
+void timer_reset();    // kills every timer, the windowless ones too
+void menu_reset();     // forgets a menu asked to open from the keyboard
+void queue_reset();    // empties the queue, SDL's events and a pending quit included

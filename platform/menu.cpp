@@ -156,3 +156,5 @@ UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags) {
     MenuItem* found = menu_findItem(menu, item);
     return found ? found->state : static_cast<UINT>(-1);
 }
+
+void menu_reset() { keyboardOpenRequest = nullptr; }

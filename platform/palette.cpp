@@ -11,16 +11,7 @@ constexpr WORD PALETTE_VERSION = 0x300;
 
 std::vector<HPALETTE> palettes;
 
-bool palette_isLive(HPALETTE palette) {
-    return palette && std::find(palettes.begin(), palettes.end(), palette) != palettes.end();
-}
-
-bool palette_dcIsLive(HDC dc) {
-    if (!dc) {
-        return false;
-    }
-    return dc->described || window_isAlive(dc->window);
-}
+bool palette_isLive(HPALETTE palette) { return handle_isLive(palettes, palette); }
 
 }  // namespace
 
@@ -35,7 +26,7 @@ HPALETTE WINAPI CreatePalette(const LOGPALETTE* palette) {
 }
 
 HPALETTE WINAPI SelectPalette(HDC dc, HPALETTE palette, BOOL) {
-    if (!palette_dcIsLive(dc) || !palette_isLive(palette)) {
+    if (!gdi_isLive(dc) || !palette_isLive(palette)) {
         return nullptr;
     }
     HPALETTE previous = dc->palette;
@@ -46,7 +37,7 @@ HPALETTE WINAPI SelectPalette(HDC dc, HPALETTE palette, BOOL) {
 // Every entry of the selected palette gets its own colour: the device has
 // them all to give.
 UINT WINAPI RealizePalette(HDC dc) {
-    if (!palette_dcIsLive(dc) || !dc->palette) {
+    if (!gdi_isLive(dc) || !dc->palette) {
         return 0;
     }
     return static_cast<UINT>(dc->palette->entries.size());
@@ -68,7 +59,7 @@ UINT WINAPI GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEE
     return copied;
 }
 
-BOOL WINAPI UpdateColors(HDC dc) { return palette_dcIsLive(dc); }
+BOOL WINAPI UpdateColors(HDC dc) { return gdi_isLive(dc); }
 
 // Palettes are the only GDI objects the layer makes. One still selected is
 // taken out of its device context first, so that none points at freed data.
@@ -81,4 +72,10 @@ BOOL WINAPI DeleteObject(HGDIOBJ object) {
     palettes.erase(std::find(palettes.begin(), palettes.end(), palette));
     delete palette;
     return TRUE;
+}
+
+void palette_reset() {
+    while (!palettes.empty()) {
+        DeleteObject(palettes.back());
+    }
 }

@@ -190,3 +190,14 @@ LRESULT WINAPI DispatchMessageA(const MSG* msg) {
     }
     return SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
+
+void queue_reset() {
+    posted.clear();
+    input.clear();
+    quitPending = false;
+    quitCode = 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+}

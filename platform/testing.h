@@ -48,6 +48,12 @@ bool dialogEnded(HWND dialog, INT_PTR* result);
 // focus at any moment; a test that depends on the focus sets it here.
 void activateWindow(HWND window);
 
+// Destroys every window (its dialogs and menu with it), rendering context,
+// described device context, palette and timer, empties the queue, and takes
+// away every hook, clock and observer of this file: the layer as it starts, for a
+// test's tear-down. Window classes stay registered.
+void resetLayer();
+
 // Observers for measuring the running game: one sees every message that
 // DispatchMessageA is handed, before it is dispatched; the other sees every
 // buffer swap, after it. A null observer stops the watching.

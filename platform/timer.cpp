@@ -97,3 +97,8 @@ BOOL WINAPI KillTimer(HWND window, UINT_PTR id) {
     }
     return FALSE;
 }
+
+void timer_reset() {
+    timers.clear();
+    nextThreadTimerId = 1;
+}

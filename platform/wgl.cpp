@@ -13,11 +13,9 @@ HGLRC currentContext = nullptr;
 HDC currentDC = nullptr;
 platform_testing::SwapObserver swapObserver = nullptr;
 
-bool wgl_isLive(HGLRC context) {
-    return context && std::find(contexts.begin(), contexts.end(), context) != contexts.end();
-}
+bool wgl_isLive(HGLRC context) { return handle_isLive(contexts, context); }
 
-bool wgl_dcHasWindow(HDC dc) { return dc && !dc->described && window_isAlive(dc->window); }
+bool wgl_dcHasWindow(HDC dc) { return gdi_isLive(dc) && !dc->described; }
 
 // Puts SDL's current context back to what the layer says is current.
 void wgl_restoreCurrent() {
@@ -121,3 +119,10 @@ BOOL WINAPI SwapBuffers(HDC dc) {
 }
 
 void platform_testing::setSwapObserver(SwapObserver observer) { swapObserver = observer; }
+
+void wgl_reset() {
+    wglMakeCurrent(nullptr, nullptr);
+    while (!contexts.empty()) {
+        wglDeleteContext(contexts.back());
+    }
+}

@@ -60,9 +60,7 @@ void window_activate(HWND window) {
 
 }  // namespace
 
-bool window_isAlive(HWND window) {
-    return window && std::find(windows.begin(), windows.end(), window) != windows.end();
-}
+bool window_isAlive(HWND window) { return handle_isLive(windows, window); }
 
 const std::vector<HWND>& window_all() { return windows; }
 
@@ -415,4 +413,16 @@ BOOL WINAPI ValidateRect(HWND window, const RECT* rect) {
         window->invalid = false;
     }
     return TRUE;
+}
+
+// Newest first, so that a dialog goes before the window that owns it. The
+// classes stay registered, as a process's classes do.
+void window_reset() {
+    std::vector<HWND> all = windows;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (window_isAlive(*it)) {
+            DestroyWindow(*it);
+        }
+    }
+    activeWindow = nullptr;
 }

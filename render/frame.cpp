@@ -2,12 +2,18 @@
 // every object in a fixed order, with the collision tests between them.
 #include "render/render.h"
 
-#include "app/app.h"
 #include "world/world.h"
 
 #include <GL/glu.h>
 
 #include <cmath>
+
+int zBuffer = 0;
+int cullBack = 0;
+int outlineBack = 0;
+int farView = 0;
+int closeView = 0;
+int view3d = 0;
 
 namespace {
 

@@ -5,6 +5,14 @@
 
 #include <GL/gl.h>
 
+// The display toggles, flipped by the menu and read by every frame; 0 or 1.
+extern int zBuffer;
+extern int cullBack;
+extern int outlineBack;
+extern int farView;
+extern int closeView;
+extern int view3d;
+
 extern const GLfloat lightPosition[4];
 constexpr GLuint sceneryList = 1;  // a fixed name, not one from glGenLists
 

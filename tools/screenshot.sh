@@ -21,5 +21,18 @@ shoot() {
   echo "$dir/$name"
 }
 
+# A menu command's identifier, by its name in the game's resource header.
+command_id() {
+  local id
+  id=$(sed -n "s/^constexpr int $1 = \([0-9]\+\);.*/\1/p" "$tools/../app/resources.h")
+  if [[ -z $id ]]; then
+    echo "screenshot.sh: no $1 in app/resources.h" >&2
+    return 1
+  fi
+  echo "$id"
+}
+close_view=$(command_id CMD_CLOSE_VIEW)
+z_buffer=$(command_id CMD_Z_BUFFER)
+
 shoot start-frame.png
-shoot close-view.png 300 40010 40007  # Close View, Z-Buffer
+shoot close-view.png 300 "$close_view" "$z_buffer"

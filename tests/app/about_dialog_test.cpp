@@ -31,7 +31,7 @@ protected:
                                 nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(owner, nullptr);
     }
-    void TearDown() override { DestroyWindow(owner); }
+    void TearDown() override { platform_testing::resetLayer(); }
 
     HWND open() {
         HWND dialog = platform_testing::createDialog(nullptr, MAKEINTRESOURCEA(DIALOG_ABOUT), owner,

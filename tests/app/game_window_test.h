@@ -15,14 +15,8 @@ class GameWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         appInstance = GetModuleHandleA(nullptr);
-        WNDCLASSA windowClass{};
-        windowClass.style = CS_HREDRAW | CS_VREDRAW;
-        windowClass.lpfnWndProc = mainWindowProc;
-        windowClass.hInstance = appInstance;
-        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        windowClass.lpszMenuName = MAKEINTRESOURCEA(MENU_MAIN);
-        windowClass.lpszClassName = "QuorvaxTest";
-        RegisterClassA(&windowClass);
+        static const ATOM registered = registerWindowClass();  // once per process, as WinMain does
+        ASSERT_NE(registered, 0);
     }
 
     void SetUp() override {
@@ -30,26 +24,17 @@ protected:
         platform_testing::setMessageBoxHook(recordBox);
         randomState = 1;
         initWorld();
-        window = CreateWindowExA(0, "QuorvaxTest", "Quorvax",
-                                 WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW,
-                                 0, 0, 640, 480, nullptr, nullptr, appInstance, nullptr);
+        window = CreateWindowExA(0, MAIN_WINDOW_CLASS, MAIN_WINDOW_CLASS, MAIN_WINDOW_STYLE, 0, 0,
+                                 640, 480, nullptr, nullptr, appInstance, nullptr);
         ASSERT_NE(window, nullptr);
         ShowWindow(window, SW_SHOW);  // a hidden window is never sent WM_PAINT
     }
 
+    // The window goes with its context and timer, and the queue is emptied;
+    // a box raised on the way out is still counted.
     void TearDown() override {
-        if (IsWindow(window)) {
-            DestroyWindow(window);
-        }
-        drainQueue();
-        platform_testing::setMessageBoxHook(nullptr);
+        platform_testing::resetLayer();
         EXPECT_EQ(boxesShown, 0) << "the game's textures are in the working directory";
-    }
-
-    static void drainQueue() {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        }
     }
 
     HWND window = nullptr;

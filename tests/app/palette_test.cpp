@@ -2,6 +2,7 @@
 // here is true colour, so an 8-bit palette format has to be described.
 #include "app/app.h"
 #include "platform/testing.h"
+#include "tests/support/described_format.h"
 
 #include <gtest/gtest.h>
 
@@ -9,28 +10,6 @@
 #include <vector>
 
 namespace {
-
-PIXELFORMATDESCRIPTOR describedFormat(DWORD flags, BYTE colourBits) {
-    PIXELFORMATDESCRIPTOR description{};
-    description.nSize = sizeof description;
-    description.nVersion = 1;
-    description.dwFlags = flags;
-    description.cColorBits = colourBits;
-    return description;
-}
-
-// 3-3-2: red in bits 0-2, green in bits 3-5, blue in bits 6-7.
-PIXELFORMATDESCRIPTOR eightBitFormat() {
-    PIXELFORMATDESCRIPTOR description = describedFormat(
-        PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_NEED_PALETTE, 8);
-    description.cRedBits = 3;
-    description.cRedShift = 0;
-    description.cGreenBits = 3;
-    description.cGreenShift = 3;
-    description.cBlueBits = 2;
-    description.cBlueShift = 6;
-    return description;
-}
 
 TEST(CreatePalette, BuildsTheTruncatedLevelsOfAThreeThreeTwoFormatAndSelectsIt) {
     HDC dc = platform_testing::createDescribedDC(eightBitFormat());

@@ -1,7 +1,10 @@
 // The main window procedure driven with messages, on a real window of the
 // layer with its OpenGL context.
+#include "render/render.h"
 #include "tests/app/game_window_test.h"
+#include "tests/support/message_queue.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -66,11 +69,11 @@ TEST_F(MainWindowTest, DestroyReleasesTheContextAndQuitsWithZero) {
     DestroyWindow(window);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(wglGetCurrentContext(), nullptr);
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0)) {
-    }
-    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
-    EXPECT_EQ(message.wParam, 0u);
+    std::vector<MSG> left = drainMessages();
+    auto quit = std::find_if(left.begin(), left.end(),
+                             [](const MSG& message) { return message.message == WM_QUIT; });
+    ASSERT_NE(quit, left.end());
+    EXPECT_EQ(quit->wParam, 0u);
 }
 
 struct KeyCase {

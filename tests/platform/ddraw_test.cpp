@@ -10,7 +10,9 @@ bool fullScreen(HWND window) {
 
 }  // namespace
 
-TEST(DirectDraw, SetsOnlyModesTheDisplayHas) {
+using DirectDraw = LayerTest;
+
+TEST_F(DirectDraw, SetsOnlyModesTheDisplayHas) {
     struct Case {
         DWORD width, height, bits;
         bool succeeds;
@@ -37,7 +39,7 @@ TEST(DirectDraw, SetsOnlyModesTheDisplayHas) {
     }
 }
 
-TEST(DirectDraw, NeedsExclusiveFullScreenFirst) {
+TEST_F(DirectDraw, NeedsExclusiveFullScreenFirst) {
     HWND window = createTestWindow();
     LPDIRECTDRAW directDraw = nullptr;
     ASSERT_EQ(DirectDrawCreate(nullptr, &directDraw, nullptr), DD_OK);

@@ -35,9 +35,10 @@ INT_PTR runDialog() {
                            testDialogProc, 77);
 }
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public LayerTest {
 protected:
     void SetUp() override {
+        LayerTest::SetUp();
         owner = createTestWindow();
         drainMessages();
         dialogMessages.clear();

@@ -1,7 +1,9 @@
 // SDL keys as Windows virtual-key codes, and where key messages go.
 #include "tests/platform/platform_test.h"
 
-TEST(Keyboard, MapsSdlKeysToVirtualKeys) {
+using Keyboard = LayerTest;
+
+TEST_F(Keyboard, MapsSdlKeysToVirtualKeys) {
     struct Case {
         SDL_Scancode scancode;
         SDL_Keycode keycode;
@@ -47,7 +49,7 @@ TEST(Keyboard, MapsSdlKeysToVirtualKeys) {
     }
 }
 
-TEST(Keyboard, KeyEventsBecomeKeyMessagesWithRepeatsAndSystemKeys) {
+TEST_F(Keyboard, KeyEventsBecomeKeyMessagesWithRepeatsAndSystemKeys) {
     HWND window = createTestWindow();
     drainMessages();
     pushKey(window, true, SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM);
@@ -76,7 +78,7 @@ TEST(Keyboard, KeyEventsBecomeKeyMessagesWithRepeatsAndSystemKeys) {
     }
 }
 
-TEST(Keyboard, ADisabledWindowGetsNoKeys) {
+TEST_F(Keyboard, ADisabledWindowGetsNoKeys) {
     HWND window = createTestWindow();
     drainMessages();
     EnableWindow(window, FALSE);

@@ -1,7 +1,9 @@
 // The live menu built from the class's menu resource.
 #include "tests/platform/platform_test.h"
 
-TEST(Menu, ComesFromTheClassResource) {
+using Menu = LayerTest;
+
+TEST_F(Menu, ComesFromTheClassResource) {
     HWND window = createTestWindow();
     HMENU menu = GetMenu(window);
     ASSERT_NE(menu, nullptr);
@@ -11,7 +13,7 @@ TEST(Menu, ComesFromTheClassResource) {
     EXPECT_EQ(GetMenuState(menu, CMD_BETA, MF_BYCOMMAND), static_cast<UINT>(MF_UNCHECKED));
 }
 
-TEST(Menu, CheckMenuItemReturnsThePreviousState) {
+TEST_F(Menu, CheckMenuItemReturnsThePreviousState) {
     HMENU menu = GetMenu(createTestWindow());
     struct Step {
         UINT command;
@@ -32,7 +34,7 @@ TEST(Menu, CheckMenuItemReturnsThePreviousState) {
     EXPECT_EQ(GetMenuState(menu, CMD_BETA, MF_BYCOMMAND), static_cast<UINT>(MF_UNCHECKED));
 }
 
-TEST(Menu, ChoosingAnItemPostsItsCommand) {
+TEST_F(Menu, ChoosingAnItemPostsItsCommand) {
     HWND window = createTestWindow();
     drainMessages();
     platform_testing::chooseMenuItem(window, CMD_BETA);

@@ -1,25 +1,11 @@
 // Logical palettes on a described 8-bit device context, as the program's
 // palette code meets them on a palette display.
 #include "tests/platform/platform_test.h"
+#include "tests/support/described_format.h"
 
 #include <vector>
 
 namespace {
-
-PIXELFORMATDESCRIPTOR eightBitFormat() {
-    PIXELFORMATDESCRIPTOR format{};
-    format.nSize = sizeof format;
-    format.nVersion = 1;
-    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_NEED_PALETTE;
-    format.cColorBits = 8;
-    format.cRedBits = 3;
-    format.cRedShift = 0;
-    format.cGreenBits = 3;
-    format.cGreenShift = 3;
-    format.cBlueBits = 2;
-    format.cBlueShift = 6;
-    return format;
-}
 
 std::vector<BYTE> logPalette(int count) {
     std::vector<BYTE> record(8 + 4 * count);
@@ -34,7 +20,9 @@ std::vector<BYTE> logPalette(int count) {
 
 }  // namespace
 
-TEST(Palette, DescribedDeviceContextReportsItsFormat) {
+using Palette = LayerTest;
+
+TEST_F(Palette, DescribedDeviceContextReportsItsFormat) {
     HDC dc = platform_testing::createDescribedDC(eightBitFormat());
     EXPECT_EQ(GetPixelFormat(dc), 1);
     PIXELFORMATDESCRIPTOR description{};
@@ -44,7 +32,7 @@ TEST(Palette, DescribedDeviceContextReportsItsFormat) {
     platform_testing::deleteDescribedDC(dc);
 }
 
-TEST(Palette, EntriesRoundTripThroughSelectAndRealize) {
+TEST_F(Palette, EntriesRoundTripThroughSelectAndRealize) {
     HDC dc = platform_testing::createDescribedDC(eightBitFormat());
     std::vector<BYTE> record = logPalette(256);
     HPALETTE palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(record.data()));
@@ -63,7 +51,7 @@ TEST(Palette, EntriesRoundTripThroughSelectAndRealize) {
     DeleteObject(palette);
 }
 
-TEST(Palette, DeletingASelectedPaletteLeavesTheContextWithout) {
+TEST_F(Palette, DeletingASelectedPaletteLeavesTheContextWithout) {
     HDC dc = platform_testing::createDescribedDC(eightBitFormat());
     std::vector<BYTE> record = logPalette(16);
     HPALETTE palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(record.data()));
@@ -75,7 +63,7 @@ TEST(Palette, DeletingASelectedPaletteLeavesTheContextWithout) {
     platform_testing::deleteDescribedDC(dc);
 }
 
-TEST(Palette, RejectsRecordsOfAnotherVersionOrNoEntries) {
+TEST_F(Palette, RejectsRecordsOfAnotherVersionOrNoEntries) {
     std::vector<BYTE> record = logPalette(4);
     auto* palette = reinterpret_cast<LOGPALETTE*>(record.data());
     palette->palVersion = 0x200;
@@ -84,4 +72,24 @@ TEST(Palette, RejectsRecordsOfAnotherVersionOrNoEntries) {
     palette->palNumEntries = 0;
     EXPECT_EQ(CreatePalette(palette), nullptr);
     EXPECT_EQ(CreatePalette(nullptr), nullptr);
+}
+
+// A device context that is gone, a described one or a destroyed window's,
+// takes no palette and realises none: its memory is not read at all.
+TEST_F(Palette, DeviceContextsThatAreGoneTakeNone) {
+    std::vector<BYTE> record = logPalette(4);
+    HPALETTE palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(record.data()));
+    ASSERT_NE(palette, nullptr);
+    HDC described = platform_testing::createDescribedDC(eightBitFormat());
+    platform_testing::deleteDescribedDC(described);
+    HWND window = createTestWindow();
+    HDC windowDC = GetDC(window);
+    DestroyWindow(window);
+    for (HDC dc : {described, windowDC}) {
+        SCOPED_TRACE(dc == described ? "described" : "window's");
+        EXPECT_EQ(SelectPalette(dc, palette, FALSE), nullptr);
+        EXPECT_EQ(RealizePalette(dc), 0u);
+        EXPECT_FALSE(UpdateColors(dc));
+        EXPECT_EQ(GetPixelFormat(dc), 0);
+    }
 }

@@ -20,7 +20,9 @@ int glInteger(GLenum name) {
 
 }  // namespace
 
-TEST(PixelFormat, DescriptionMatchesTheContextObtained) {
+using PixelFormat = LayerTest;
+
+TEST_F(PixelFormat, DescriptionMatchesTheContextObtained) {
     HWND window = createWindowWithFormat();
     HDC dc = GetDC(window);
     HGLRC context = wglCreateContext(dc);
@@ -42,7 +44,7 @@ TEST(PixelFormat, DescriptionMatchesTheContextObtained) {
 
 // The chosen format has the buffering asked for, a depth buffer when one is
 // asked for, and of those the depth closest to the request.
-TEST(PixelFormat, ChoosesTheClosestFormatTheDisplayHas) {
+TEST_F(PixelFormat, ChoosesTheClosestFormatTheDisplayHas) {
     HWND window = createTestWindow();
     HDC dc = GetDC(window);
     int count = DescribePixelFormat(dc, 1, 0, nullptr);
@@ -73,7 +75,7 @@ TEST(PixelFormat, ChoosesTheClosestFormatTheDisplayHas) {
     }
 }
 
-TEST(PixelFormat, IsSetOnceAndReportedBack) {
+TEST_F(PixelFormat, IsSetOnceAndReportedBack) {
     HWND window = createTestWindow();
     HDC dc = GetDC(window);
     EXPECT_EQ(GetPixelFormat(dc), 0);

@@ -62,16 +62,6 @@ HWND createTestWindow(bool withMenu) {
     return window;
 }
 
-std::vector<UINT> drainMessages() {
-    std::vector<UINT> messages;
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        messages.push_back(msg.message);
-        DispatchMessageA(&msg);
-    }
-    return messages;
-}
-
 void pushKey(HWND window, bool down, SDL_Scancode scancode, SDL_Keycode keycode, Uint16 mod,
              bool repeat) {
     SDL_Event event{};

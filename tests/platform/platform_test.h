@@ -4,6 +4,7 @@
 
 #include "platform/internal.h"
 #include "platform/testing.h"
+#include "tests/support/message_queue.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,17 @@ struct Received {
 // Every message the recording procedure saw, in order.
 extern std::vector<Received> received;
 
+// Every test of the layer starts with nothing recorded and ends by taking the
+// layer back to its start: no window, timer, context or message is left for
+// the next test, which may run in the same process.
+class LayerTest : public ::testing::Test {
+protected:
+    void SetUp() override { received.clear(); }
+    void TearDown() override { platform_testing::resetLayer(); }
+};
+
 // A shown 640x480 window of a class with the test menu (or without a menu).
 HWND createTestWindow(bool withMenu = true);
-
-// Takes and dispatches every waiting message, and returns them in order.
-std::vector<UINT> drainMessages();
 
 // Puts a key event for the window into SDL's queue, as the X server would.
 void pushKey(HWND window, bool down, SDL_Scancode scancode, SDL_Keycode keycode,

@@ -1,7 +1,9 @@
 // The queue's order with every kind of message waiting at once.
 #include "tests/platform/platform_test.h"
 
-TEST(Queue, TakesPostedThenQuitThenInputThenPaintThenTimer) {
+using Queue = LayerTest;
+
+TEST_F(Queue, TakesPostedThenQuitThenInputThenPaintThenTimer) {
     setTestClock(1000);
     HWND window = createTestWindow();
     drainMessages();
@@ -25,10 +27,10 @@ TEST(Queue, TakesPostedThenQuitThenInputThenPaintThenTimer) {
     EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(msg.wParam, 3u);
-    EXPECT_EQ(drainMessages(), (std::vector<UINT>{WM_KEYDOWN, WM_PAINT, WM_TIMER}));
+    EXPECT_EQ(messageIds(drainMessages()), (std::vector<UINT>{WM_KEYDOWN, WM_PAINT, WM_TIMER}));
 }
 
-TEST(Queue, PaintStaysUntilTheWindowIsValidated) {
+TEST_F(Queue, PaintStaysUntilTheWindowIsValidated) {
     HWND window = createTestWindow();
     drainMessages();
     InvalidateRect(window, nullptr, FALSE);
@@ -41,7 +43,7 @@ TEST(Queue, PaintStaysUntilTheWindowIsValidated) {
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
-TEST(Queue, SentMessagesReachTheProcedureAtOnce) {
+TEST_F(Queue, SentMessagesReachTheProcedureAtOnce) {
     HWND window = createTestWindow();
     received.clear();
     EXPECT_EQ(SendMessageA(window, WM_USER + 5, 9, 0), 0);
@@ -50,7 +52,7 @@ TEST(Queue, SentMessagesReachTheProcedureAtOnce) {
     EXPECT_EQ(received[0].wParam, 9u);
 }
 
-TEST(Queue, FiltersByWindowAndRange) {
+TEST_F(Queue, FiltersByWindowAndRange) {
     HWND window = createTestWindow();
     drainMessages();
     PostMessageA(nullptr, WM_USER, 0, 0);

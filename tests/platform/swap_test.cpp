@@ -9,18 +9,15 @@
 
 namespace {
 
-class Swap : public ::testing::Test {
+class Swap : public LayerTest {
 protected:
     void SetUp() override {
+        LayerTest::SetUp();
         window = createWindowWithFormat();
         dc = GetDC(window);
         context = wglCreateContext(dc);
         ASSERT_TRUE(wglMakeCurrent(dc, context));
         ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-    void TearDown() override {
-        wglMakeCurrent(nullptr, nullptr);
-        wglDeleteContext(context);
     }
     HWND window = nullptr;
     HDC dc = nullptr;

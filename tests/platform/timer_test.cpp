@@ -15,9 +15,10 @@ bool timerAt(HWND window, uint64_t ms) {
     return true;
 }
 
-class Timer : public ::testing::Test {
+class Timer : public LayerTest {
 protected:
     void SetUp() override {
+        LayerTest::SetUp();
         setTestClock(1000);
         window = createTestWindow();
         drainMessages();

@@ -3,7 +3,9 @@
 
 #include <GL/gl.h>
 
-TEST(Wgl, CreatingAContextLeavesTheCurrentOneAlone) {
+using Wgl = LayerTest;
+
+TEST_F(Wgl, CreatingAContextLeavesTheCurrentOneAlone) {
     HWND window = createWindowWithFormat();  // never shown to the user: hidden is enough
     ShowWindow(window, SW_HIDE);
     HDC dc = GetDC(window);
@@ -22,7 +24,7 @@ TEST(Wgl, CreatingAContextLeavesTheCurrentOneAlone) {
     wglDeleteContext(first);
 }
 
-TEST(Wgl, MakeCurrentAndDeleteFollowTheRules) {
+TEST_F(Wgl, MakeCurrentAndDeleteFollowTheRules) {
     HWND window = createWindowWithFormat();
     HDC dc = GetDC(window);
     HGLRC context = wglCreateContext(dc);
@@ -38,12 +40,12 @@ TEST(Wgl, MakeCurrentAndDeleteFollowTheRules) {
     EXPECT_FALSE(wglMakeCurrent(dc, context));
 }
 
-TEST(Wgl, NeedsAPixelFormatFirst) {
+TEST_F(Wgl, NeedsAPixelFormatFirst) {
     HWND window = createTestWindow();
     EXPECT_EQ(wglCreateContext(GetDC(window)), nullptr);
 }
 
-TEST(Wgl, TheContextIsALegacyOne) {
+TEST_F(Wgl, TheContextIsALegacyOne) {
     HWND window = createWindowWithFormat();
     HDC dc = GetDC(window);
     HGLRC context = wglCreateContext(dc);

@@ -17,7 +17,9 @@ std::vector<UINT> messagesOf(HWND window) {
 
 }  // namespace
 
-TEST(Window, CreationSendsCreateThenTheClientSize) {
+using Window = LayerTest;
+
+TEST_F(Window, CreationSendsCreateThenTheClientSize) {
     struct Case {
         bool withMenu;
         int clientHeight;
@@ -41,7 +43,7 @@ TEST(Window, CreationSendsCreateThenTheClientSize) {
     }
 }
 
-TEST(Window, UpdateWindowPaintsAtOnceOnlyWhenInvalid) {
+TEST_F(Window, UpdateWindowPaintsAtOnceOnlyWhenInvalid) {
     HWND window = createTestWindow();
     received.clear();
     UpdateWindow(window);  // a window just shown is invalid
@@ -51,7 +53,7 @@ TEST(Window, UpdateWindowPaintsAtOnceOnlyWhenInvalid) {
     EXPECT_TRUE(messagesOf(window).empty());
 }
 
-TEST(Window, CloseGoesThroughDefWindowProcToDestroy) {
+TEST_F(Window, CloseGoesThroughDefWindowProcToDestroy) {
     HWND window = createTestWindow();
     received.clear();
     SendMessageA(window, WM_CLOSE, 0, 0);
@@ -60,7 +62,7 @@ TEST(Window, CloseGoesThroughDefWindowProcToDestroy) {
     EXPECT_FALSE(PostMessageA(window, WM_USER, 0, 0));
 }
 
-TEST(Window, ADisabledWindowIgnoresTheCloseBox) {
+TEST_F(Window, ADisabledWindowIgnoresTheCloseBox) {
     HWND window = createTestWindow();
     EXPECT_FALSE(EnableWindow(window, FALSE));
     EXPECT_FALSE(IsWindowEnabled(window));
@@ -79,7 +81,7 @@ TEST(Window, ADisabledWindowIgnoresTheCloseBox) {
 
 // The game's glViewport(0, 0, w, h) from WM_SIZE is the client area: the
 // bottom rows up to the menu bar, which takes the top rows of the window.
-TEST(Window, ViewportOfTheClientSizeEndsBelowTheMenuBar) {
+TEST_F(Window, ViewportOfTheClientSizeEndsBelowTheMenuBar) {
     HWND window = createTestWindow();
     HDC dc = GetDC(window);
     PIXELFORMATDESCRIPTOR request{};

@@ -1,5 +1,4 @@
 // The frame's camera and display toggles, and the projection, on a real context.
-#include "app/app.h"
 #include "render/render.h"
 #include "world/world.h"
 

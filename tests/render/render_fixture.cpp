@@ -1,6 +1,7 @@
 // The game's headers come first: they bring the Win32 names before OpenGL's.
 #include "app/app.h"
 #include "image/image.h"
+#include "models/models.h"
 #include "platform/testing.h"
 #include "render/render.h"
 #include "world/world.h"
@@ -39,6 +40,7 @@ void RenderTest::SetUpTestSuite() {
 void RenderTest::SetUp() {
     GLContextTest::SetUp();
     textureBoxes = 0;
+    forgetTextureReports();
     platform_testing::setMessageBoxHook(countTextureBox);
     clearWorld();
 }
