@@ -16,6 +16,10 @@ namespace {
 constexpr const char* NAME = "quorvax-desktop-watcher";
 constexpr size_t LONGEST_MESSAGE = 64 * 1024;
 
+// The display ended while the watcher looked at it (the session is ending,
+// say): there is no screen left to give a mode back to.
+int onDisplayGone(Display*) { _exit(0); }
+
 }  // namespace
 
 int main() {
@@ -48,6 +52,7 @@ int main() {
         return 1;
     }
     std::string displayName = message.substr(8, lineEnd - 8);
+    XSetIOErrorHandler(onDisplayGone);
     Display* display = XOpenDisplay(displayName.c_str());
     if (!display) {
         return 0;  // the display went away with the game: no mode to give back
