@@ -7,6 +7,7 @@
 #include "platform/internal.h"
 #include "platform/x11_display_mode.h"
 
+#include <cerrno>  // program_invocation_short_name
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
