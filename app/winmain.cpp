@@ -39,27 +39,32 @@ int runMessageLoop() {
     }
 }
 
+// A start that cannot go on ends the process with 1, not with the 0 of a
+// game that ran: the reason has been given already (on stderr, and in a box
+// where there is a display).
+constexpr int START_FAILED = 1;
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     appInstance = instance;
     if (!registerWindowClass()) {
-        return 0;
+        return START_FAILED;
     }
     // The world must be complete before the window exists: the scenery list
     // recorded during window creation fixes the pyramids where they stand.
     if (!initWorld()) {
-        return 0;
+        return START_FAILED;
     }
     HWND window = CreateWindowExA(0, MAIN_WINDOW_CLASS, MAIN_WINDOW_CLASS, MAIN_WINDOW_STYLE, 0, 0,
                                   640, 480, nullptr, nullptr, appInstance, nullptr);
     if (!window) {
-        return 0;
+        return START_FAILED;
     }
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
     if (!switchDisplayMode(window)) {
-        return 0;
+        return START_FAILED;
     }
     return runMessageLoop();
 }

@@ -1,135 +1,104 @@
 // DirectDraw's display-mode part: exclusive full screen at a given size. The
-// desktop's own mode comes back when the object is released, when the window
-// goes, and however the process ends (exit, early return, a fatal signal).
+// desktop's own mode and screen size come back when the object is released,
+// when the window goes, and however the process ends: at exit, from a fatal
+// signal or a lost display (signals.cpp), and, where no handler runs at all,
+// from the watcher process (desktop_watcher.cpp).
 #include "platform/ddraw.h"
 #include "platform/internal.h"
+#include "platform/x11_display_mode.h"
 
-#include <X11/Xlib.h>
-#include <X11/extensions/Xrandr.h>
-
-#include <unistd.h>
-
+#include <cerrno>  // program_invocation_short_name
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
-HWND fullScreenWindow = nullptr;
+// The window that holds the display in the game's mode, and that mode; the
+// window keeps the hold while the mode is given back for a while
+// (ddraw_restoreDesktopMode), until it is released or destroyed.
+HWND holder = nullptr;
+SDL_DisplayMode heldMode{};
 
-// The desktop's modes as they were before the first switch, and an X
-// connection of the layer's own to put them back with from a signal handler:
-// SDL's connection may be locked by the very call the signal interrupted.
-struct SavedCrtc {
-    RRCrtc crtc;
-    RRMode mode;
-    int x, y;
-    Rotation rotation;
-    std::vector<RROutput> outputs;
-};
+// The desktop's setting as it was before the first switch, and an X
+// connection of the layer's own to put it back with, also from a signal
+// handler: SDL's connection may be locked by the very call the signal
+// interrupted. While the layer itself uses the connection, a signal handler
+// leaves it alone and the watcher gives the mode back.
+Display* desktopConnection = nullptr;
+ScreenSetting desktop;
+bool desktopRecorded = false;
+volatile sig_atomic_t connectionBusy = 0;
 
-Display* restoreDisplay = nullptr;
-XRRScreenResources* restoreResources = nullptr;
-std::vector<SavedCrtc> savedCrtcs;
-
-void ddraw_recordDesktop() {
-    if (restoreDisplay) {
+// What the screen shows is what counts, not what the layer last did: the
+// desktop's setting goes back only where it is not in force, so this can be
+// called any number of times, from any path.
+void ddraw_putDesktopBack() {
+    if (!desktopRecorded || connectionBusy) {
         return;
     }
-    restoreDisplay = XOpenDisplay(nullptr);
-    int eventBase = 0, errorBase = 0;
-    if (!restoreDisplay || !XRRQueryExtension(restoreDisplay, &eventBase, &errorBase)) {
-        return;
+    connectionBusy = 1;
+    if (!x11mode_inForce(desktopConnection, desktop)) {
+        x11mode_apply(desktopConnection, desktop, program_invocation_short_name);
     }
-    restoreResources = XRRGetScreenResources(restoreDisplay, DefaultRootWindow(restoreDisplay));
-    for (int i = 0; restoreResources && i < restoreResources->ncrtc; ++i) {
-        RRCrtc crtc = restoreResources->crtcs[i];
-        XRRCrtcInfo* info = XRRGetCrtcInfo(restoreDisplay, restoreResources, crtc);
-        if (info && info->mode != None) {
-            savedCrtcs.push_back(SavedCrtc{crtc, info->mode, info->x, info->y, info->rotation,
-                                           {info->outputs, info->outputs + info->noutput}});
-        }
-        if (info) {
-            XRRFreeCrtcInfo(info);
-        }
+    connectionBusy = 0;
+}
+
+void ddraw_leaveFullScreen() {
+    if (window_isAlive(holder) && holder->sdl &&
+        (SDL_GetWindowFlags(holder->sdl) & SDL_WINDOW_FULLSCREEN)) {
+        SDL_SetWindowFullscreen(holder->sdl, 0);  // SDL gives its desktop mode back
     }
 }
 
-int ddraw_ignoreXError(Display*, XErrorEvent*) { return 0; }
-
-void ddraw_restoreRecorded() {
-    if (!restoreResources) {
-        return;
-    }
-    XSetErrorHandler(ddraw_ignoreXError);  // Xlib's default handler would exit()
-    for (SavedCrtc& saved : savedCrtcs) {
-        XRRSetCrtcConfig(restoreDisplay, restoreResources, saved.crtc, CurrentTime, saved.x,
-                         saved.y, saved.mode, saved.rotation, saved.outputs.data(),
-                         static_cast<int>(saved.outputs.size()));
-    }
-    XSync(restoreDisplay, False);
-}
-
-void ddraw_restoreDesktop() {
-    if (fullScreenWindow && window_isAlive(fullScreenWindow) && fullScreenWindow->sdl) {
-        SDL_SetWindowFullscreen(fullScreenWindow->sdl, 0);
-    }
-    fullScreenWindow = nullptr;
+// Leaving full screen has SDL put the desktop's mode back; what SDL leaves
+// undone (the screen's size, say), the layer's own connection puts right.
+void ddraw_release() {
+    ddraw_leaveFullScreen();
+    holder = nullptr;
+    ddraw_putDesktopBack();
 }
 
 void ddraw_atExit() {
-    ddraw_restoreDesktop();
-    SDL_Quit();  // gives every display its desktop mode back
+    ddraw_leaveFullScreen();
+    holder = nullptr;
+    SDL_Quit();
+    ddraw_putDesktopBack();
 }
 
-constexpr int FATAL_SIGNALS[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT,
-                                 SIGBUS,  SIGFPE,  SIGILL, SIGPIPE, SIGALRM, SIGUSR1,
-                                 SIGUSR2, SIGXCPU, SIGXFSZ};
-
-// The modes go back through the layer's own connection, whose lock nothing
-// else holds; the handler was reset on entry, so raising the signal again
-// ends the process the way the signal would have.
-void ddraw_onSignal(int signal) {
-    if (fullScreenWindow) {
-        ddraw_restoreRecorded();
-    }
-    std::raise(signal);
-}
-
-// When a connection to the X server breaks, Xlib ends the process with
-// exit(1). Through the atexit handler SDL_Quit would then wait for replies
-// on the dead connection forever, so the process ends here instead, after
-// trying the layer's own connection, which may still reach the server.
-int ddraw_onDisplayLost(Display*) {
-    static bool lost = false;
-    if (!lost) {
-        lost = true;  // the own connection may be gone too: then it ends here again
-        if (fullScreenWindow) {
-            ddraw_restoreRecorded();
-        }
-    }
-    _exit(1);
-}
-
-void ddraw_armRestore() {
-    static bool armed = false;
-    if (armed) {
+void ddraw_recordDesktop() {
+    static bool tried = false;
+    if (tried) {
         return;
     }
-    armed = true;
+    tried = true;
     std::atexit(ddraw_atExit);
-    XSetIOErrorHandler(ddraw_onDisplayLost);
-    for (int signal : FATAL_SIGNALS) {
-        struct sigaction previous;
-        sigaction(signal, nullptr, &previous);
-        if (previous.sa_handler != SIG_DFL) {
-            continue;  // a handler or an ignore set by someone else stays
-        }
-        struct sigaction action {};
-        action.sa_handler = ddraw_onSignal;
-        action.sa_flags = SA_RESETHAND | SA_NODEFER;
-        sigemptyset(&action.sa_mask);
-        sigaction(signal, &action, nullptr);
+    signals_arm(ddraw_putDesktopBack);
+    desktopConnection = XOpenDisplay(nullptr);
+    if (!desktopConnection || !x11mode_read(desktopConnection, &desktop)) {
+        module_reportFailure("the display's RandR cannot be read: the desktop's display mode "
+                             "comes back only through SDL");
+        return;
     }
+    desktopRecorded = true;
+    watcher_start(DisplayString(desktopConnection), desktop);
+}
+
+// "640x480, 800x600": the sizes of the display's modes, for a report.
+std::string ddraw_modeSizes(int display) {
+    std::string sizes;
+    int lastW = 0, lastH = 0;
+    for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(display, i, &mode) != 0 || (mode.w == lastW && mode.h == lastH)) {
+            continue;
+        }
+        lastW = mode.w;
+        lastH = mode.h;
+        sizes += (sizes.empty() ? "" : ", ") + std::to_string(mode.w) + "x" + std::to_string(mode.h);
+    }
+    return sizes.empty() ? "none" : sizes;
 }
 
 // The mode of the window's display at the size asked, of the requested
@@ -161,8 +130,8 @@ public:
     ULONG Release() override {
         ULONG left = --references;
         if (left == 0) {
-            if (modeSet && fullScreenWindow == window) {
-                ddraw_restoreDesktop();
+            if (modeSet && holder == window) {
+                ddraw_release();
             }
             delete this;
         }
@@ -193,21 +162,29 @@ public:
         if (display < 0 || !ddraw_findMode(display, static_cast<int>(width),
                                            static_cast<int>(height),
                                            static_cast<int>(bitsPerPixel), &mode)) {
+            module_reportFailure("SetDisplayMode(%u, %u, %u): the X display \"%s\" has no "
+                                 "%ux%u mode (its modes: %s)",
+                                 width, height, bitsPerPixel, module_displayName(), width,
+                                 height, ddraw_modeSizes(display < 0 ? 0 : display).c_str());
             return DDERR_INVALIDMODE;
         }
-        ddraw_armRestore();
         ddraw_recordDesktop();
         if (SDL_SetWindowDisplayMode(sdl, &mode) != 0 ||
             SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN) != 0) {
+            module_reportFailure("SetDisplayMode(%u, %u, %u): %s", width, height,
+                                 bitsPerPixel, SDL_GetError());
             return DDERR_GENERIC;
         }
         SDL_DisplayMode current;
         if (SDL_GetCurrentDisplayMode(display, &current) != 0 || current.w != mode.w ||
             current.h != mode.h) {
+            module_reportFailure("SetDisplayMode(%u, %u, %u): the display stayed at %dx%d",
+                                 width, height, bitsPerPixel, current.w, current.h);
             SDL_SetWindowFullscreen(sdl, 0);
             return DDERR_INVALIDMODE;
         }
-        fullScreenWindow = window;
+        holder = window;
+        heldMode = mode;
         modeSet = true;
         return DD_OK;
     }
@@ -222,9 +199,33 @@ private:
 }  // namespace
 
 void ddraw_windowGone(HWND window) {
-    if (fullScreenWindow == window) {
-        ddraw_restoreDesktop();
+    if (holder == window) {
+        ddraw_release();
     }
+}
+
+void ddraw_restoreDesktopMode() {
+    if (holder) {
+        ddraw_leaveFullScreen();
+        ddraw_putDesktopBack();
+    }
+}
+
+bool ddraw_reapplyGameMode() {
+    if (!window_isAlive(holder) || !holder->sdl) {
+        return false;
+    }
+    SDL_DisplayMode current;
+    bool fullScreen = (SDL_GetWindowFlags(holder->sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (fullScreen) {
+        if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(holder->sdl), &current) == 0 &&
+            current.w == heldMode.w && current.h == heldMode.h) {
+            return true;
+        }
+        SDL_SetWindowFullscreen(holder->sdl, 0);
+    }
+    return SDL_SetWindowDisplayMode(holder->sdl, &heldMode) == 0 &&
+           SDL_SetWindowFullscreen(holder->sdl, SDL_WINDOW_FULLSCREEN) == 0;
 }
 
 HRESULT WINAPI DirectDrawCreate(GUID* driver, LPDIRECTDRAW* directDraw, IUnknown* outer) {

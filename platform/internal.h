@@ -80,6 +80,13 @@ bool handle_isLive(const std::vector<Handle>& live, Handle handle) {
 // ---- module.cpp ----
 HINSTANCE module_instance();
 void module_initVideo();  // SDL's video, once, with the layer's hints
+// Why a call failed, where the program cannot say it: one line on stderr,
+// after the program's name.
+void module_reportFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
+const char* module_displayName();  // the X display asked for, as DISPLAY names it
+// Says why no window could be made (stderr, and a box where the display is
+// there); flags are those SDL_CreateWindow refused.
+void module_reportNoWindow(const char* title, Uint32 flags);
 const MenuResource* module_findMenu(HINSTANCE instance, LPCSTR name);
 const DialogResource* module_findDialog(HINSTANCE instance, LPCSTR name);
 
@@ -148,3 +155,19 @@ void palette_reset();  // deletes every palette
 void timer_reset();    // kills every timer, the windowless ones too
 void menu_reset();     // forgets a menu asked to open from the keyboard
 void queue_reset();    // empties the queue, SDL's events and a pending quit included
+// While the game is away from the screen: the desktop's own mode back, and
+// the game's mode again. Each does nothing where what it would set is in
+// force already; both do nothing while no DirectDraw mode is held.
+void ddraw_restoreDesktopMode();
+bool ddraw_reapplyGameMode();
+
+// ---- signals.cpp ----
+// Fatal signals and a lost X display call giveDesktopBack before the process
+// ends as it would have.
+void signals_arm(void (*giveDesktopBack)());
+
+// ---- desktop_watcher.cpp ----
+struct ScreenSetting;
+// Starts the process that gives the desktop its setting back after a game
+// that could not; false (said on stderr) where it cannot start.
+bool watcher_start(const char* displayName, const ScreenSetting& desktop);

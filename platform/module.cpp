@@ -2,6 +2,14 @@
 // and the lookup of menu and dialog templates in the program's resources.
 #include "platform/internal.h"
 
+#include <X11/Xlib.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 PlatformModule theModule;
@@ -18,17 +26,82 @@ HINSTANCE module_instance() { return &theModule; }
 // The process has one module: every name, and none, is the program's own.
 HMODULE WINAPI GetModuleHandleA(LPCSTR) { return module_instance(); }
 
+void module_reportFailure(const char* format, ...) {
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text);
+}
+
+const char* module_displayName() {
+    const char* name = std::getenv("DISPLAY");
+    return name ? name : "";
+}
+
 void module_initVideo() {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    static bool failed = false;
+    if (SDL_WasInit(SDL_INIT_VIDEO) || failed) {
         return;
     }
+    // The layer is built on X11 (its visuals, its display modes, their
+    // restoring), whatever other back ends SDL has and whatever the player's
+    // SDL_VIDEODRIVER asks for other SDL programs.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     // The layer restores the display itself on signals (ddraw.cpp); SDL's own
     // handlers would turn SIGINT and SIGTERM into quit events instead.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A message box over the full-screen window takes the focus; the window
     // must stay where it is behind it.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        failed = true;  // said once, however many calls need the video
+        if (*module_displayName() == '\0') {
+            module_reportFailure("no X display to open: DISPLAY is not set (on a Wayland "
+                                 "desktop the game needs XWayland)");
+        } else {
+            module_reportFailure("cannot open the X display \"%s\": no X server answers there, "
+                                 "or it refused the connection (on a Wayland desktop the game "
+                                 "needs XWayland)",
+                                 module_displayName());
+        }
+    }
+}
+
+void module_reportNoWindow(const char* title, Uint32 flags) {
+    std::string why = SDL_GetError();
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        return;  // no display: said already
+    }
+    // A display without OpenGL is the likely cause; the display tells.
+    Display* display = XOpenDisplay(nullptr);
+    bool reachable = display != nullptr;
+    if (display && (flags & SDL_WINDOW_OPENGL)) {
+        int opcode = 0, event = 0, error = 0;
+        if (!XQueryExtension(display, "GLX", &opcode, &event, &error)) {
+            Visual* visual = DefaultVisual(display, DefaultScreen(display));
+            const char* kind = visual->c_class == PseudoColor  ? "PseudoColor"
+                               : visual->c_class == TrueColor  ? "TrueColor"
+                               : visual->c_class == DirectColor ? "DirectColor"
+                                                               : "grey or static";
+            why = "it offers no OpenGL (no GLX) on its " +
+                  std::to_string(DefaultDepth(display, DefaultScreen(display))) + "-bit " +
+                  kind + " screen";
+        }
+    }
+    if (display) {
+        XCloseDisplay(display);
+    }
+    module_reportFailure("cannot open the window \"%s\" on the X display \"%s\": %s", title,
+                         module_displayName(), why.c_str());
+    // On two lines: SDL's box does not wrap, and must fit a 640 px screen.
+    char text[400];
+    std::snprintf(text, sizeof text, "Cannot open the window on the X display \"%s\":\n%s.",
+                  module_displayName(), why.c_str());
+    if (reachable) {
+        MessageBoxA(nullptr, text, title, MB_OK | MB_ICONERROR);
+    }
 }
 
 const MenuResource* module_findMenu(HINSTANCE instance, LPCSTR name) {

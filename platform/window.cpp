@@ -194,6 +194,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     const char* title = windowName ? windowName : "";
     SDL_Window* sdl = SDL_CreateWindow(title, x, y, width, height, flags);
     if (!sdl) {
+        module_reportNoWindow(title, flags);
         return nullptr;
     }
     auto* window = new PlatformWindow;

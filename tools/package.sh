@@ -14,9 +14,10 @@ cmake -S "$source_dir" -B "$dir" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=
   -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build "$dir" -j "$jobs" --target quorvax textures install_files >/dev/null
+cmake --build "$dir" -j "$jobs" --target quorvax quorvax-desktop-watcher textures install_files >/dev/null
 # As Debian's own packaging strips: the symbols, and the compilers' notes.
-strip --strip-unneeded --remove-section=.comment --remove-section=.note "$dir/quorvax"
+strip --strip-unneeded --remove-section=.comment --remove-section=.note \
+  "$dir/quorvax" "$dir/quorvax-desktop-watcher"
 rm -f "$dir"/quorvax_*.deb
 (cd "$dir" && cpack -G DEB >/dev/null)
 ls "$dir"/quorvax_*.deb

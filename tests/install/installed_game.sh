@@ -25,6 +25,7 @@ root=$work/root$prefix
 # ---- The layout ----
 expected=(
   games/quorvax
+  libexec/quorvax/quorvax-desktop-watcher
   share/games/quorvax/red.bmp
   share/games/quorvax/marble.bmp
   share/applications/quorvax.desktop

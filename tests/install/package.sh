@@ -16,6 +16,7 @@ deb=$("$source_dir/tools/package.sh" "$dir" 4 2>/dev/null)
 
 files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort)
 expected="./usr/games/quorvax
+./usr/libexec/quorvax/quorvax-desktop-watcher
 ./usr/share/applications/quorvax.desktop
 ./usr/share/doc/quorvax/changelog.gz
 ./usr/share/doc/quorvax/copyright
@@ -55,5 +56,7 @@ grep -qx 'Exec=/usr/games/quorvax' "$unpacked/usr/share/applications/quorvax.des
   fail "the entry does not start /usr/games/quorvax"
 appstreamcli validate --no-net --pedantic "$unpacked/usr/share/metainfo/org.quorvax.quorvax.metainfo.xml" ||
   fail "appstreamcli validate"
-file -b "$unpacked/usr/games/quorvax" | grep -q ', stripped' || fail "the program is not stripped"
+for program in usr/games/quorvax usr/libexec/quorvax/quorvax-desktop-watcher; do
+  file -b "$unpacked/$program" | grep -q ', stripped' || fail "$program is not stripped"
+done
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes, installed size $(dpkg-deb -f "$deb" Installed-Size) KiB"

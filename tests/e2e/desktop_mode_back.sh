@@ -1,0 +1,111 @@
+# On a 1024x768 desktop that also offers 640x480: the game switches to
+# 640x480, and however it ends the screen is 1024x768 again within a second,
+# with no process of the game left, its watcher included. The game gives the
+# mode back itself wherever a handler can run; only after SIGKILL does the
+# watcher have to, and it says so on stderr.
+#   way       how the game is ended              exit code  mode given back by
+ways=(
+  "exit       File > Exit, with the mouse        0          game"
+  "close      the window manager closes it       0          game"
+  "cut        its X connection is cut (xkill)    1          game"
+  "INT        SIGINT                             130        game"
+  "TERM       SIGTERM                            143        game"
+  "HUP        SIGHUP                             129        game"
+  "QUIT       SIGQUIT                            131        game"
+  "SEGV       SIGSEGV                            139        game"
+  "ABRT       SIGABRT                            134        game"
+  "BUS        SIGBUS                             135        game"
+  "FPE        SIGFPE                             136        game"
+  "KILL       SIGKILL                            137        watcher"
+)
+
+# Each way on a display of its own: this script runs itself once per row.
+if [[ -z "${E2E_WAY:-}" ]]; then
+  failed=()
+  for row in "${ways[@]}"; do
+    way=${row%% *}
+    manager=
+    [[ "$way" == close ]] && manager=openbox
+    E2E_WAY=$way XVFB_WM=$manager bash "$0" "$@" || failed+=("$way")
+  done
+  ((${#failed[@]} == 0)) || { echo "FAIL: ${failed[*]}" >&2; exit 1; }
+  echo "desktop mode back after all ${#ways[@]} ways out: ok"
+  exit 0
+fi
+
+source "$(dirname "$0")/lib.bash" "$1" "$2" 1024x768+640x480
+ulimit -c 0  # the signals that dump core need not leave one in the run folder
+
+for row in "${ways[@]}"; do
+  read -r name rest <<<"$row"
+  [[ "$name" == "$E2E_WAY" ]] && break
+done
+read -r -a fields <<<"$row"
+restorer=${fields[-1]}
+expected_code=${fields[-2]}
+
+screen_size() {
+  xrandr | sed -n 's/.*current \([0-9]*\) x \([0-9]*\),.*/\1x\2/p'
+}
+
+# poll TENTHS COMMAND...: runs COMMAND every 0.05 s until it succeeds, for
+# TENTHS tenths of a second at most.
+poll() {
+  local tries=$(($1 * 2))
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+screen_is() { [[ "$(screen_size)" == "$1" ]]; }
+# Ended: no such process, or one that has exited and waits for whoever
+# inherited it (here, init) to collect its status.
+gone() {
+  local state
+  state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 0
+  [[ -z "$state" || "$state" == Z ]]
+}
+
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+errors=$(mktemp)
+trap 'stop_game; rm -f "$errors"' EXIT
+
+# A game started in the background of a script has SIGINT and SIGQUIT
+# ignored, and keeps them so: started as from a terminal instead.
+(cd "$run_dir" && exec env --default-signal "$game" 2>"$errors") &
+game_pid=$!
+poll 100 screen_is 640x480 || fail "$E2E_WAY: the screen is $(screen_size), not 640x480"
+
+watcher=$(pgrep -P "$game_pid" || true)
+[[ -n "$watcher" ]] || fail "$E2E_WAY: no watcher started with the mode switch"
+ticks=$(cpu_ticks "$watcher")
+sleep 1
+[[ "$(cpu_ticks "$watcher")" == "$ticks" ]] || fail "$E2E_WAY: the watcher used the CPU"
+
+case "$E2E_WAY" in
+exit)
+  xdotool mousemove 18 9 click 1
+  sleep 0.3
+  xdotool mousemove 30 32 click 1
+  ;;
+close) wmctrl -c Quorvax ;;
+cut) xkill -id "$(wait_for_window Quorvax)" >/dev/null ;;
+*) kill -s "$E2E_WAY" "$game_pid" ;;
+esac
+wait_for_exit 10
+[[ "$exit_code" == "$expected_code" ]] || fail "$E2E_WAY: exit code $exit_code, not $expected_code"
+
+poll 10 screen_is 1024x768 || fail "$E2E_WAY: the screen is $(screen_size) a second after the end"
+poll 10 gone "$watcher" || fail "$E2E_WAY: the watcher is still running a second after the end"
+if grep -q "quorvax-desktop-watcher: the game ended without" "$errors"; then
+  [[ "$restorer" == watcher ]] || fail "$E2E_WAY: the game did not give the mode back itself"
+else
+  [[ "$restorer" == game ]] || fail "$E2E_WAY: the watcher did not say it gave the mode back"
+fi
+if grep -q "X error" "$errors"; then
+  fail "$E2E_WAY: $(grep "X error" "$errors")"
+fi
+echo "$E2E_WAY: exit code $exit_code, 1024x768 again, given back by the $restorer: ok"

@@ -1,0 +1,89 @@
+# A game that cannot start says why in one line on stderr, shows its box
+# where there is a display to show it on, and ends with exit code 1; and SDL
+# runs on X11 whatever SDL_VIDEODRIVER asks for.
+#   case       display            box                 the line on stderr says
+starts=(
+  "unset       -                  -                   DISPLAY is not set"
+  "unreachable -                  -                   cannot open the X display \":%N\""
+  "depth8      8:640x480          Quorvax             offers no OpenGL (no GLX) on its 8-bit PseudoColor screen"
+  "no640x480   24:800x600         DirectDraw_Error    has no 640x480 mode (its modes: 800x600)"
+  "wayland     24:1024x768+640x480 -                  -"
+)
+
+if [[ -z "${E2E_START:-}" ]]; then
+  failed=()
+  for row in "${starts[@]}"; do
+    read -r name display _ <<<"$row"
+    if [[ "$display" == - ]]; then
+      E2E_START=$name E2E_DISPLAY=none bash "$0" "$@" || failed+=("$name")
+    else
+      E2E_START=$name XVFB_DEPTH=${display%%:*} E2E_SCREEN=${display#*:} bash "$0" "$@" ||
+        failed+=("$name")
+    fi
+  done
+  ((${#failed[@]} == 0)) || { echo "FAIL: ${failed[*]}" >&2; exit 1; }
+  echo "all ${#starts[@]} starts: ok"
+  exit 0
+fi
+
+source "$(dirname "$0")/lib.bash" "$1" "$2" "${E2E_SCREEN:-640x480}"
+
+for row in "${starts[@]}"; do
+  read -r name display box said <<<"$row"
+  [[ "$name" == "$E2E_START" ]] && break
+done
+box=${box//_/ }
+
+errors=$(mktemp)
+trap 'stop_game; rm -f "$errors"' EXIT
+
+case "$E2E_START" in
+unset)
+  unset DISPLAY
+  ;;
+unreachable)
+  number=90
+  while [[ -e "/tmp/.X11-unix/X$number" || -e "/tmp/.X$number-lock" ]]; do
+    number=$((number + 1))
+  done
+  export DISPLAY=":$number"
+  said=${said//%N/$number}
+  ;;
+wayland)
+  export SDL_VIDEODRIVER=wayland
+  ;;
+esac
+
+(cd "$run_dir" && exec "$game" 2>"$errors") &
+game_pid=$!
+
+if [[ "$E2E_START" == wayland ]]; then
+  for _ in $(seq 200); do
+    [[ "$(xrandr | sed -n 's/.*current \([0-9]*\) x \([0-9]*\),.*/\1x\2/p')" == 640x480 ]] && break
+    sleep 0.05
+  done
+  [[ -z "$(visible_windows "DirectDraw Error")" ]] || fail "wayland: a DirectDraw Error box"
+  xrandr | grep -q 'current 640 x 480' || fail "wayland: the game did not take the screen"
+  kill "$game_pid"
+  wait_for_exit 10
+  [[ ! -s "$errors" ]] || fail "wayland: $(cat "$errors")"
+  echo "wayland: SDL_VIDEODRIVER=wayland set, the game runs full screen on X11: ok"
+  exit 0
+fi
+
+if [[ "$box" != - ]]; then
+  shown=$(wait_for_window "$box") || fail "$E2E_START: no box titled $box"
+  sleep 0.3
+  count=$(visible_windows "$box" | wc -l)
+  [[ "$count" == 1 ]] || fail "$E2E_START: $count windows titled $box"
+  eval "$(xdotool getwindowgeometry --shell "$shown")"
+  screen=$(xdpyinfo | awk '/dimensions:/ { print $2 }')
+  ((X >= 0 && X + WIDTH <= ${screen%x*})) || fail "$E2E_START: the box is not all on the screen"
+  xdotool windowfocus --sync "$shown" key Return
+fi
+wait_for_exit 10
+[[ "$exit_code" == 1 ]] || fail "$E2E_START: exit code $exit_code, not 1"
+lines=$(wc -l <"$errors")
+[[ "$lines" == 1 ]] || fail "$E2E_START: $lines lines on stderr: $(cat "$errors")"
+grep -qF -- "$said" "$errors" || fail "$E2E_START: stderr says: $(cat "$errors")"
+echo "$E2E_START: exit code 1, box: $box; stderr: $(cat "$errors")"
