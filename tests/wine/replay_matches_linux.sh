@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# replay_matches_linux.sh REPLAY COMPARE RUN_DIR WINDOWS_BUILD: plays the
+# replay's script on our layer and, built for Windows, under Wine, and
+# compares the frames of the 3D area (the menu bar, drawn by different
+# toolkits, is not in them). The frames stay in WINDOWS_BUILD/replay-frames.
+#
+# The two sides draw into drawables of different heights (ours holds the menu
+# bar, Windows' client area is a drawable of its own), and Mesa's rasteriser
+# rounds some edge and interpolated pixels differently for that alone: those
+# differ by one level, and where two faces tie in depth a pixel may take the
+# other face's colour. So at most 0.1% of the pixels may differ, by one
+# level, and 0.01% of them (29 pixels) by more.
+source "$(dirname "$0")/lib.bash" "$4"
+replay=$(realpath "$1")
+compare=$(realpath "$2")
+run_dir=$(realpath "$3")
+trap stop_wine EXIT
+
+frames=$windows_build/replay-frames
+rm -rf "$frames"
+mkdir -p "$frames/linux" "$frames/wine"
+
+(cd "$run_dir" && "$tools/with-xvfb.sh" 640x480 "$replay" "$frames/linux") | tee "$frames/linux.log"
+in_wine "$windows_build/run" ../quorvax_replay.exe "Z:$frames/wine" | tr -d '\r' | tee "$frames/wine.log"
+
+# The frames in the order the script saved them.
+mapfile -t names < <(sed -n 's|^.*/\([^/ ]*\)\.png .*$|\1|p' "$frames/linux.log")
+[[ ${#names[@]} -gt 0 ]] || { echo "FAIL: the replay saved no frame" >&2; exit 1; }
+if ! diff <(grep '^client area' "$frames/linux.log") <(grep '^client area' "$frames/wine.log"); then
+  echo "FAIL: the client areas differ" >&2
+  exit 1
+fi
+"$compare" --max-share 0.001 --max-level 1 --max-outliers 29 "$frames/linux" "$frames/wine" "${names[@]}"
