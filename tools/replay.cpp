@@ -19,7 +19,6 @@
 #include <stb_image_write.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -120,7 +119,10 @@ void post(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // The client area as OpenGL has it: the window's drawable, or its lower part
-// where the menu bar shares the drawable.
+// where the menu bar shares the drawable. Read from the back buffer after the
+// swap: Mesa's software renderer, on our layer and under Wine alike, copies
+// the back buffer to the window and keeps it, while its front buffer reads
+// back black on our layer. Elsewhere the back buffer after a swap is undefined.
 void saveFrame(const char* name) {
     RECT client;
     GetClientRect(game, &client);
@@ -128,9 +130,8 @@ void saveFrame(const char* name) {
     int height = client.bottom - client.top;
     std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(getenv("RB_FRONT") ? GL_FRONT : GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     if (glGetError() != GL_NO_ERROR) {
         fail(std::string("could not read frame ") + name);
         return;

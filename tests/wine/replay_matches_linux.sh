@@ -20,8 +20,15 @@ frames=$windows_build/replay-frames
 rm -rf "$frames"
 mkdir -p "$frames/linux" "$frames/wine"
 
-(cd "$run_dir" && "$tools/with-xvfb.sh" 640x480 "$replay" "$frames/linux") | tee "$frames/linux.log"
-in_wine "$windows_build/run" ../quorvax_replay.exe "Z:$frames/wine" | tr -d '\r' | tee "$frames/wine.log"
+# Both at once, each on a display of its own.
+(cd "$run_dir" && exec "$tools/with-xvfb.sh" 640x480 "$replay" "$frames/linux") >"$frames/linux.log" &
+linux=$!
+status=0
+in_wine "$windows_build/run" ../quorvax_replay.exe "Z:$frames/wine" >"$frames/wine.log" || status=$?
+wait "$linux" || status=$?
+sed -i 's/\r$//' "$frames/wine.log"
+cat "$frames/linux.log" "$frames/wine.log"
+[[ $status -eq 0 ]] || { echo "FAIL: a replay failed" >&2; exit 1; }
 
 # The frames in the order the script saved them.
 mapfile -t names < <(sed -n 's|^.*/\([^/ ]*\)\.png .*$|\1|p' "$frames/linux.log")
