@@ -14,6 +14,7 @@
 #include "platform/win32.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -27,7 +28,7 @@ namespace {
 // The game's tick timer (TICK_TIMER_ID in the game's shell).
 constexpr UINT_PTR GAME_TIMER_ID = 101;
 
-enum class Step { KEY_DOWN, KEY_UP, KEY, COMMAND, FRAME };
+enum class Step { KEY_DOWN, KEY_UP, KEY, COMMAND, ABOUT, FRAME };
 
 struct Event {
     long tick;  // after this many ticks
@@ -39,7 +40,8 @@ struct Event {
 // A flight: climb to the asteroids' height, step sideways under one of them,
 // turn, tilt the camera, roll and pitch the craft, fire three shots (the first
 // takes the asteroid out, a later one the enemy), fly on. Then each toggle of
-// the Effects and View menus alone, and Close View with the Z-buffer.
+// the Effects and View menus alone, and Close View with the Z-buffer. Last,
+// the About dialog is opened, read and closed with OK, and the game goes on.
 std::vector<Event> makeScript() {
     std::vector<Event> script;
     auto at = [&](long tick, Step step, UINT value, const char* name = nullptr) {
@@ -92,6 +94,8 @@ std::vector<Event> makeScript() {
     at(tick + 1, Step::COMMAND, CMD_CLOSE_VIEW);
     at(tick + 1, Step::COMMAND, CMD_Z_BUFFER);
     at(tick + 5, Step::FRAME, 0, "close-view-z-buffer");
+    at(tick + 6, Step::ABOUT, CMD_ABOUT);
+    at(tick + 15, Step::FRAME, 0, "after-about");
     return script;
 }
 
@@ -103,6 +107,8 @@ long ticks = 0;
 int failures = 0;
 UINT_PTR replayTimer = 0;
 std::vector<UINT> checked;  // menu commands whose check mark should be on
+bool aboutRequested = false;
+HWND aboutDialog = nullptr;  // answered with OK, to be gone by the next step
 
 void fail(const std::string& what) {
     std::fprintf(stderr, "quorvax_replay: %s\n", what.c_str());
@@ -174,6 +180,52 @@ void verifyMenu() {
     }
 }
 
+std::string itemText(HWND dialog, int id) {
+    char text[256] = "";
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+// The dialog of the program's resources, over the running game, with the
+// strings of the OpenGL in use; OK closes it.
+void checkAboutDialog() {
+    if (aboutDialog) {
+        if (IsWindow(aboutDialog)) {
+            fail("the About dialog stayed open after OK");
+        }
+        aboutDialog = nullptr;
+    }
+    if (!aboutRequested) {
+        return;
+    }
+    aboutRequested = false;
+    HWND dialog = GetLastActivePopup(game);
+    if (!dialog || dialog == game) {
+        fail("the About dialog did not open");
+        return;
+    }
+    auto glText = [](GLenum name) { return std::string(reinterpret_cast<const char*>(glGetString(name))); };
+    auto errorText = std::string(reinterpret_cast<const char*>(gluErrorString(GL_NO_ERROR)));
+    const struct {
+        int id;
+        std::string text;
+    } items[] = {
+        {IDC_GL_VENDOR, glText(GL_VENDOR)},   {IDC_GL_RENDERER, glText(GL_RENDERER)},
+        {IDC_GL_VERSION, glText(GL_VERSION)}, {IDC_ERROR_FIRST, errorText},
+        {IDC_ERROR_FIRST + 1, ""},
+    };
+    for (const auto& item : items) {
+        if (itemText(dialog, item.id) != item.text) {
+            fail("About dialog item " + std::to_string(item.id) + " reads \"" +
+                 itemText(dialog, item.id) + "\", not \"" + item.text + "\"");
+        }
+    }
+    std::printf("About dialog: %s | %s\n", itemText(dialog, IDC_GL_RENDERER).c_str(),
+                itemText(dialog, IDC_ERROR_FIRST).c_str());
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    aboutDialog = dialog;
+}
+
 bool takeOverClock() {
     game = GetActiveWindow();
     if (!game) {
@@ -210,6 +262,7 @@ void CALLBACK step(HWND, UINT, UINT_PTR, DWORD) {
         return;
     }
     verifyMenu();
+    checkAboutDialog();
     while (next < script.size() && script[next].tick == ticks &&
            script[next].step == Step::FRAME) {
         saveFrame(script[next].name);
@@ -239,6 +292,10 @@ void CALLBACK step(HWND, UINT, UINT_PTR, DWORD) {
         case Step::COMMAND:
             post(WM_COMMAND, event.value, 0);
             toggleChecked(event.value);
+            break;
+        case Step::ABOUT:
+            post(WM_COMMAND, event.value, 0);
+            aboutRequested = true;
             break;
         case Step::FRAME:
             break;

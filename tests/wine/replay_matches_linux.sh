@@ -6,10 +6,11 @@
 #
 # The two sides draw into drawables of different heights (ours holds the menu
 # bar, Windows' client area is a drawable of its own), and Mesa's rasteriser
-# rounds some edge and interpolated pixels differently for that alone: those
-# differ by one level, and where two faces tie in depth a pixel may take the
-# other face's colour. So at most 0.1% of the pixels may differ, by one
-# level, and 0.01% of them (29 pixels) by more.
+# rounds some edge and interpolated pixels differently for that alone (the
+# same frame drawn on Linux into a drawable of the client area's height
+# matches Wine's): those differ by one level, or, where an edge pixel falls
+# to the other face, by that face's shade. So at most 0.1% of the pixels may
+# differ, by one level, and 0.01% of them (29 pixels) by more.
 source "$(dirname "$0")/lib.bash" "$4"
 replay=$(realpath "$1")
 compare=$(realpath "$2")
