@@ -98,19 +98,19 @@ int main(int argc, char** argv) {
             continue;
         }
         if (a.width != b.width || a.height != b.height) {
-            std::printf("%s: FAIL, %dx%d against %dx%d\n", name.c_str(), a.width, a.height,
-                        b.width, b.height);
+            std::printf("%s: FAIL, %dx%d against %dx%d\n", name.c_str(), a.width, a.height, b.width,
+                        b.height);
             ok = false;
             continue;
         }
         Difference d = differ(a, b, maxLevel);
         long allowed = static_cast<long>(maxShare * a.width * a.height);
         bool pass = d.pixels <= allowed && d.outliers <= maxOutliers;
-        std::printf("%s: %ld of %d pixels differ (%.4f%%), by at most %d level%s, %ld by more "
-                    "than %d%s\n",
-                    name.c_str(), d.pixels, a.width * a.height,
-                    100.0 * d.pixels / (a.width * a.height), d.level, d.level == 1 ? "" : "s",
-                    d.outliers, maxLevel, pass ? "" : ": FAIL");
+        std::printf(
+            "%s: %ld of %d pixels differ (%.4f%%), by at most %d level%s, %ld by more "
+            "than %d%s\n",
+            name.c_str(), d.pixels, a.width * a.height, 100.0 * d.pixels / (a.width * a.height),
+            d.level, d.level == 1 ? "" : "s", d.outliers, maxLevel, pass ? "" : ": FAIL");
         ok = ok && pass;
         if (previous.rgb && previous.width == a.width && previous.height == a.height &&
             differ(previous, a, 0).pixels == 0) {

@@ -80,9 +80,9 @@ std::vector<Event> makeScript() {
         const char* name;
     };
     const Toggle toggles[] = {
-        {CMD_Z_BUFFER, "z-buffer"},     {CMD_CULL_BACK, "cull-back"},
+        {CMD_Z_BUFFER, "z-buffer"},         {CMD_CULL_BACK, "cull-back"},
         {CMD_OUTLINE_BACK, "outline-back"}, {CMD_FAR_VIEW, "far-view"},
-        {CMD_CLOSE_VIEW, "close-view"}, {CMD_VIEW_3D, "3d-view"},
+        {CMD_CLOSE_VIEW, "close-view"},     {CMD_VIEW_3D, "3d-view"},
     };
     long tick = 100;
     for (const Toggle& toggle : toggles) {
@@ -165,7 +165,7 @@ void toggleChecked(UINT command) {
 // the toggles.
 void verifyMenu() {
     HMENU menu = GetMenu(game);
-    const UINT commands[] = {CMD_Z_BUFFER, CMD_CULL_BACK, CMD_OUTLINE_BACK,
+    const UINT commands[] = {CMD_Z_BUFFER, CMD_CULL_BACK,  CMD_OUTLINE_BACK,
                              CMD_FAR_VIEW, CMD_CLOSE_VIEW, CMD_VIEW_3D};
     for (UINT command : commands) {
         bool want = false;
@@ -204,14 +204,18 @@ void checkAboutDialog() {
         fail("the About dialog did not open");
         return;
     }
-    auto glText = [](GLenum name) { return std::string(reinterpret_cast<const char*>(glGetString(name))); };
+    auto glText = [](GLenum name) {
+        return std::string(reinterpret_cast<const char*>(glGetString(name)));
+    };
     auto errorText = std::string(reinterpret_cast<const char*>(gluErrorString(GL_NO_ERROR)));
     const struct {
         int id;
         std::string text;
     } items[] = {
-        {IDC_GL_VENDOR, glText(GL_VENDOR)},   {IDC_GL_RENDERER, glText(GL_RENDERER)},
-        {IDC_GL_VERSION, glText(GL_VERSION)}, {IDC_ERROR_FIRST, errorText},
+        {IDC_GL_VENDOR, glText(GL_VENDOR)},
+        {IDC_GL_RENDERER, glText(GL_RENDERER)},
+        {IDC_GL_VERSION, glText(GL_VERSION)},
+        {IDC_ERROR_FIRST, errorText},
         {IDC_ERROR_FIRST + 1, ""},
     };
     for (const auto& item : items) {
@@ -244,8 +248,8 @@ bool takeOverClock() {
     glGetIntegerv(GL_BLUE_BITS, &bits[2]);
     glGetIntegerv(GL_DEPTH_BITS, &bits[3]);
     std::printf("client area %ldx%ld, colour bits %d-%d-%d, depth bits %d\n",
-                static_cast<long>(client.right), static_cast<long>(client.bottom), bits[0],
-                bits[1], bits[2], bits[3]);
+                static_cast<long>(client.right), static_cast<long>(client.bottom), bits[0], bits[1],
+                bits[2], bits[3]);
     return true;
 }
 
@@ -263,8 +267,7 @@ void CALLBACK step(HWND, UINT, UINT_PTR, DWORD) {
     }
     verifyMenu();
     checkAboutDialog();
-    while (next < script.size() && script[next].tick == ticks &&
-           script[next].step == Step::FRAME) {
+    while (next < script.size() && script[next].tick == ticks && script[next].step == Step::FRAME) {
         saveFrame(script[next].name);
         ++next;
     }
@@ -274,8 +277,7 @@ void CALLBACK step(HWND, UINT, UINT_PTR, DWORD) {
     }
     post(WM_TIMER, GAME_TIMER_ID, 0);
     ++ticks;
-    for (; next < script.size() && script[next].tick == ticks &&
-           script[next].step != Step::FRAME;
+    for (; next < script.size() && script[next].tick == ticks && script[next].step != Step::FRAME;
          ++next) {
         const Event& event = script[next];
         switch (event.step) {

@@ -40,8 +40,7 @@ void printMenu(const MenuResource& menu) {
 
 // Styles go out as numbers: the script needs no system header to be read.
 void printDialog(const DialogResource& dialog) {
-    std::printf("%u DIALOG %d, %d, %d, %d\n", dialog.id, dialog.x, dialog.y, dialog.cx,
-                dialog.cy);
+    std::printf("%u DIALOG %d, %d, %d, %d\n", dialog.id, dialog.x, dialog.y, dialog.cx, dialog.cy);
     std::printf("STYLE 0x%08lX\n", static_cast<unsigned long>(dialog.style));
     std::printf("CAPTION %s\n", quoted(dialog.caption).c_str());
     std::printf("FONT %u, %s\n", dialog.pointSize, quoted(dialog.fontName).c_str());

@@ -1,7 +1,7 @@
 // The tests' OpenGL fixture for the Windows build: a window of the test's own
 // with a WGL context, made with the same Win32 calls as the game makes.
-#include "platform/win32.h"
 #include "tests/support/gl_context.h"
+#include "platform/win32.h"
 
 #include <filesystem>
 #include <random>
