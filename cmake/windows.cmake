@@ -52,6 +52,13 @@ add_custom_command(
   COMMENT "Writing red.bmp and marble.bmp")
 add_custom_target(textures ALL DEPENDS ${RUN_DIR}/red.bmp ${RUN_DIR}/marble.bmp)
 
+# The text with Windows' line ends, as every Windows editor reads it.
+set(HOW_TO_PLAY ${CMAKE_BINARY_DIR}/how-to-play.txt)
+file(READ ${CMAKE_SOURCE_DIR}/cmake/how-to-play.txt how_to_play)
+string(REPLACE "\n" "\r\n" how_to_play "${how_to_play}")
+file(WRITE ${HOW_TO_PLAY} "${how_to_play}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/how-to-play.txt)
+
 set(ZIP_DIR ${CMAKE_BINARY_DIR}/zip/quorvax)
 set(ZIP_FILE ${CMAKE_BINARY_DIR}/quorvax-windows.zip)
 add_custom_command(
@@ -60,10 +67,9 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ZIP_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quorvax> ${RUN_DIR}/red.bmp
           ${RUN_DIR}/marble.bmp ${ZIP_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/cmake/how-to-play.txt
-          ${ZIP_DIR}/how-to-play.txt
-  COMMAND cd ${CMAKE_BINARY_DIR}/zip && zip -q -X -r ${ZIP_FILE} quorvax
-  DEPENDS quorvax ${RUN_DIR}/red.bmp ${RUN_DIR}/marble.bmp ${CMAKE_SOURCE_DIR}/cmake/how-to-play.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${HOW_TO_PLAY} ${ZIP_DIR}/how-to-play.txt
+  COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/zip zip -q -X -r ${ZIP_FILE} quorvax
+  DEPENDS quorvax ${RUN_DIR}/red.bmp ${RUN_DIR}/marble.bmp ${HOW_TO_PLAY}
   COMMENT "Packing quorvax-windows.zip")
 add_custom_target(windows_zip ALL DEPENDS ${ZIP_FILE})
 
