@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 # WERROR=ON: every compiler warning is an error, as in CI.
 WERROR ?= OFF
 
-.PHONY: all setup build play test bench measure screenshot clean
+.PHONY: all setup build play test bench measure screenshot clean windows
 
 all: build
 
@@ -19,7 +19,7 @@ build: setup
 play: build
 	@tools/play.sh $(BUILD)
 
-test: build
+test: build windows
 	@tools/with-xvfb.sh 640x480 ctest --test-dir $(BUILD) --output-on-failure --timeout 120 -j $(JOBS)
 
 bench: build
@@ -34,7 +34,7 @@ screenshot: build
 	@tools/screenshot.sh $(BUILD) docs
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD)
 
 # ---- Fuzzing the BMP reader and converter (image) ----
 # make fuzz [FUZZ_SECONDS=600]: a clang build of its own with libFuzzer, ASan
@@ -73,3 +73,12 @@ uninstall:
 
 package: setup
 	@tools/package.sh $(DEB_BUILD) $(JOBS)
+# ---- The Windows program, cross-built with mingw-w64 ----
+# make windows: $(WINDOWS_BUILD)/quorvax.exe and quorvax-windows.zip (the exe,
+# the textures and how to play). The Linux build supplies the generators of
+# the resource script and of the textures. make test runs it under Wine.
+WINDOWS_BUILD ?= build-windows
+windows: build
+	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DQUORVAX_HOST_BUILD=$(abspath $(BUILD)) -DQUORVAX_WERROR=$(WERROR) >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)

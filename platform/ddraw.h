@@ -2,6 +2,12 @@
 // full-screen control of the display and sets its mode. No surfaces.
 #pragma once
 
+#ifdef _WIN32
+#include "platform/win32.h"
+
+#include <ddraw.h>
+#else  // the layer's own declarations, to the end of the file
+
 #include "platform/win32.h"
 
 struct GUID {
@@ -39,3 +45,5 @@ typedef IDirectDraw* LPDIRECTDRAW;
 #define DDSCL_EXCLUSIVE 0x00000010L
 
 HRESULT WINAPI DirectDrawCreate(GUID* driver, LPDIRECTDRAW* directDraw, IUnknown* outer);
+
+#endif  // _WIN32

@@ -1,7 +1,17 @@
 // The Win32, GDI and WGL names that the game uses, declared from their
 // documented behaviour. The game includes this header instead of <windows.h>;
-// on Windows it could simply include the system's headers.
+// on Windows it is the system's headers that declare them.
 #pragma once
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else  // the layer's own declarations, to the end of the file
 
 #include <cstddef>
 #include <cstdint>
@@ -425,3 +435,5 @@ DWORD WINAPI GetFileAttributesA(LPCSTR fileName);
 // ---- The program's entry point, called by the layer ------------------------
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
+
+#endif  // _WIN32

@@ -1,0 +1,89 @@
+# The game as a native Windows program, cross-built with mingw-w64 into a
+# build folder of its own (make windows). Nothing of platform/ is built: under
+# _WIN32 its headers include the system's, and the game links Windows' own
+# user32, gdi32, opengl32, glu32 and ddraw. The menu and dialog templates
+# reach the program as a resource script that the host build's
+# quorvax_resource_script prints from app/resources.cpp; the host build also
+# writes the textures. QUORVAX_HOST_BUILD names that build folder.
+set(QUORVAX_HOST_BUILD "" CACHE PATH "The Linux build folder, for its generators")
+if(NOT QUORVAX_HOST_BUILD)
+  message(FATAL_ERROR "QUORVAX_HOST_BUILD must name the Linux build folder (make windows sets it)")
+endif()
+enable_language(RC)
+
+# A static runtime: the program needs no DLL beyond those Windows ships.
+add_link_options(-static -static-libgcc -static-libstdc++ -s)
+set(WINDOWS_SYSTEM_LIBS opengl32 glu32 ddraw gdi32 user32)
+
+file(GLOB GAME_SOURCES CONFIGURE_DEPENDS
+  app/*.cpp world/*.cpp render/*.cpp models/*.cpp image/*.cpp)
+list(REMOVE_ITEM GAME_SOURCES ${CMAKE_SOURCE_DIR}/app/resources.cpp)
+add_library(quorvax_game STATIC ${GAME_SOURCES})
+target_include_directories(quorvax_game PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(quorvax_game PUBLIC ${WINDOWS_SYSTEM_LIBS})
+
+set(RESOURCE_SCRIPT ${CMAKE_BINARY_DIR}/quorvax.rc)
+add_custom_command(
+  OUTPUT ${RESOURCE_SCRIPT}
+  COMMAND ${QUORVAX_HOST_BUILD}/quorvax_resource_script > ${RESOURCE_SCRIPT}
+  DEPENDS ${QUORVAX_HOST_BUILD}/quorvax_resource_script
+  COMMENT "Writing the resource script from the resource tables")
+# An object library, so that every program holding the game holds its
+# resources too (a static library would drop them: nothing refers to them).
+add_library(quorvax_resources OBJECT ${RESOURCE_SCRIPT})
+
+add_executable(quorvax WIN32 $<TARGET_OBJECTS:quorvax_resources>)
+target_link_libraries(quorvax PRIVATE quorvax_game)
+# WinMain is in the game's library; the linker must look there for it.
+target_link_options(quorvax PRIVATE -Wl,--undefined=WinMain)
+
+# The replay: the game's WinMain under a fixed script, frames saved as PNG.
+add_executable(quorvax_replay tools/replay.cpp $<TARGET_OBJECTS:quorvax_resources>)
+target_include_directories(quorvax_replay SYSTEM PRIVATE /usr/include/stb)
+target_link_libraries(quorvax_replay PRIVATE quorvax_game)
+
+# ---- The textures and the zip to hand out ----
+set(RUN_DIR ${CMAKE_BINARY_DIR}/run)
+add_custom_command(
+  OUTPUT ${RUN_DIR}/red.bmp ${RUN_DIR}/marble.bmp
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${RUN_DIR}
+  COMMAND ${QUORVAX_HOST_BUILD}/make_textures ${RUN_DIR}
+  DEPENDS ${QUORVAX_HOST_BUILD}/make_textures
+  COMMENT "Writing red.bmp and marble.bmp")
+add_custom_target(textures ALL DEPENDS ${RUN_DIR}/red.bmp ${RUN_DIR}/marble.bmp)
+
+# The text with Windows' line ends, as every Windows editor reads it.
+set(HOW_TO_PLAY ${CMAKE_BINARY_DIR}/how-to-play.txt)
+file(READ ${CMAKE_SOURCE_DIR}/cmake/how-to-play.txt how_to_play)
+string(REPLACE "\n" "\r\n" how_to_play "${how_to_play}")
+file(WRITE ${HOW_TO_PLAY} "${how_to_play}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/how-to-play.txt)
+
+set(ZIP_DIR ${CMAKE_BINARY_DIR}/zip/quorvax)
+set(ZIP_FILE ${CMAKE_BINARY_DIR}/quorvax-windows.zip)
+add_custom_command(
+  OUTPUT ${ZIP_FILE}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/zip ${ZIP_FILE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZIP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quorvax> ${RUN_DIR}/red.bmp
+          ${RUN_DIR}/marble.bmp ${ZIP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${HOW_TO_PLAY} ${ZIP_DIR}/how-to-play.txt
+  COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/zip zip -q -X -r ${ZIP_FILE} quorvax
+  DEPENDS quorvax ${RUN_DIR}/red.bmp ${RUN_DIR}/marble.bmp ${HOW_TO_PLAY}
+  COMMENT "Packing quorvax-windows.zip")
+add_custom_target(windows_zip ALL DEPENDS ${ZIP_FILE})
+
+# ---- The world and image tests as Windows programs, run under Wine ----
+# GoogleTest from the source that Debian's googletest package ships.
+set(GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's source")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(${GOOGLETEST_SOURCE} googletest EXCLUDE_FROM_ALL)
+
+foreach(suite world image)
+  file(GLOB suite_sources CONFIGURE_DEPENDS tests/${suite}/*.cpp)
+  # The data-file lookup's cases are made of POSIX pipes, links and /proc.
+  list(REMOVE_ITEM suite_sources ${CMAKE_SOURCE_DIR}/tests/image/data_files_test.cpp)
+  add_executable(${suite}_tests ${suite_sources} tests/wine/gl_context.cpp)
+  target_link_libraries(${suite}_tests PRIVATE quorvax_game GTest::gtest_main)
+endforeach()

@@ -1,0 +1,43 @@
+# Shared steps of the tests that run the Windows build under Wine.
+#   source lib.bash WINDOWS_BUILD
+# A test is skipped (exit 77) when there is no Windows build or no Wine. The
+# prefix lives in the Windows build folder; tests/wine/prefix.sh makes it.
+set -euo pipefail
+
+windows_build=$(realpath -m "$1")
+tools=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools" && pwd)
+
+if ! command -v wine >/dev/null || ! command -v wineserver >/dev/null; then
+  echo "SKIP: Wine is not installed (tools/setup.sh installs it)"
+  exit 77
+fi
+if [[ ! -x "$windows_build/quorvax.exe" ]]; then
+  echo "SKIP: no Windows build in $windows_build (make windows)"
+  exit 77
+fi
+
+export WINEPREFIX=$windows_build/wine-prefix
+export WINEARCH=win64
+export WINEDEBUG=-all
+# No Mono or Gecko to offer to install, no menu entries or file associations
+# written into the desktop of whoever runs the tests.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
+prefix_ready=$WINEPREFIX/.quorvax-ready
+
+# Ends every Wine process of the prefix and its server, and waits for them.
+stop_wine() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+}
+
+# in_wine DIR PROGRAM ARG...: runs a Windows program of the build in DIR on a
+# virtual display of its own, 24 bits deep, and stops Wine before the display
+# goes away. Stdin is closed: nothing may wait for an answer.
+in_wine() {
+  local dir=$1
+  shift
+  [[ -f "$prefix_ready" ]] || { echo "FAIL: no Wine prefix (tests/wine/prefix.sh)" >&2; return 1; }
+  (cd "$dir" && "$tools/with-xvfb.sh" 640x480 bash -c \
+    'status=0; wine "$@" </dev/null || status=$?; wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; exit $status' \
+    in_wine "$@")
+}
