@@ -36,7 +36,8 @@ clean:
 
 # ---- Fuzzing the BMP reader and converter (image) ----
 # make fuzz [FUZZ_SECONDS=600]: a clang build of its own with libFuzzer, ASan
-# and UBSan. New inputs go to $(FUZZ_BUILD)/corpus; fuzz/corpus holds the seeds.
+# and UBSan. New inputs go to $(FUZZ_BUILD)/corpus; the seeds, written at build
+# time by fuzz/make_seeds.cpp, to $(FUZZ_BUILD)/seeds.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_CXX ?= clang++-14
@@ -47,4 +48,4 @@ fuzz: setup
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/crashes
 	$(FUZZ_BUILD)/bitmap_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	  -artifact_prefix=$(FUZZ_BUILD)/crashes/ $(FUZZ_BUILD)/corpus fuzz/corpus
+	  -artifact_prefix=$(FUZZ_BUILD)/crashes/ $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/seeds

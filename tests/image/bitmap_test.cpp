@@ -1,5 +1,5 @@
 #include "image/image.h"
-#include "tests/image/bmp_files.h"
+#include "tools/bmp_writer.h"
 #include "tests/support/gl_context.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +81,7 @@ TEST(LoadBitmapFile, ReadsTheInfoBlockAndThePixelData) {
     ScopedWorkingDirectory dir;
     for (const Accepted& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile("in.bmp", c.file);
+        writeBytes("in.bmp", c.file);
         BitmapInfoBlock* info = nullptr;
         unsigned char* pixels = loadBitmapFile("in.bmp", &info);
         ASSERT_NE(pixels, nullptr);
@@ -126,7 +126,7 @@ TEST(LoadBitmapFile, RejectsUnsafeFilesAndClosesThem) {
     int before = openFiles();
     for (const Rejected& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile("in.bmp", c.file);
+        writeBytes("in.bmp", c.file);
         BitmapInfoBlock* info = reinterpret_cast<BitmapInfoBlock*>(&before);
         EXPECT_EQ(loadBitmapFile("in.bmp", &info), nullptr);
         EXPECT_EQ(info, nullptr);
