@@ -1,6 +1,5 @@
 // The game's headers come first: they bring the Win32 names before OpenGL's.
 #include "app/app.h"
-#include "image/image.h"
 #include "platform/testing.h"
 #include "render/render.h"
 #include "world/world.h"
@@ -66,12 +65,6 @@ void writeUniformBitmap(const std::string& fileName, std::array<unsigned char, 3
         pixels.insert(pixels.end(), rgb.begin(), rgb.end());
     }
     ASSERT_TRUE(writeBytes(fileName, bmpBytes(rgbBitmap(2, 2, pixels)))) << fileName;
-}
-
-bool texturesUnavailable() {
-    ScopedWorkingDirectory scratch;
-    writeUniformBitmap("probe.bmp", {1, 2, 3});
-    return loadTexture("probe.bmp") != 0;
 }
 
 std::array<double, 3> project(double x, double y, double z) {

@@ -36,9 +36,6 @@ class StartFrameTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        if (texturesUnavailable()) {
-            GTEST_SKIP() << "the texture loader is not in this build yet";
-        }
         randomState = 1;  // the start layout is the same on every run
         initWorld();
         resizeViewport(WIDTH, HEIGHT);
