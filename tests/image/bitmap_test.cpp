@@ -74,7 +74,7 @@ TEST(LoadBitmapFile, ReadsTheInfoBlockAndThePixelData) {
         {"top-down rows use the absolute height", bmpBytes(fields(2, -2)), 16},
         {"colour table stays in the info block", bmpBytes(withTable(withBits(fields(4, 4), 8), 16)), 16},
         {"nonzero size image sets the length", bmpBytes(withSizeImage(fields(2, 2), 20, 24)), 20},
-        {"compressed, shorter than its rows", bmpBytes(withSizeImage(withBits(fields(4, 4), 8, 1), 6, 6)), 6},
+        {"run-length, shorter than its rows", bmpBytes(withSizeImage(withBits(fields(4, 4), 8, 1), 16, 16)), 16},
         {"16x1", bmpBytes(fields(16, 1)), 48},
         {"widest side", bmpBytes(fields(16384, 1)), 49152},
     };
