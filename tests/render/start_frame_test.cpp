@@ -5,10 +5,15 @@
 #include "world/world.h"
 
 #include "tests/render/render_fixture.h"
+#include "tools/bmp_writer.h"
 
 #include <GL/glu.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -124,6 +129,47 @@ TEST_F(StartFrameTest, MissingEnemyTextureIsReportedOnceAndTheEnemyStillDrawn) {
         // Drawn with the image the scenery list left in the texture.
         EXPECT_EQ(colourAt(at), PYRAMID_COLOUR) << "frame " << frame;
     }
+    EXPECT_EQ(textureBoxes, 1);
+}
+
+// Files that once froze or hung the game when the enemy read them in every
+// frame: each is now one failed load like a missing file.
+TEST_F(StartFrameTest, AHostileEnemyTextureIsReportedOnceAndTheEnemyStillDrawn) {
+    BmpFields oneBit;  // announces 805 MB of texture in 63 bytes
+    oneBit.width = oneBit.height = 16384;
+    oneBit.bitCount = 1;
+    oneBit.sizeImage = 1;
+    oneBit.colourTable.assign(8, 0);
+    oneBit.pixels = {0};
+    BmpFields runs = oneBit;  // so does this, in 64
+    runs.bitCount = 8;
+    runs.compression = 1;
+    runs.colourTable.clear();
+    runs.pixels = {0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0, 1};
+    runs.sizeImage = 10;
+    const struct {
+        const char* name;
+        std::function<void()> stage;
+    } cases[] = {
+        {"1-bit 16384x16384", [&] { ASSERT_TRUE(writeBytes("marble.bmp", bmpBytes(oneBit))); }},
+        {"8-bit runs 16384x16384", [&] { ASSERT_TRUE(writeBytes("marble.bmp", bmpBytes(runs))); }},
+        {"a named pipe", [] { ASSERT_EQ(mkfifo("marble.bmp", 0600), 0); }},
+        {"a folder", [] { ASSERT_EQ(mkdir("marble.bmp", 0700), 0); }},
+    };
+    stageTextures(false);
+    setupRenderer();
+    shiftAside();
+    auto at = enemyPixel();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.stage();
+        for (int frame = 0; frame < 3; ++frame) {
+            renderFrame();
+            EXPECT_EQ(colourAt(at), PYRAMID_COLOUR) << "frame " << frame;
+        }
+        std::filesystem::remove("marble.bmp");
+    }
+    // One box for the file, at the first failed load, whatever the file was.
     EXPECT_EQ(textureBoxes, 1);
 }
 
