@@ -15,9 +15,11 @@ trap 'stop_game; rm -rf "$work"' EXIT
 
 # The frozen game managed under one tick a second; the timer gives 100.
 least_ticks=50
+# How long each case runs after its box; longer for measuring by hand.
+seconds=${HOSTILE_SECONDS:-2}
 
 # run_case NAME BOXES STAGE...: stages marble.bmp in a folder of its own by
-# running STAGE there, runs the game for 2 s after the last box, and checks.
+# running STAGE there, runs the game for $seconds s after the last box, and checks.
 run_case() {
   local name=$1 boxes=$2
   shift 2
@@ -25,7 +27,7 @@ run_case() {
   mkdir "$dir"
   cp "$run_dir/red.bmp" "$dir/"
   (cd "$dir" && "$@")
-  (cd "$dir" && exec "$watch" 2 >"$dir/report" 2>&1) &
+  (cd "$dir" && exec "$watch" "$seconds" >"$dir/report" 2>&1) &
   game_pid=$!
   if [[ "$boxes" == 1 ]]; then
     local box
