@@ -133,7 +133,8 @@ TEST_F(StartFrameTest, MissingEnemyTextureIsReportedOnceAndTheEnemyStillDrawn) {
 }
 
 // Files that once froze or hung the game when the enemy read them in every
-// frame: each is now one failed load like a missing file.
+// frame: each is now a failed load like a missing file, and brings no box
+// beyond the one the file name gets (the first, in a process of its own).
 TEST_F(StartFrameTest, AHostileEnemyTextureIsReportedOnceAndTheEnemyStillDrawn) {
     BmpFields oneBit;  // announces 805 MB of texture in 63 bytes
     oneBit.width = oneBit.height = 16384;
@@ -160,6 +161,8 @@ TEST_F(StartFrameTest, AHostileEnemyTextureIsReportedOnceAndTheEnemyStillDrawn) 
     setupRenderer();
     shiftAside();
     auto at = enemyPixel();
+    renderFrame();  // marble.bmp missing
+    const int boxesForTheName = textureBoxes;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.stage();
@@ -169,8 +172,8 @@ TEST_F(StartFrameTest, AHostileEnemyTextureIsReportedOnceAndTheEnemyStillDrawn) 
         }
         std::filesystem::remove("marble.bmp");
     }
-    // One box for the file, at the first failed load, whatever the file was.
-    EXPECT_EQ(textureBoxes, 1);
+    EXPECT_EQ(textureBoxes, boxesForTheName);
+    EXPECT_LE(textureBoxes, 1);
 }
 
 TEST_F(StartFrameTest, MissingPyramidTextureIsReportedOnce) {
