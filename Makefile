@@ -38,18 +38,28 @@ clean:
 
 # ---- Fuzzing the BMP reader and converter (image) ----
 # make fuzz [FUZZ_SECONDS=600]: a clang build of its own with libFuzzer, ASan
-# and UBSan. New inputs go to $(FUZZ_BUILD)/corpus; fuzz/corpus holds the seeds.
+# and UBSan. New inputs go to $(FUZZ_BUILD)/corpus; the seeds, written at build
+# time by fuzz/make_seeds.cpp, to $(FUZZ_BUILD)/seeds.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_CXX ?= clang++-14
+# A malloc over the loader's budget (48 MiB for one load, image/image.h) is a
+# finding; the process as a whole gets the budget on top of what libFuzzer and
+# ASan take for themselves (about 40 MB at the start). ASan's quarantine of
+# freed blocks, 256 MB by default, would fill that on its own: 16 MB of it
+# still keeps the last few thousand blocks poisoned.
+FUZZ_MALLOC_MB ?= 48
+FUZZ_RSS_MB ?= 128
+FUZZ_ASAN_OPTIONS ?= quarantine_size_mb=16
 
 .PHONY: fuzz
 fuzz: setup
 	@cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/crashes
-	$(FUZZ_BUILD)/bitmap_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	  -artifact_prefix=$(FUZZ_BUILD)/crashes/ $(FUZZ_BUILD)/corpus fuzz/corpus
+	ASAN_OPTIONS=$(FUZZ_ASAN_OPTIONS) $(FUZZ_BUILD)/bitmap_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  -malloc_limit_mb=$(FUZZ_MALLOC_MB) -rss_limit_mb=$(FUZZ_RSS_MB) \
+	  -artifact_prefix=$(FUZZ_BUILD)/crashes/ $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/seeds
 
 # ---- Installing (install) ----
 # make install [PREFIX=/usr/local] [DESTDIR=]: the game laid out as Debian

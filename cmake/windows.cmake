@@ -82,8 +82,12 @@ add_subdirectory(${GOOGLETEST_SOURCE} googletest EXCLUDE_FROM_ALL)
 
 foreach(suite world image)
   file(GLOB suite_sources CONFIGURE_DEPENDS tests/${suite}/*.cpp)
-  # The data-file lookup's cases are made of POSIX pipes, links and /proc.
-  list(REMOVE_ITEM suite_sources ${CMAKE_SOURCE_DIR}/tests/image/data_files_test.cpp)
-  add_executable(${suite}_tests ${suite_sources} tests/wine/gl_context.cpp)
+  # These cases are made of POSIX pipes, devices, links and /proc, and the
+  # allocation counter stands in for glibc's malloc.
+  list(REMOVE_ITEM suite_sources
+    ${CMAKE_SOURCE_DIR}/tests/image/data_files_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/image/bounds_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/image/allocation_counter.cpp)
+  add_executable(${suite}_tests ${suite_sources} tests/wine/gl_context.cpp tools/bmp_writer.cpp)
   target_link_libraries(${suite}_tests PRIVATE quorvax_game GTest::gtest_main)
 endforeach()

@@ -27,11 +27,16 @@ void packColumn(unsigned char* rgb, int height) {
 
 }  // namespace
 
+int64_t rgbBytes(const BitmapInfoBlock* info) {
+    int64_t height = info->biHeight < 0 ? -int64_t(info->biHeight) : info->biHeight;
+    return height * rowStride(info);
+}
+
 unsigned char* convertToRgb(const BitmapInfoBlock* info, const unsigned char* pixels) {
     int64_t stride = rowStride(info);
     // Rows stored top-down (a negative height) give no size and no buffer.
     int64_t size = int64_t(info->biHeight) * stride;
-    if (info->biWidth <= 0 || size <= 0) {
+    if (info->biWidth <= 0 || size <= 0 || size > BITMAP_LOAD_BUDGET) {
         return nullptr;
     }
     unsigned char* rgb = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(size), 1));
@@ -58,7 +63,13 @@ int loadTexture(const char* fileName) {
     if (!pixels) {
         return -1;
     }
-    unsigned char* rgb = convertToRgb(info, pixels);
+    // Sides the implementation would refuse are refused here, before the
+    // copy is made.
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    int64_t height = info->biHeight < 0 ? -int64_t(info->biHeight) : info->biHeight;
+    bool fits = info->biWidth <= maxSide && height <= maxSide;
+    unsigned char* rgb = fits ? convertToRgb(info, pixels) : nullptr;
     if (!rgb) {
         std::free(info);
         std::free(pixels);

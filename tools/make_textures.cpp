@@ -2,6 +2,8 @@
 // blocks) and marble.bmp (veined marble), into DIR. Both are drawn from
 // procedural noise with fixed seeds, so every build writes the same bytes.
 // Both tile seamlessly: every noise lattice and wave wraps at the image side.
+#include "tools/bmp_writer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -149,43 +151,10 @@ Image makeMarble() {
     return image;
 }
 
-void putLe(FILE* file, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        std::fputc(int(value >> (8 * i) & 0xFF), file);
-    }
-}
-
 // An uncompressed 24-bit bottom-up BMP. Power-of-two sides make every row
 // a whole number of 4-byte words, so rows need no fill.
 bool writeBitmap(const std::string& path, const Image& image) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        return false;
-    }
-    const uint32_t headers = 14 + 40;
-    const uint32_t pixelBytes = 3u * image.side * image.side;
-    std::fputc('B', file);
-    std::fputc('M', file);
-    putLe(file, headers + pixelBytes, 4);
-    putLe(file, 0, 4);  // the two reserved words
-    putLe(file, headers, 4);
-    putLe(file, 40, 4);
-    putLe(file, uint32_t(image.side), 4);
-    putLe(file, uint32_t(image.side), 4);  // positive: bottom row first
-    putLe(file, 1, 2);
-    putLe(file, 24, 2);
-    putLe(file, 0, 4);  // BI_RGB
-    putLe(file, pixelBytes, 4);
-    putLe(file, 2835, 4);  // 72 dots per inch, both ways
-    putLe(file, 2835, 4);
-    putLe(file, 0, 4);
-    putLe(file, 0, 4);
-    for (size_t i = 0; i < image.rgb.size(); i += 3) {
-        std::fputc(image.rgb[i + 2], file);  // blue, green, red
-        std::fputc(image.rgb[i + 1], file);
-        std::fputc(image.rgb[i + 0], file);
-    }
-    return std::fclose(file) == 0;
+    return writeBytes(path, bmpBytes(rgbBitmap(image.side, image.side, image.rgb)));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #include "image/image.h"
-#include "tests/image/bmp_files.h"
+#include "tools/bmp_writer.h"
 #include "tests/support/gl_context.h"
 
 #include <GL/gl.h>
@@ -20,7 +20,7 @@ std::vector<unsigned char> expectedTexels(const BmpFields& f, const std::vector<
     const uint8_t* pixels = file.data() + 54;
     for (int row = 0; row < f.height; ++row) {
         for (int j = 0; j < f.width; ++j) {
-            const uint8_t* bgr = pixels + row * rowBytes(f) + 3 * j;
+            const uint8_t* bgr = pixels + row * bmpRowBytes(f) + 3 * j;
             texels.insert(texels.end(), {bgr[2], bgr[1], bgr[0]});
         }
     }
@@ -45,7 +45,7 @@ TEST_F(LoadTexture, DefinesThe2DImageInRgbOrderRowZeroFirst) {
     f.width = 2;  // rows of 6 colour bytes and 2 fill bytes
     f.height = 4;
     std::vector<uint8_t> file = bmpBytes(f);
-    writeFile("in.bmp", file);
+    writeBytes("in.bmp", file);
 
     ASSERT_EQ(loadTexture("in.bmp"), 0);
     EXPECT_EQ(level0(GL_TEXTURE_2D, GL_TEXTURE_WIDTH), 2);
@@ -71,7 +71,7 @@ TEST_F(LoadTexture, OneRowOrOneColumnBecomesA1DTexture) {
         int texels = f.width * f.height;
         SCOPED_TRACE(texels == f.width ? "row" : "column");
         std::vector<uint8_t> file = bmpBytes(f);
-        writeFile("in.bmp", file);
+        writeBytes("in.bmp", file);
 
         ASSERT_EQ(loadTexture("in.bmp"), 0);
         EXPECT_EQ(level0(GL_TEXTURE_1D, GL_TEXTURE_WIDTH), texels);
@@ -85,7 +85,7 @@ TEST_F(LoadTexture, OtherDepthsLoadBlackAtTheirOwnSize) {
     f.height = 32;
     f.bitCount = 8;
     f.colourTable.assign(1024, 0xFF);  // a white palette, never applied
-    writeFile("in.bmp", bmpBytes(f));
+    writeBytes("in.bmp", bmpBytes(f));
 
     ASSERT_EQ(loadTexture("in.bmp"), 0);
     EXPECT_EQ(level0(GL_TEXTURE_2D, GL_TEXTURE_WIDTH), 32);
@@ -95,9 +95,9 @@ TEST_F(LoadTexture, OtherDepthsLoadBlackAtTheirOwnSize) {
 TEST_F(LoadTexture, FailuresReturnMinusOne) {
     BmpFields topDown;
     topDown.height = -2;
-    writeFile("top-down.bmp", bmpBytes(topDown));
+    writeBytes("top-down.bmp", bmpBytes(topDown));
     BmpFields rgb;
-    writeFile("known.bmp", bmpBytes(rgb));
+    writeBytes("known.bmp", bmpBytes(rgb));
     ASSERT_EQ(loadTexture("known.bmp"), 0);
     const std::vector<unsigned char> known = readBack(GL_TEXTURE_2D, 4);
 

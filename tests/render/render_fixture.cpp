@@ -7,11 +7,12 @@
 #include "world/world.h"
 
 #include "tests/render/render_fixture.h"
+#include "tools/bmp_writer.h"
 
 #include <GL/glu.h>
 
 #include <cstring>
-#include <fstream>
+#include <vector>
 
 int RenderTest::textureBoxes = 0;
 
@@ -22,12 +23,6 @@ int countTextureBox(HWND, LPCSTR text, LPCSTR, UINT) {
         ++RenderTest::textureBoxes;
     }
     return IDOK;
-}
-
-void putLittleEndian(std::ofstream& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.put(static_cast<char>((value >> (8 * i)) & 0xff));
-    }
 }
 
 }  // namespace
@@ -68,36 +63,11 @@ void clearWorld() {
 }
 
 void writeUniformBitmap(const std::string& fileName, std::array<unsigned char, 3> rgb) {
-    std::ofstream out(fileName, std::ios::binary);
-    const uint32_t rowBytes = 8;  // two pixels of three bytes, padded to four-byte words
-    out.put('B');
-    out.put('M');
-    putLittleEndian(out, 54 + 2 * rowBytes, 4);
-    putLittleEndian(out, 0, 4);
-    putLittleEndian(out, 54, 4);
-    putLittleEndian(out, 40, 4);  // info header size
-    putLittleEndian(out, 2, 4);   // width
-    putLittleEndian(out, 2, 4);   // height
-    putLittleEndian(out, 1, 2);   // planes
-    putLittleEndian(out, 24, 2);  // bits per pixel
-    for (int i = 0; i < 6; ++i) {
-        putLittleEndian(out, 0, 4);  // no compression, sizes and counts left to the reader
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 4; ++i) {
+        pixels.insert(pixels.end(), rgb.begin(), rgb.end());
     }
-    for (int row = 0; row < 2; ++row) {
-        for (int pixel = 0; pixel < 2; ++pixel) {
-            out.put(static_cast<char>(rgb[2]));  // stored blue, green, red
-            out.put(static_cast<char>(rgb[1]));
-            out.put(static_cast<char>(rgb[0]));
-        }
-        out.put(0);
-        out.put(0);
-    }
-}
-
-bool texturesUnavailable() {
-    ScopedWorkingDirectory scratch;
-    writeUniformBitmap("probe.bmp", {1, 2, 3});
-    return loadTexture("probe.bmp") != 0;
+    ASSERT_TRUE(writeBytes(fileName, bmpBytes(rgbBitmap(2, 2, pixels)))) << fileName;
 }
 
 std::array<double, 3> project(double x, double y, double z) {

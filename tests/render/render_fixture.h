@@ -27,9 +27,6 @@ void clearWorld();
 // A 2x2 24-bit bitmap of one colour in the working directory.
 void writeUniformBitmap(const std::string& fileName, std::array<unsigned char, 3> rgb);
 
-// True while the texture loader is still a stand-in that loads nothing.
-bool texturesUnavailable();
-
 // The window position of a world point under the current matrices.
 std::array<double, 3> project(double x, double y, double z);
 

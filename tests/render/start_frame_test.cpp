@@ -5,10 +5,15 @@
 #include "world/world.h"
 
 #include "tests/render/render_fixture.h"
+#include "tools/bmp_writer.h"
 
 #include <GL/glu.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -36,9 +41,6 @@ class StartFrameTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        if (texturesUnavailable()) {
-            GTEST_SKIP() << "the texture loader is not in this build yet";
-        }
         randomState = 1;  // the start layout is the same on every run
         initWorld();
         resizeViewport(WIDTH, HEIGHT);
@@ -128,6 +130,50 @@ TEST_F(StartFrameTest, MissingEnemyTextureIsReportedOnceAndTheEnemyStillDrawn) {
         EXPECT_EQ(colourAt(at), PYRAMID_COLOUR) << "frame " << frame;
     }
     EXPECT_EQ(textureBoxes, 1);
+}
+
+// Files that once froze or hung the game when the enemy read them in every
+// frame: each is now a failed load like a missing file, and brings no box
+// beyond the one the file name gets (the first, in a process of its own).
+TEST_F(StartFrameTest, AHostileEnemyTextureIsReportedOnceAndTheEnemyStillDrawn) {
+    BmpFields oneBit;  // announces 805 MB of texture in 63 bytes
+    oneBit.width = oneBit.height = 16384;
+    oneBit.bitCount = 1;
+    oneBit.sizeImage = 1;
+    oneBit.colourTable.assign(8, 0);
+    oneBit.pixels = {0};
+    BmpFields runs = oneBit;  // so does this, in 64
+    runs.bitCount = 8;
+    runs.compression = 1;
+    runs.colourTable.clear();
+    runs.pixels = {0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0, 1};
+    runs.sizeImage = 10;
+    const struct {
+        const char* name;
+        std::function<void()> stage;
+    } cases[] = {
+        {"1-bit 16384x16384", [&] { ASSERT_TRUE(writeBytes("marble.bmp", bmpBytes(oneBit))); }},
+        {"8-bit runs 16384x16384", [&] { ASSERT_TRUE(writeBytes("marble.bmp", bmpBytes(runs))); }},
+        {"a named pipe", [] { ASSERT_EQ(mkfifo("marble.bmp", 0600), 0); }},
+        {"a folder", [] { ASSERT_EQ(mkdir("marble.bmp", 0700), 0); }},
+    };
+    stageTextures(false);
+    setupRenderer();
+    shiftAside();
+    auto at = enemyPixel();
+    renderFrame();  // marble.bmp missing
+    const int boxesForTheName = textureBoxes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.stage();
+        for (int frame = 0; frame < 3; ++frame) {
+            renderFrame();
+            EXPECT_EQ(colourAt(at), PYRAMID_COLOUR) << "frame " << frame;
+        }
+        std::filesystem::remove("marble.bmp");
+    }
+    EXPECT_EQ(textureBoxes, boxesForTheName);
+    EXPECT_LE(textureBoxes, 1);
 }
 
 TEST_F(StartFrameTest, MissingPyramidTextureIsReportedOnce) {

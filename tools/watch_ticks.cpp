@@ -1,0 +1,78 @@
+// Runs the whole game, as `quorvax` does, and reports how it kept going:
+// world ticks a second, the message boxes it showed (shown for real, and
+// counted) and the process's peak memory.
+//   quorvax_ticks [seconds]   (run it in the folder that holds the textures)
+// The ticks are counted over the given time from the first timer message
+// after the last box was closed, so the time a box stands waiting for OK
+// does not count; after that time the window is closed as by its close box.
+#include "platform/testing.h"
+#include "platform/win32.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double countSeconds = 5.0;
+Clock::time_point countingFrom;
+long ticks = 0;
+int boxes = 0;
+bool counting = false;
+bool closing = false;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+int showAndCountBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    ++boxes;
+    std::printf("box %d: %s\n", boxes, text ? text : "");
+    std::fflush(stdout);
+    platform_testing::setMessageBoxHook(nullptr);
+    int result = MessageBoxA(owner, text, caption, type);
+    platform_testing::setMessageBoxHook(showAndCountBox);
+    counting = false;  // start again once the game runs on
+    return result;
+}
+
+void watchDispatch(const MSG& message) {
+    if (message.message != WM_TIMER || closing) {
+        return;
+    }
+    if (!counting) {
+        counting = true;
+        countingFrom = Clock::now();
+        ticks = 0;
+        return;
+    }
+    ++ticks;
+    double elapsed = secondsSince(countingFrom);
+    if (elapsed >= countSeconds) {
+        closing = true;
+        std::printf("ticks per second: %.1f (%ld over %.2f s)\n", ticks / elapsed, ticks, elapsed);
+        PostMessageA(message.hwnd, WM_CLOSE, 0, 0);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        countSeconds = std::atof(argv[1]);
+    }
+    platform_testing::setMessageBoxHook(showAndCountBox);
+    platform_testing::setDispatchObserver(watchDispatch);
+    char noArguments[] = "";
+    int result = WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOWDEFAULT);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("boxes: %d\n", boxes);
+    std::printf("peak memory: %.0f MB\n", usage.ru_maxrss / 1024.0);
+    std::printf("exit code %d\n", result);
+    return result;
+}
