@@ -2,6 +2,8 @@
 // and the lookup of menu and dialog templates in the program's resources.
 #include "platform/internal.h"
 
+#include <cstdlib>
+
 namespace {
 
 PlatformModule theModule;
@@ -28,6 +30,11 @@ void module_initVideo() {
     // A message box over the full-screen window takes the focus; the window
     // must stay where it is behind it.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Mesa's software rasteriser starts one thread per core and wakes them all
+    // for every frame; for a 640x480 frame the waking costs more than it
+    // shares out (all cores: 55% of one core, two threads: 33%, the frame
+    // rate held). The player's own setting stays; hardware drivers ignore it.
+    setenv("LP_NUM_THREADS", "2", 0);
     SDL_InitSubSystem(SDL_INIT_VIDEO);
 }
 
