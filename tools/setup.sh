@@ -19,6 +19,7 @@ packages=(
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest zip  # make windows
   wine64 wine                        # the Windows program and its tests under Wine
   lintian desktop-file-utils appstream dpkg-dev file  # make package and its checks
+  libxtst-dev                        # make measure: key presses injected with a timestamp
 )
 
 missing=()
