@@ -41,6 +41,7 @@ constexpr auto GET_WAIT_LIMIT = std::chrono::milliseconds(100);
 
 int wakeFd = -1;
 SDL_threadID queueThread = 0;
+bool watching = false;
 
 bool queue_inRange(UINT message, UINT filterMin, UINT filterMax) {
     if (filterMin == 0 && filterMax == 0) {
@@ -127,10 +128,9 @@ Display* queue_xDisplay() {
 }
 
 // Whether an event has come in that SDL has not made into a message yet.
-bool queue_eventWaiting(Display* display) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) &&
-        SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        return true;
+bool queue_eventWaiting(bool video, Display* display) {
+    if (video && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        return true;  // pushed since the last pump
     }
     // Events that a reply read along with it are in Xlib's queue already, and
     // the socket would not wake the sleep for them.
@@ -156,15 +156,20 @@ void queue_wait(std::chrono::nanoseconds limit) {
         deadline = std::min(deadline, dueAt);
     }
     if (wakeFd < 0) {
-        wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);  // without one, the limit still holds
         queueThread = SDL_ThreadID();
+    }
+    // SDL forgets its event watches when its events stop.
+    bool video = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (video && !watching) {
         SDL_AddEventWatch(queue_onPushedEvent, nullptr);
     }
-    Display* display = SDL_WasInit(SDL_INIT_VIDEO) ? queue_xDisplay() : nullptr;
+    watching = video;
+    Display* display = video ? queue_xDisplay() : nullptr;
     if (display) {
         XFlush(display);  // the server answers nothing it has not been sent
     }
-    if (queue_eventWaiting(display)) {
+    if (queue_eventWaiting(video, display)) {
         return;
     }
     pollfd fds[2] = {{wakeFd, POLLIN, 0}, {display ? ConnectionNumber(display) : -1, POLLIN, 0}};
