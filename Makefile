@@ -25,7 +25,9 @@ test: build windows
 bench: build
 	@tools/with-xvfb.sh 640x480 $(BUILD)/quorvax_bench
 
-# The running game on a virtual 640x480 display for MEASURE_SECONDS.
+# The running game on a virtual 640x480 display for MEASURE_SECONDS, on every
+# core and on two: CPU, ticks, frames, key latency, start beside a minimal
+# SDL2 program, exit.
 MEASURE_SECONDS ?= 10
 measure: build
 	@cd $(BUILD)/run && $(CURDIR)/tools/with-xvfb.sh 640x480 $(abspath $(BUILD))/quorvax_measure $(MEASURE_SECONDS)

@@ -1,11 +1,11 @@
-// The cost of a frame at 640x480 on the machine's OpenGL, and of the world's
-// per-tick and per-frame work, with the game's own textures.
+// The cost of a frame at 640x480 on the machine's OpenGL, in the game's own
+// window, and of the world's per-tick and per-frame work, with the game's
+// own textures.
 #include "app/app.h"
+#include "app/resources.h"
 #include "platform/testing.h"
 #include "render/render.h"
 #include "world/world.h"
-
-#include "tests/support/offscreen_context.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -23,17 +23,30 @@ void startWorld() {
     initWorld();
 }
 
+// A frame as the player sees it, drawn into the game's own window: the menu
+// bar, which the layer draws over every frame it swaps, included or not.
 void BM_FrameAndSwap(benchmark::State& state) {
+    bool withMenuBar = state.range(1) != 0;
     startWorld();
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
     enemy[0].active = state.range(0) ? 1 : 0;
     for (auto _ : state) {
         renderFrame();
-        swapGLWindow();  // presenting the back buffer waits for the frame's drawing
+        // Presenting the back buffer waits for the frame's drawing.
+        if (withMenuBar) {
+            SwapBuffers(windowDC);
+        } else {
+            SDL_GL_SwapWindow(window);
+        }
         enemy[0].active = state.range(0) ? 1 : 0;  // the frame's collision test may take it out
         enemy[0].z = -999;
     }
 }
-BENCHMARK(BM_FrameAndSwap)->ArgName("enemy")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameAndSwap)
+    ->ArgNames({"enemy", "menu_bar"})
+    ->ArgsProduct({{1, 0}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_Tick(benchmark::State& state) {
     startWorld();
@@ -60,23 +73,43 @@ void BM_Collisions(benchmark::State& state) {
 }
 BENCHMARK(BM_Collisions);
 
+// The game's window, made as the game makes it: its creation sets the pixel
+// format, makes the OpenGL context current and sets the renderer up.
+HWND openGameWindow() {
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = mainWindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszMenuName = MAKEINTRESOURCEA(MENU_MAIN);
+    windowClass.lpszClassName = "QuorvaxBench";
+    appInstance = windowClass.hInstance;
+    if (!RegisterClassA(&windowClass)) {
+        return nullptr;
+    }
+    HWND window = CreateWindowExA(0, "QuorvaxBench", "Quorvax", WS_OVERLAPPEDWINDOW, 0, 0, 640,
+                                  480, nullptr, nullptr, appInstance, nullptr);
+    if (window) {
+        ShowWindow(window, SW_SHOW);
+    }
+    return window;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (!openGLWindow(640, 480)) {
-        std::fprintf(stderr, "no OpenGL window\n");
-        return 1;
-    }
     // The game's own textures, in the folder the game runs in, beside this program.
     char* base = SDL_GetBasePath();
     std::filesystem::current_path(std::filesystem::path(base ? base : "./") / "run");
     SDL_free(base);
     platform_testing::setMessageBoxHook(noBox);
     startWorld();
-    setupRenderer();
-    resizeViewport(640, 480);
+    HWND window = openGameWindow();
+    if (!window || !renderContext) {
+        std::fprintf(stderr, "no game window with OpenGL\n");
+        return 1;
+    }
     benchmark::RunSpecifiedBenchmarks();
-    closeGLWindow();
+    DestroyWindow(window);
     return 0;
 }

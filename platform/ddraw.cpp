@@ -7,6 +7,9 @@
 #include "platform/internal.h"
 #include "platform/x11_display_mode.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 #include <cerrno>  // program_invocation_short_name
 #include <csignal>
 #include <cstdio>
@@ -58,6 +61,21 @@ void ddraw_release() {
     ddraw_leaveFullScreen();
     holder = nullptr;
     ddraw_putDesktopBack();
+}
+
+// Takes a full-screen window off the screen before SDL destroys it. Leaving
+// full screen, SDL waits up to 100 ms for the window's geometry to change,
+// which never happens for a window as large as the mode it leaves; for a
+// window no longer on the screen it does not wait, and the mode still goes
+// back as the window goes.
+void ddraw_withdraw(HWND window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window->sdl && SDL_GetWindowWMInfo(window->sdl, &info) &&
+        info.subsystem == SDL_SYSWM_X11) {
+        XUnmapWindow(info.info.x11.display, info.info.x11.window);
+        XSync(info.info.x11.display, False);
+    }
 }
 
 void ddraw_atExit() {
@@ -200,6 +218,7 @@ private:
 
 void ddraw_windowGone(HWND window) {
     if (holder == window) {
+        ddraw_withdraw(window);
         ddraw_release();
     }
 }

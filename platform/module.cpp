@@ -55,6 +55,12 @@ void module_initVideo() {
     // A message box over the full-screen window takes the focus; the window
     // must stay where it is behind it.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Mesa's software rasteriser starts one thread per core and wakes them all
+    // for every frame; for a 640x480 frame the waking costs more than it
+    // shares out. On 15 cores the running game took 55% of one core with
+    // them, 34% with two and 29% with one, at the same frame rate and key
+    // latency. The player's own setting stays; hardware drivers ignore it.
+    setenv("LP_NUM_THREADS", "1", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         failed = true;  // said once, however many calls need the video
         if (*module_displayName() == '\0') {

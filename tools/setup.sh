@@ -20,6 +20,7 @@ packages=(
   wine64 wine                        # the Windows program and its tests under Wine
   lintian desktop-file-utils appstream dpkg-dev file  # make package and its checks
   libosmesa6-dev                     # the icons: the craft drawn offscreen, without a display
+  libxtst-dev                        # make measure: key presses injected with a timestamp
 )
 
 missing=()

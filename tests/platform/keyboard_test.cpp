@@ -69,12 +69,19 @@ TEST_F(Keyboard, KeyEventsBecomeKeyMessagesWithRepeatsAndSystemKeys) {
         {WM_KEYUP, VK_NUMPAD8, 3u << 30},
         {WM_SYSKEYDOWN, VK_F10, 0},
     };
-    ASSERT_EQ(received.size(), 4u);
+    // Only the keys: the shared X display may move the focus meanwhile.
+    std::vector<Received> keys;
+    for (const Received& message : received) {
+        if (message.message >= WM_KEYDOWN && message.message <= WM_SYSKEYUP) {
+            keys.push_back(message);
+        }
+    }
+    ASSERT_EQ(keys.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(received[i].message, expected[i].message) << i;
-        EXPECT_EQ(received[i].wParam, expected[i].key) << i;
-        EXPECT_EQ(static_cast<DWORD>(received[i].lParam) & (3u << 30), expected[i].flags) << i;
-        EXPECT_EQ(static_cast<DWORD>(received[i].lParam) & 0xFFFF, 1u) << "repeat count";
+        EXPECT_EQ(keys[i].message, expected[i].message) << i;
+        EXPECT_EQ(keys[i].wParam, expected[i].key) << i;
+        EXPECT_EQ(static_cast<DWORD>(keys[i].lParam) & (3u << 30), expected[i].flags) << i;
+        EXPECT_EQ(static_cast<DWORD>(keys[i].lParam) & 0xFFFF, 1u) << "repeat count";
     }
 }
 
@@ -83,5 +90,10 @@ TEST_F(Keyboard, ADisabledWindowGetsNoKeys) {
     drainMessages();
     EnableWindow(window, FALSE);
     pushKey(window, true, SDL_SCANCODE_SPACE, SDLK_SPACE);
-    EXPECT_TRUE(drainMessages().empty());
+    // Only the keys: the X server's own events for the new window (exposed,
+    // focused) come when they come.
+    for (const MSG& message : drainMessages()) {
+        EXPECT_FALSE(message.message >= WM_KEYDOWN && message.message <= WM_SYSKEYUP)
+            << "message " << message.message;
+    }
 }

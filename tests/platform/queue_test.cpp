@@ -1,6 +1,8 @@
 // The queue's order with every kind of message waiting at once.
 #include "tests/platform/platform_test.h"
 
+#include <thread>
+
 using Queue = LayerTest;
 
 TEST_F(Queue, TakesPostedThenQuitThenInputThenPaintThenTimer) {
@@ -30,9 +32,21 @@ TEST_F(Queue, TakesPostedThenQuitThenInputThenPaintThenTimer) {
     EXPECT_EQ(messageIds(drainMessages()), (std::vector<UINT>{WM_KEYDOWN, WM_PAINT, WM_TIMER}));
 }
 
+namespace {
+
+// Takes every message until the queue has stayed empty for a while: the X
+// server's own events for a new window (exposed, moved) come when they come.
+void settle() {
+    for (int emptyLooks = 0; emptyLooks < 10;) {
+        emptyLooks = drainMessages().empty() ? emptyLooks + 1 : 0;
+    }
+}
+
+}  // namespace
+
 TEST_F(Queue, PaintStaysUntilTheWindowIsValidated) {
     HWND window = createTestWindow();
-    drainMessages();
+    settle();
     InvalidateRect(window, nullptr, FALSE);
     MSG msg;
     for (int take = 0; take < 2; ++take) {  // taking WM_PAINT does not validate
@@ -63,4 +77,58 @@ TEST_F(Queue, FiltersByWindowAndRange) {
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_USER + 2, WM_USER + 9, PM_REMOVE));
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_REMOVE));
     EXPECT_EQ(msg.hwnd, nullptr);
+}
+
+// On the system clock, an empty queue sleeps inside PeekMessageA instead of
+// answering at once, and answers what falls due or arrives while it sleeps.
+using QueueWaiting = LayerTest;
+
+TEST_F(QueueWaiting, PollingForATimerLooksAFewTimesNotThousands) {
+    HWND window = createTestWindow();
+    drainMessages();
+    for (UINT flags : {PM_NOREMOVE, PM_REMOVE}) {
+        SetTimer(window, 3, 10, nullptr);
+        int emptyLooks = 0;
+        MSG msg;
+        for (;;) {
+            if (!PeekMessageA(&msg, window, 0, 0, flags)) {
+                ++emptyLooks;
+            } else if (msg.message == WM_TIMER) {
+                break;
+            } else {  // the X server's late word on the new window: exposed, moved
+                GetMessageA(&msg, window, 0, 0);
+                DispatchMessageA(&msg);
+            }
+        }
+        // Sleeps of 2 ms at most make about five looks of a 10 ms period; a
+        // few more when the window's own events wake the sleep.
+        EXPECT_LE(emptyLooks, 40);
+        EXPECT_GE(queue_now(), msg.time);
+        if (flags == PM_NOREMOVE) {  // the message waited for is left in place
+            MSG again;
+            ASSERT_TRUE(PeekMessageA(&again, window, 0, 0, PM_REMOVE));
+            EXPECT_EQ(again.message, static_cast<UINT>(WM_TIMER));
+        }
+        KillTimer(window, 3);
+    }
+    DestroyWindow(window);
+}
+
+TEST_F(QueueWaiting, AnEventPushedFromAnotherThreadEndsTheWait) {
+    HWND window = createTestWindow();
+    drainMessages();
+    std::thread pusher([window] {
+        SDL_Delay(20);
+        pushKey(window, true, SDL_SCANCODE_A, SDLK_a);
+    });
+    // No timer runs: once the window's own events are taken, only the key
+    // can end the wait.
+    MSG msg;
+    while (GetMessageA(&msg, window, 0, 0) && msg.message != WM_KEYDOWN) {
+        DispatchMessageA(&msg);
+    }
+    pusher.join();
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(msg.wParam, static_cast<WPARAM>('A'));
+    DestroyWindow(window);
 }
