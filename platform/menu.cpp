@@ -92,8 +92,11 @@ void menu_drawBar(HWND window) {
         return;
     }
     // Nothing of the layer keeps ImGui's keyboard focus while no menu is open,
-    // so that Space or Enter in the game never activates a menu title.
-    if (!ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) && keyboardOpenRequest != window) {
+    // so that Space or Enter in the game never activates a menu title. A
+    // button held down (a dialog's OK or close box) keeps it until released:
+    // taking the focus away cancels the press, and the click would be lost.
+    if (!ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) && keyboardOpenRequest != window &&
+        !ImGui::IsAnyItemActive()) {
         ImGui::FocusWindow(nullptr);
     }
     if (!ImGui::BeginMainMenuBar()) {
