@@ -197,6 +197,7 @@ public:
         }
         ddraw_armRestore();
         ddraw_recordDesktop();
+        window_dropFrame(window);
         if (SDL_SetWindowDisplayMode(sdl, &mode) != 0 ||
             SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN) != 0) {
             return DDERR_GENERIC;

@@ -83,6 +83,9 @@ const std::vector<HWND>& window_all();
 HWND window_createDrawn(HWND owner, const std::string& title, DWORD style, WNDPROC proc);
 void window_handleEvent(const SDL_WindowEvent& event);
 int window_clientHeight(HWND window);
+// Before the window takes the whole screen in a mode of its own: from then on
+// no window manager decorates it (some would keep a title bar over the picture).
+void window_dropFrame(HWND window);
 // Replaces the still-hidden SDL window by one on the given X visual.
 bool window_recreateOnVisual(HWND window, unsigned long visualId);
 
@@ -106,6 +109,7 @@ HMENU menu_fromResource(const MenuResource* resource);
 void menu_destroy(HMENU menu);
 void menu_choose(HWND window, UINT command);
 void menu_openFromKeyboard(HWND window);
+void menu_cancel(HWND window);  // the window lost the activation: its menu closes
 void menu_drawBar(HWND window);  // inside an ImGui frame
 
 // ---- gdi.cpp ----
