@@ -187,6 +187,7 @@ public:
             return DDERR_INVALIDMODE;
         }
         ddraw_recordDesktop();
+        window_dropFrame(window);
         if (SDL_SetWindowDisplayMode(sdl, &mode) != 0 ||
             SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN) != 0) {
             module_reportFailure("SetDisplayMode(%u, %u, %u): %s", width, height,

@@ -99,6 +99,9 @@ const std::vector<HWND>& window_all();
 HWND window_createDrawn(HWND owner, const std::string& title, DWORD style, WNDPROC proc);
 void window_handleEvent(const SDL_WindowEvent& event);
 int window_clientHeight(HWND window);
+// Before the window takes the whole screen in a mode of its own: from then on
+// no window manager decorates it (some would keep a title bar over the picture).
+void window_dropFrame(HWND window);
 // Replaces the still-hidden SDL window by one on the given X visual.
 bool window_recreateOnVisual(HWND window, unsigned long visualId);
 
@@ -122,6 +125,7 @@ HMENU menu_fromResource(const MenuResource* resource);
 void menu_destroy(HMENU menu);
 void menu_choose(HWND window, UINT command);
 void menu_openFromKeyboard(HWND window);
+void menu_cancel(HWND window);  // the window lost the activation: its menu closes
 void menu_drawBar(HWND window);  // inside an ImGui frame
 
 // ---- gdi.cpp ----
@@ -142,6 +146,11 @@ void overlay_forgetContext(HGLRC context);  // before the context is deleted
 void dialog_draw(HWND owner);  // inside an ImGui frame
 bool dialog_handleKey(HWND dialog, UINT virtualKey);
 void dialog_forget(HWND dialog);
+
+// ---- message_box.cpp ----
+// While a box of the program's own is up, the focus it takes stays in the
+// program: the game's window is not deactivated away from the screen.
+bool messageBox_isShowing();
 
 // ---- ddraw.cpp ----
 void ddraw_windowGone(HWND window);

@@ -9,6 +9,7 @@
 namespace {
 
 HWND keyboardOpenRequest = nullptr;  // Alt or F10 asked this window's menu to open
+HWND cancelRequest = nullptr;        // this window's open menu is to close
 
 // "&File" is shown as "File": ImGui draws no mnemonic underline; "&&" is a
 // literal ampersand.
@@ -86,14 +87,28 @@ void menu_openFromKeyboard(HWND window) {
     }
 }
 
+void menu_cancel(HWND window) {
+    if (keyboardOpenRequest == window) {
+        keyboardOpenRequest = nullptr;
+    }
+    cancelRequest = window;
+}
+
 void menu_drawBar(HWND window) {
     HMENU menu = window->menu;
     if (!menu) {
         return;
     }
+    if (cancelRequest == window) {
+        cancelRequest = nullptr;
+        ImGui::FocusWindow(nullptr);  // closes every open pop-up, as a click outside does
+    }
     // Nothing of the layer keeps ImGui's keyboard focus while no menu is open,
-    // so that Space or Enter in the game never activates a menu title.
-    if (!ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) && keyboardOpenRequest != window) {
+    // so that Space or Enter in the game never activates a menu title. A
+    // button held down (a dialog's OK or close box) keeps it until released:
+    // taking the focus away cancels the press, and the click would be lost.
+    if (!ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) && keyboardOpenRequest != window &&
+        !ImGui::IsAnyItemActive()) {
         ImGui::FocusWindow(nullptr);
     }
     if (!ImGui::BeginMainMenuBar()) {

@@ -7,6 +7,13 @@
 namespace {
 
 platform_testing::MessageBoxHook messageBoxHook = nullptr;
+bool showing = false;
+bool closed = false;
+uint64_t closedAt = 0;  // queue_now() when the last box closed
+
+// The focus events a box causes reach the game's connection only after the
+// box is gone; for this long after, they are still taken as the box's.
+constexpr uint64_t FOCUS_SETTLE_MS = 500;
 
 Uint32 messageBox_icon(UINT type) {
     switch (type & 0xF0) {
@@ -21,7 +28,20 @@ Uint32 messageBox_icon(UINT type) {
     }
 }
 
+// The native window a box stays above: its owner's, or with no owner the
+// active one's, so that a box raised during full-screen play is never left
+// behind the game, waiting for an OK nobody can reach.
+SDL_Window* messageBox_parent(HWND owner) {
+    HWND window = window_isAlive(owner) ? owner : GetActiveWindow();
+    while (window_isAlive(window) && !window->sdl) {
+        window = window->owner;  // a dialog lives in its owner's window
+    }
+    return window_isAlive(window) ? window->sdl : nullptr;
+}
+
 }  // namespace
+
+bool messageBox_isShowing() { return showing || (closed && queue_now() - closedAt < FOCUS_SETTLE_MS); }
 
 void platform_testing::setMessageBoxHook(MessageBoxHook hook) { messageBoxHook = hook; }
 
@@ -35,14 +55,21 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
                                 IDOK, "OK"};
     SDL_MessageBoxData box{};
     box.flags = messageBox_icon(type);
-    // Parented to the owner's window, the box stays above it, full screen or not.
-    box.window = window_isAlive(owner) ? owner->sdl : nullptr;
+    box.window = messageBox_parent(owner);
     box.title = caption ? caption : "Error";
     box.message = text ? text : "";
     box.numbuttons = 1;
     box.buttons = &ok;
     int pressed = IDOK;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+    showing = true;
+    int failed = SDL_ShowMessageBox(&box, &pressed);
+    showing = false;
+    closed = true;
+    closedAt = queue_now();
+    if (box.window) {
+        SDL_RaiseWindow(box.window);  // not every manager gives the focus back itself
+    }
+    if (failed != 0) {
         // With no box to show, the text must still reach the user.
         std::fprintf(stderr, "%s: %s (%s)\n", box.title, box.message, SDL_GetError());
     }

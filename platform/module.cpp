@@ -52,8 +52,9 @@ void module_initVideo() {
     // The layer restores the display itself on signals (ddraw.cpp); SDL's own
     // handlers would turn SIGINT and SIGTERM into quit events instead.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // A message box over the full-screen window takes the focus; the window
-    // must stay where it is behind it.
+    // The layer minimises a full-screen window itself when another program
+    // takes the focus (window.cpp); a message box of the game's own takes it
+    // too, and the window must stay where it is behind the box.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // Mesa's software rasteriser starts one thread per core and wakes them all
     // for every frame; for a 640x480 frame the waking costs more than it

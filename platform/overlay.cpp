@@ -10,6 +10,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdio>
 
 namespace {
@@ -91,6 +92,22 @@ void overlay_saveGL() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
+// ImGui's SDL back end reads the pointer from SDL's global mouse state and
+// the window's position. On X11 that state moves only with clicks, not with
+// motion, and the position is wrong while a manager holds the window in a
+// frame: nothing would highlight under a resting pointer, and clicks would
+// land off by the frame. SDL's own state relative to the window follows both.
+void overlay_readPointer(SDL_Window* window) {
+    ImGuiIO& io = ImGui::GetIO();
+    if (SDL_GetMouseFocus() == window) {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
+    } else if (!ImGui::IsAnyMouseDown()) {
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);  // the pointer is over another window
+    }
+}
+
 void overlay_restoreGL() {
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
@@ -145,6 +162,7 @@ void overlay_draw(HWND window) {
     overlay_bindInput(window->sdl);
     ImGui_ImplOpenGL2_NewFrame();  // makes the font texture on the first frame
     ImGui_ImplSDL2_NewFrame();
+    overlay_readPointer(window->sdl);
     ImGui::NewFrame();
     menu_drawBar(window);
     dialog_draw(window);

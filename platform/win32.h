@@ -158,6 +158,7 @@ struct WNDCLASSA {
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_ERASEBKGND 0x0014
+#define WM_ACTIVATEAPP 0x001C
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
@@ -170,6 +171,11 @@ struct WNDCLASSA {
 #define WM_PALETTECHANGED 0x0311
 #define WM_USER 0x0400
 #define WM_SYSCHAR 0x0106
+
+// WM_ACTIVATE wParam, low word
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+#define WA_CLICKACTIVE 2
 
 // WM_SIZE wParam
 #define SIZE_RESTORED 0

@@ -19,6 +19,7 @@ std::vector<WindowClass> classes;
 std::vector<HWND> windows;
 PlatformCursor arrowCursor;
 HWND activeWindow = nullptr;
+bool altAlone = false;  // Alt pressed in the active window, and no other key since
 
 const WindowClass* window_findClass(LPCSTR name) {
     if (!name || IS_INTRESOURCE(name)) {
@@ -44,17 +45,63 @@ void window_sendSize(HWND window) {
     SendMessageA(window, WM_SIZE, type, window->minimized ? 0 : window_clientSize(window));
 }
 
+// Every top-level window of the program hears that the activation enters or
+// leaves it: the SDL windows and the dialogs drawn in them.
+void window_sendActivateApp(bool active) {
+    std::vector<HWND> topLevel;
+    for (HWND window : windows) {
+        if (window->sdl || window->dialog) {
+            topLevel.push_back(window);
+        }
+    }
+    for (HWND window : topLevel) {
+        SendMessageA(window, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);  // 0: no thread of ours
+    }
+}
+
+// Moves the activation, and the focus with it, in Windows' order: the window
+// left hears it first, then the program (when the activation enters or leaves
+// it), then the window that takes it; the focus follows. A null window is one
+// of another program.
 void window_activate(HWND window) {
     if (activeWindow == window) {
         return;
     }
-    HWND previous = activeWindow;
+    HWND previous = window_isAlive(activeWindow) ? activeWindow : nullptr;
     activeWindow = window;
-    if (previous && window_isAlive(previous)) {
+    // An Alt that ends in another window (Alt+Tab) does not open this menu,
+    // and a menu open here closes, as the activation leaves.
+    altAlone = false;
+    if (previous) {
+        menu_cancel(previous);
+        SendMessageA(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, previous->minimized),
+                     reinterpret_cast<LPARAM>(window));
+    }
+    if (!previous || !window) {
+        window_sendActivateApp(window != nullptr);
+    }
+    if (window) {
+        SendMessageA(window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, window->minimized),
+                     reinterpret_cast<LPARAM>(previous));
+    }
+    if (previous) {
         SendMessageA(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
     }
     if (window) {
         SendMessageA(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    }
+}
+
+// A window that holds the display in a mode of its own (exclusive full
+// screen, not a full-screen window on the desktop's mode) gives the desktop
+// back while another program is active, as Windows does: it is minimised,
+// SDL sets the desktop's mode and screen size again meanwhile, and restoring
+// the window (the task bar, Alt+Tab) sets the window's own mode again.
+void window_yieldDisplay(HWND window) {
+    Uint32 flags = SDL_GetWindowFlags(window->sdl);
+    bool ownMode = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN;
+    if (ownMode && !window->minimized) {
+        SDL_MinimizeWindow(window->sdl);
     }
 }
 
@@ -87,6 +134,12 @@ HWND window_createDrawn(HWND owner, const std::string& title, DWORD style, WNDPR
     window->dc.window = window;
     windows.push_back(window);
     return window;
+}
+
+void window_dropFrame(HWND window) {
+    if (window_isAlive(window) && window->sdl) {
+        SDL_SetWindowBordered(window->sdl, SDL_FALSE);
+    }
 }
 
 bool window_recreateOnVisual(HWND window, unsigned long visualId) {
@@ -153,6 +206,9 @@ void window_handleEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
         if (activeWindow == window) {
             window_activate(nullptr);
+            if (!messageBox_isShowing()) {
+                window_yieldDisplay(window);  // another program took the focus
+            }
         }
         break;
     default:
@@ -360,7 +416,6 @@ int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount) {
 }
 
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
-    static bool altAlone = false;  // Alt pressed and released with no key between
     switch (message) {
     case WM_CLOSE:
         DestroyWindow(window);

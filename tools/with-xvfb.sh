@@ -27,10 +27,21 @@ Xvfb -displayfd "$numberfd" -screen 0 "${modes[0]}x$depth" -nolisten tcp -norese
   >/dev/null 2>&1 &
 server=$!
 manager=
+manager_home=
 cleanup() {
-  [[ -z "$manager" ]] || kill "$manager" 2>/dev/null || true
+  if [[ -n "$manager" ]]; then
+    # The manager runs in a process group of its own: whatever it started
+    # goes with it, and what does not end when asked is killed.
+    kill -- -"$manager" 2>/dev/null || true
+    for _ in $(seq 40); do
+      kill -0 -- -"$manager" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill -9 -- -"$manager" 2>/dev/null || true
+  fi
   kill "$server" 2>/dev/null || true
   wait 2>/dev/null || true
+  [[ -z "$manager_home" ]] || rm -rf "$manager_home"
 }
 trap cleanup EXIT
 if ! read -r -t 10 -u "$numberfd" number; then
@@ -56,7 +67,23 @@ for mode in "${modes[@]:1}"; do
 done
 
 if [[ -n "${XVFB_WM:-}" ]]; then
-  "$XVFB_WM" >/dev/null 2>&1 &
+  # The manager's settings start from the system's defaults in a home of its
+  # own, so that the player's files are neither read nor written.
+  manager_home=$(mktemp -d)
+  launch=("$XVFB_WM")
+  case $XVFB_WM in
+    fluxbox)
+      # Its style's wallpaper needs a tool that is not installed, and the box
+      # that says so would take the focus in the middle of a test.
+      mkdir "$manager_home/.fluxbox"
+      echo 'background: none' >"$manager_home/.fluxbox/overlay"
+      ;;
+    xfwm4)
+      # It reads its settings from xfconfd over a D-Bus session of its own.
+      launch=(dbus-run-session -- xfwm4)
+      ;;
+  esac
+  HOME=$manager_home NO_AT_BRIDGE=1 setsid "${launch[@]}" >/dev/null 2>&1 &
   manager=$!
   # An EWMH manager announces itself on the root window once it runs.
   for _ in $(seq 200); do

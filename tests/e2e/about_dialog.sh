@@ -1,17 +1,8 @@
 # On a 640x480 screen: Help > About... in the drawn menu bar opens the About
 # dialog at the window's top-left over the game, the world goes on moving
-# beside it, Return closes it, and File > Exit then ends with exit code 0.
+# beside it; Return, a click on OK and a click on its close box each close
+# it, and File > Exit then ends with exit code 0.
 source "$(dirname "$0")/lib.bash" "$1" "$2" 640x480
-
-# Menu titles in the bar, left to right: File, Effects, View, Help. A title
-# is highlighted across the bar's height while its pop-up is open; each
-# pop-up's first item sits 23 px below the bar's middle.
-BAR=219,219,219
-TITLE_OPEN=97,164,244
-file_title=18
-view_title=116
-help_title=159
-first_item_y=32
 
 # The dialog covers about 404x458 px from the top-left corner. Points on its
 # bare face (left margin, right margin, beside OK), and one in its caption
@@ -25,36 +16,19 @@ beside_dialog=230x455+408+22
 workdir=$(mktemp -d)
 trap 'stop_game; rm -rf "$workdir"' EXIT
 
-screenshot() {
-  import -window root "$1"
-}
-
-# poll SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds; fails
-# once SECONDS have passed.
-poll() {
-  local limit=$1
-  shift
-  local deadline=$((SECONDS + limit))
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
-
 menu_bar_drawn() {
   local shot="$workdir/bar.png"
   screenshot "$shot"
-  [[ "$(pixel 320 1 "$shot")" == "$BAR" ]]
+  [[ "$(pixel 320 1 "$shot")" == "$MENU_BAR" ]]
 }
 
-title_is() {
-  local shot="$workdir/title.png"
-  screenshot "$shot"
-  [[ "$(pixel "$1" 1 "$shot")" == "$2" ]]
+shot_shows_popup() {
+  screenshot "$workdir/popup.png"
+  popup_shown "$1" "$workdir/popup.png"
 }
 
-title_is_not() {
-  ! title_is "$@"
+shot_shows_no_popup() {
+  ! shot_shows_popup "$@"
 }
 
 # choose TITLE_X ITEM_X: opens the pop-up under the title with the mouse and
@@ -63,9 +37,9 @@ title_is_not() {
 # click a frame, and clicks that come faster merge into one.
 choose() {
   xdotool mousemove "$1" 9 click 1
-  poll 10 title_is "$1" "$TITLE_OPEN" || fail "the pop-up at x $1 did not open"
-  xdotool mousemove "$2" "$first_item_y" click 1
-  poll 10 title_is_not "$1" "$TITLE_OPEN" || fail "the pop-up at x $1 stayed open"
+  poll 10 shot_shows_popup "$1" || fail "the pop-up at x $1 did not open"
+  xdotool mousemove "$2" "${MENU_ROWS[0]}" click 1
+  poll 10 shot_shows_no_popup "$1" || fail "the pop-up at x $1 stayed open"
 }
 
 dialog_shown() {
@@ -77,7 +51,7 @@ dialog_shown() {
 
 dialog_gone() {
   local point
-  [[ "$(pixel $caption_point "$1")" == "$BAR" ]] || return 1
+  [[ "$(pixel $caption_point "$1")" == "$MENU_BAR" ]] || return 1
   for point in "${face_points[@]}"; do
     [[ "$(pixel $point "$1")" != "$FACE" ]] || return 1
   done
@@ -111,19 +85,40 @@ window=$(wait_for_window Quorvax) || fail "no window titled Quorvax"
 poll 10 menu_bar_drawn || fail "no menu bar at the top of the window"
 # From the start view the enemy and the asteroids pass above the picture;
 # the far view brings them in, right of the dialog's place too.
-choose "$view_title" 130
+choose "$MENU_VIEW" 130
 
-choose "$help_title" 175
+choose "$MENU_HELP" 175
 poll 10 shot_shows_dialog || fail "no About dialog at the window's top-left"
 
 cp "$workdir/now.png" "$workdir/first.png"
 convert "$workdir/first.png" -crop "$beside_dialog" +repage "$workdir/first_strip.png"
 poll 10 world_moved_beside_dialog || fail "the game beside the dialog stood still"
 
-xdotool windowfocus --sync "$window" key Return
-poll 10 shot_without_dialog || fail "the dialog is still shown after Return"
+# The ways to close it: the key, and a real click on each of its two buttons.
+OK_BUTTON="201 435"
+CLOSE_BOX="389 9"
+close_by_return() {
+  xdotool windowfocus --sync "$window" key Return
+}
+close_by_ok() {
+  xdotool mousemove $OK_BUTTON click 1
+}
+close_by_close_box() {
+  xdotool mousemove $CLOSE_BOX click 1
+}
+first=1
+for way in return ok close_box; do
+  if [[ -z "$first" ]]; then
+    choose "$MENU_HELP" 175
+    poll 10 shot_shows_dialog || fail "no About dialog the next time"
+  fi
+  first=
+  "close_by_$way"
+  poll 10 shot_without_dialog || fail "the dialog is still shown after close_by_$way"
+  echo "closed by $way"
+done
 
-choose "$file_title" 30
+choose "$MENU_FILE" 30
 wait_for_exit 10
 [[ "$exit_code" == 0 ]] || fail "exit code $exit_code"
-echo "Help > About... shows the dialog over the moving game, Return closes it: ok"
+echo "Help > About... shows the dialog over the moving game, Return, OK and the close box close it: ok"

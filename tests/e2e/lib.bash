@@ -83,3 +83,45 @@ wait_for_exit() {
 pixel() {
   convert "$3" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
 }
+
+# screenshot FILE: the whole screen.
+screenshot() {
+  import -window root "$1"
+}
+
+# poll SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds; fails
+# once SECONDS have passed.
+poll() {
+  local limit=$1
+  shift
+  local deadline=$((SECONDS + limit))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# The menu bar drawn at the top of the game's window, 19 px high: the middles
+# of its titles File, Effects, View and Help, and the middles of a pop-up's
+# first three rows.
+MENU_FILE=18 MENU_EFFECTS=66 MENU_VIEW=116 MENU_HELP=159
+MENU_ROWS=(32 49 66)
+MENU_BAR=219,219,219     # the bar where no title is lit
+MENU_TITLE_LIT=97,164,244  # a title under the pointer
+
+# popup_shown TITLE_X FILE: the screenshot shows the pop-up of the title at
+# TITLE_X: the row just under the bar is its face there, lighter than a
+# dialog's.
+popup_shown() {
+  local r g b
+  IFS=, read -r r g b <<<"$(pixel "$1" 22 "$2")"
+  ((r >= 246 && g >= 246 && b >= 246))
+}
+
+# item_lit X Y FILE: the pop-up's row at X, Y is highlighted, blue on its
+# light face.
+item_lit() {
+  local r g b
+  IFS=, read -r r g b <<<"$(pixel "$1" "$2" "$3")"
+  ((b - r >= 60))
+}

@@ -3,17 +3,53 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <ostream>
+
 namespace {
+
+bool isActivation(UINT message) {
+    return message == WM_ACTIVATE || message == WM_ACTIVATEAPP || message == WM_SETFOCUS ||
+           message == WM_KILLFOCUS;
+}
 
 std::vector<UINT> messagesOf(HWND window) {
     std::vector<UINT> messages;
     for (const Received& r : received) {
-        if (r.window == window && r.message != WM_SETFOCUS && r.message != WM_KILLFOCUS) {
+        if (r.window == window && !isActivation(r.message)) {
             messages.push_back(r.message);
         }
     }
     return messages;
 }
+
+struct Sent {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool operator==(const Sent& other) const {
+        return window == other.window && message == other.message && wParam == other.wParam &&
+               lParam == other.lParam;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Sent& sent) {
+    return out << "{" << sent.window << ", 0x" << std::hex << sent.message << std::dec << ", "
+               << sent.wParam << ", " << sent.lParam << "}";
+}
+
+std::vector<Sent> activationMessages() {
+    std::vector<Sent> sent;
+    for (const Received& r : received) {
+        if (isActivation(r.message)) {
+            sent.push_back(Sent{r.window, r.message, r.wParam, r.lParam});
+        }
+    }
+    return sent;
+}
+
+LPARAM handle(HWND window) { return reinterpret_cast<LPARAM>(window); }
 
 }  // namespace
 
@@ -106,4 +142,96 @@ TEST_F(Window, ViewportOfTheClientSizeEndsBelowTheMenuBar) {
     EXPECT_NE(bar[1], 0) << "the menu bar's first row is the game's";
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(context);
+}
+
+// The activation moves as on Windows: the window left hears it first, then
+// every top-level window when it enters or leaves the program (a null window
+// stands for another program's), then the window that takes it; the focus
+// follows.
+TEST_F(Window, ActivationMovesInWindowsOrder) {
+    HWND a = createTestWindow();
+    HWND b = createTestWindow();
+    platform_testing::activateWindow(a);
+    struct Step {
+        const char* what;
+        HWND activate;
+        std::vector<Sent> sent;
+    };
+    const Step steps[] = {
+        {"to another program",
+         nullptr,
+         {{a, WM_ACTIVATE, WA_INACTIVE, 0},
+          {a, WM_ACTIVATEAPP, FALSE, 0},
+          {b, WM_ACTIVATEAPP, FALSE, 0},
+          {a, WM_KILLFOCUS, 0, 0}}},
+        {"back from it",
+         a,
+         {{a, WM_ACTIVATEAPP, TRUE, 0},
+          {b, WM_ACTIVATEAPP, TRUE, 0},
+          {a, WM_ACTIVATE, WA_ACTIVE, 0},
+          {a, WM_SETFOCUS, 0, 0}}},
+        {"to another window of the program",
+         b,
+         {{a, WM_ACTIVATE, WA_INACTIVE, handle(b)},
+          {b, WM_ACTIVATE, WA_ACTIVE, handle(a)},
+          {a, WM_KILLFOCUS, static_cast<WPARAM>(handle(b)), 0},
+          {b, WM_SETFOCUS, static_cast<WPARAM>(handle(a)), 0}}},
+        {"to the window that has it", b, {}},
+    };
+    for (const Step& step : steps) {
+        received.clear();
+        platform_testing::activateWindow(step.activate);
+        std::vector<Sent> got = activationMessages();
+        // Windows of other tests may still be open: only these two count.
+        got.erase(std::remove_if(got.begin(), got.end(),
+                                 [&](const Sent& s) { return s.window != a && s.window != b; }),
+                  got.end());
+        EXPECT_EQ(got, step.sent) << step.what;
+        EXPECT_EQ(GetActiveWindow(), step.activate) << step.what;
+    }
+    DestroyWindow(a);
+    DestroyWindow(b);
+}
+
+// What the window hears as the player switches to another program and back:
+// the activation leaves, the window is minimised (WM_SIZE with 0, 0),
+// restored (the client size again), and the activation comes back.
+TEST_F(Window, SwitchingAwayAndBackSendsWhatWindowsSends) {
+    HWND window = createTestWindow();
+    platform_testing::activateWindow(window);
+    drainMessages();
+    const LPARAM client = MAKELPARAM(640, 480 - MENU_BAR_HEIGHT);
+    struct Step {
+        Uint8 event;
+        std::vector<Sent> sent;
+    };
+    const Step steps[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST,
+         {{window, WM_ACTIVATE, WA_INACTIVE, 0},
+          {window, WM_ACTIVATEAPP, FALSE, 0},
+          {window, WM_KILLFOCUS, 0, 0}}},
+        {SDL_WINDOWEVENT_MINIMIZED, {{window, WM_SIZE, SIZE_MINIMIZED, 0}}},
+        {SDL_WINDOWEVENT_RESTORED, {{window, WM_SIZE, SIZE_RESTORED, client}}},
+        {SDL_WINDOWEVENT_FOCUS_GAINED,
+         {{window, WM_ACTIVATEAPP, TRUE, 0},
+          {window, WM_ACTIVATE, WA_ACTIVE, 0},
+          {window, WM_SETFOCUS, 0, 0}}},
+    };
+    for (const Step& step : steps) {
+        received.clear();
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = step.event;
+        event.window.windowID = SDL_GetWindowID(window->sdl);
+        SDL_PushEvent(&event);
+        drainMessages();
+        std::vector<Sent> got;
+        for (const Received& r : received) {
+            if (r.window == window && (isActivation(r.message) || r.message == WM_SIZE)) {
+                got.push_back(Sent{r.window, r.message, r.wParam, r.lParam});
+            }
+        }
+        EXPECT_EQ(got, step.sent) << "SDL window event " << int(step.event);
+    }
+    DestroyWindow(window);
 }
