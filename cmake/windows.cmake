@@ -19,7 +19,7 @@ file(GLOB GAME_SOURCES CONFIGURE_DEPENDS
   app/*.cpp world/*.cpp render/*.cpp models/*.cpp image/*.cpp)
 list(REMOVE_ITEM GAME_SOURCES ${CMAKE_SOURCE_DIR}/app/resources.cpp)
 add_library(quorvax_game STATIC ${GAME_SOURCES})
-target_include_directories(quorvax_game PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(quorvax_game PUBLIC ${CMAKE_SOURCE_DIR}/platform/include ${CMAKE_SOURCE_DIR})
 target_link_libraries(quorvax_game PUBLIC ${WINDOWS_SYSTEM_LIBS})
 
 set(RESOURCE_SCRIPT ${CMAKE_BINARY_DIR}/quorvax.rc)
