@@ -1,7 +1,6 @@
 // The program's menu and dialog templates, the data a resource script holds.
 #include "app/resources.h"
-
-#include "platform/resources.h"
+#include "app/resource_tables.h"
 
 namespace {
 
@@ -74,4 +73,4 @@ const DialogResource dialogs[] = {
 
 }  // namespace
 
-const ModuleResources moduleResources = {menus, 1, dialogs, 1};
+const ModuleResources gameResources = {menus, 1, dialogs, 1};

@@ -17,7 +17,9 @@ set(WINDOWS_SYSTEM_LIBS opengl32 glu32 ddraw gdi32 user32)
 
 file(GLOB GAME_SOURCES CONFIGURE_DEPENDS
   app/*.cpp world/*.cpp render/*.cpp models/*.cpp image/*.cpp)
-list(REMOVE_ITEM GAME_SOURCES ${CMAKE_SOURCE_DIR}/app/resources.cpp)
+# The tables and the entry that hand the resources to our layer: Windows
+# links them in from the resource script, and calls WinMain itself.
+list(REMOVE_ITEM GAME_SOURCES ${CMAKE_SOURCE_DIR}/app/resources.cpp ${CMAKE_SOURCE_DIR}/app/linux_main.cpp)
 add_library(quorvax_game STATIC ${GAME_SOURCES})
 target_include_directories(quorvax_game PUBLIC ${CMAKE_SOURCE_DIR}/platform/include ${CMAKE_SOURCE_DIR})
 target_link_libraries(quorvax_game PUBLIC ${WINDOWS_SYSTEM_LIBS})

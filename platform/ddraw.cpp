@@ -4,8 +4,8 @@
 // signal or a lost display (signals.cpp), and, where no handler runs at all,
 // from the watcher process (desktop_watcher.cpp).
 #include "platform/ddraw.h"
-#include "platform/internal.h"
-#include "platform/x11_display_mode.h"
+#include "internal.h"
+#include "x11_display_mode.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>

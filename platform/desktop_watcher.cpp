@@ -10,8 +10,8 @@
 // process may only make async-signal-safe calls, which Xlib's are not. The
 // program lies next to the game in the build folder, and in libexec/quorvax/
 // beside the installed games/ folder.
-#include "platform/internal.h"
-#include "platform/x11_display_mode.h"
+#include "internal.h"
+#include "x11_display_mode.h"
 
 #include <signal.h>
 #include <spawn.h>

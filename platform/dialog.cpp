@@ -1,7 +1,7 @@
 // Modal dialogs built from their templates and drawn by the overlay over the
 // owner's frame, at the window's top-left. The modal loop keeps dispatching
 // every other message, so the owner goes on ticking and painting behind it.
-#include "platform/internal.h"
+#include "internal.h"
 #include "platform/testing.h"
 
 #define IMGUI_DEFINE_MATH_OPERATORS  // ImVec2 sums, for the control rectangles

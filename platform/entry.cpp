@@ -1,9 +1,9 @@
-// The process entry point: hands control to the program's WinMain with the
-// module's instance and the command line after the program name, and returns
-// its result as the exit code.
-#include "platform/internal.h"
+// The start of a program on the layer: the command line after the program's
+// name, handed to the program's WinMain with the module's instance.
+#include "internal.h"
+#include "platform/program.h"
 
-int main(int argc, char** argv) {
+int platform_runWinMain(int argc, char** argv, WinMainFunction winMain) {
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) {
@@ -11,5 +11,5 @@ int main(int argc, char** argv) {
         }
         commandLine += argv[i];
     }
-    return WinMain(module_instance(), nullptr, commandLine.data(), SW_SHOWDEFAULT);
+    return winMain(module_instance(), nullptr, commandLine.data(), SW_SHOWDEFAULT);
 }

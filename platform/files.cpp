@@ -1,6 +1,6 @@
 // The file system as the program sees it through Win32: the path of its own
 // executable and the attributes of a file.
-#include "platform/internal.h"
+#include "internal.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // Device contexts and pixel formats. The formats are the display's own GL
 // visuals, read once through GLX; setting one puts the still-hidden window on
 // that very visual, so a description always tells what the window really got.
-#include "platform/internal.h"
+#include "internal.h"
 #include "platform/testing.h"
 
 #include <SDL_syswm.h>

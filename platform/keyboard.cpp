@@ -1,6 +1,6 @@
 // SDL key events as WM_KEYDOWN and WM_KEYUP (WM_SYSKEY* with Alt and for F10)
 // carrying Windows virtual-key codes, for the window that has the focus.
-#include "platform/internal.h"
+#include "internal.h"
 #include "platform/testing.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The window's menu, built from its menu resource and drawn by the overlay as
 // an ImGui main menu bar; choosing an item posts WM_COMMAND.
-#include "platform/internal.h"
+#include "internal.h"
 #include "platform/testing.h"
 
 #include <imgui.h>

@@ -1,5 +1,5 @@
 // Message boxes as SDL's native modal boxes, with one OK button.
-#include "platform/internal.h"
+#include "internal.h"
 #include "platform/testing.h"
 
 #include <cstdio>

@@ -1,6 +1,7 @@
 // The one module of the process: its instance handle, SDL's video start-up,
 // and the lookup of menu and dialog templates in the program's resources.
-#include "platform/internal.h"
+#include "internal.h"
+#include "platform/program.h"
 
 #include <X11/Xlib.h>
 
@@ -13,6 +14,7 @@
 namespace {
 
 PlatformModule theModule;
+const ModuleResources* programResources = nullptr;  // as the program handed them over
 
 // Resources are named by integer identifiers only; no template carries a name.
 bool module_nameIs(LPCSTR name, WORD id) {
@@ -22,6 +24,8 @@ bool module_nameIs(LPCSTR name, WORD id) {
 }  // namespace
 
 HINSTANCE module_instance() { return &theModule; }
+
+void platform_setResources(const ModuleResources& resources) { programResources = &resources; }
 
 // The process has one module: every name, and none, is the program's own.
 HMODULE WINAPI GetModuleHandleA(LPCSTR) { return module_instance(); }
@@ -112,24 +116,24 @@ void module_reportNoWindow(const char* title, Uint32 flags) {
 }
 
 const MenuResource* module_findMenu(HINSTANCE instance, LPCSTR name) {
-    if (instance != &theModule && instance != nullptr) {
+    if (!programResources || (instance != &theModule && instance != nullptr)) {
         return nullptr;
     }
-    for (int i = 0; i < moduleResources.menuCount; ++i) {
-        if (module_nameIs(name, moduleResources.menus[i].id)) {
-            return &moduleResources.menus[i];
+    for (int i = 0; i < programResources->menuCount; ++i) {
+        if (module_nameIs(name, programResources->menus[i].id)) {
+            return &programResources->menus[i];
         }
     }
     return nullptr;
 }
 
 const DialogResource* module_findDialog(HINSTANCE instance, LPCSTR name) {
-    if (instance != &theModule && instance != nullptr) {
+    if (!programResources || (instance != &theModule && instance != nullptr)) {
         return nullptr;
     }
-    for (int i = 0; i < moduleResources.dialogCount; ++i) {
-        if (module_nameIs(name, moduleResources.dialogs[i].id)) {
-            return &moduleResources.dialogs[i];
+    for (int i = 0; i < programResources->dialogCount; ++i) {
+        if (module_nameIs(name, programResources->dialogs[i].id)) {
+            return &programResources->dialogs[i];
         }
     }
     return nullptr;

@@ -1,7 +1,7 @@
 // The layer's own parts of a window (its menu bar, an open dialog), drawn with
 // Dear ImGui into the game's frame just before the buffers are swapped. The
 // game's OpenGL state is saved whole around it and put back as it was.
-#include "platform/internal.h"
+#include "internal.h"
 
 #include <GL/gl.h>
 #include <imgui.h>

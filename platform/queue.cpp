@@ -10,7 +10,7 @@
 // events at once, SDL events pushed from another thread through the wake-up
 // descriptor, a timer at its due time. Posted messages, repaint requests and
 // closed dialogs all come from this very thread, before it sleeps.
-#include "platform/internal.h"
+#include "internal.h"
 #include "platform/testing.h"
 
 #include <SDL_syswm.h>

@@ -1,7 +1,7 @@
 // The layer back to the state it starts in, so that one test leaves nothing
 // behind for the next: no window, dialog, menu, context, device context,
 // palette or timer, an empty queue, and no hook, clock or observer set.
-#include "platform/internal.h"
+#include "internal.h"
 #include "platform/testing.h"
 
 void platform_testing::resetLayer() {

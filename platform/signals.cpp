@@ -2,7 +2,7 @@
 // fatal signal, or the X display going away. Either way the desktop's
 // display mode is given back first; then a signal ends the process as it
 // would have (its own exit status), a lost display with exit code 1.
-#include "platform/internal.h"
+#include "internal.h"
 
 #include <X11/Xlib.h>
 

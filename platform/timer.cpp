@@ -1,6 +1,6 @@
 // Window timers, generated on demand like WM_PAINT: a timer that has fallen
 // due holds one pending WM_TIMER until it is taken, however late that is.
-#include "platform/internal.h"
+#include "internal.h"
 
 #include <algorithm>
 

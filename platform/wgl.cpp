@@ -1,7 +1,7 @@
 // OpenGL rendering contexts over SDL's, and the buffer swap. Contexts are
 // legacy (compatibility) ones on the window's own visual, so that the
 // fixed-function calls of OpenGL 1.1 all work.
-#include "platform/internal.h"
+#include "internal.h"
 #include "platform/testing.h"
 
 #include <algorithm>

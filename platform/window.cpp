@@ -1,7 +1,7 @@
 // Window classes and windows. A top-level window is an SDL window holding the
 // menu bar at its top and the client area below; a dialog has no SDL window
 // of its own and is drawn over its owner's.
-#include "platform/internal.h"
+#include "internal.h"
 #include "platform/testing.h"
 
 #include <algorithm>

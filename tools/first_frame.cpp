@@ -4,6 +4,8 @@
 // commands as soon as the game runs and saves that frame instead.
 //   quorvax_first_frame OUT.ppm [FRAME [COMMAND...]]
 // Run it in the folder that holds the textures.
+#include "app/resource_tables.h"
+#include "platform/program.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
     platform_testing::setDispatchObserver(chooseCommands);
     platform_testing::setSwapObserver(saveFrame);
     char noArguments[] = "";
+    platform_setResources(gameResources);
     WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOWDEFAULT);
     if (!saved) {
         std::fprintf(stderr, "%s: no frame was saved\n", argv[0]);

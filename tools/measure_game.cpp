@@ -7,7 +7,9 @@
 //   quorvax_measure [SECONDS]          (in the folder that holds the textures)
 // Each figure comes from a process of its own, started by this one: the game
 // in this same program (--game SECONDS), and quorvax_minimal_gl beside it.
+#include "app/resource_tables.h"
 #include "app/resources.h"
+#include "platform/program.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 
@@ -167,6 +169,7 @@ int runGame(double seconds) {
     platform_testing::setDispatchObserver(watchDispatch);
     platform_testing::setSwapObserver(watchSwap);
     char noArguments[] = "";
+    platform_setResources(gameResources);
     int result = WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOWDEFAULT);
     std::fflush(stdout);
     return result;

@@ -5,6 +5,8 @@
 // The ticks are counted over the given time from the first timer message
 // after the last box was closed, so the time a box stands waiting for OK
 // does not count; after that time the window is closed as by its close box.
+#include "app/resource_tables.h"
+#include "platform/program.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 
@@ -68,6 +70,7 @@ int main(int argc, char** argv) {
     platform_testing::setMessageBoxHook(showAndCountBox);
     platform_testing::setDispatchObserver(watchDispatch);
     char noArguments[] = "";
+    platform_setResources(gameResources);
     int result = WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOWDEFAULT);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -1,5 +1,7 @@
 #include "tests/platform/platform_test.h"
 
+#include "platform/program.h"
+
 std::vector<Received> received;
 
 namespace {
@@ -33,7 +35,15 @@ LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
-const ModuleResources moduleResources = {menus, 1, dialogs, 1};
+const ModuleResources testResources = {menus, 1, dialogs, 1};
+
+// The test program's templates, handed to the layer before the first case,
+// as a program's main does.
+class ResourcesHandedOver : public ::testing::Environment {
+    void SetUp() override { platform_setResources(testResources); }
+};
+const ::testing::Environment* const resourcesHandedOver =
+    ::testing::AddGlobalTestEnvironment(new ResourcesHandedOver);
 
 void setTestClock(uint64_t ms) {
     testNow = ms;

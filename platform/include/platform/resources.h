@@ -1,6 +1,6 @@
-// Menu and dialog templates as data. A program defines `moduleResources`
-// once, as a resource script is linked into a Windows module; the layer
-// looks menus and dialogs up there by their integer identifiers.
+// Menu and dialog templates as data, the data a resource script holds. A
+// program hands its tables to the layer as it starts (platform/program.h);
+// the layer looks menus and dialogs up there by their integer identifiers.
 #pragma once
 
 #include "platform/win32.h"
@@ -48,5 +48,3 @@ struct ModuleResources {
     const DialogResource* dialogs;
     int dialogCount;
 };
-
-extern const ModuleResources moduleResources;
