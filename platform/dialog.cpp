@@ -2,7 +2,6 @@
 // owner's frame, at the window's top-left. The modal loop keeps dispatching
 // every other message, so the owner goes on ticking and painting behind it.
 #include "internal.h"
-#include "platform/testing.h"
 
 #define IMGUI_DEFINE_MATH_OPERATORS  // ImVec2 sums, for the control rectangles
 #include <imgui.h>
@@ -77,6 +76,8 @@ LRESULT CALLBACK dialog_windowProc(HWND window, UINT message, WPARAM wParam, LPA
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+}  // namespace
+
 HWND dialog_create(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc) {
     const DialogResource* resource = module_findDialog(instance, templateName);
     HWND host = owner;
@@ -104,6 +105,8 @@ HWND dialog_create(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC 
     host->invalid = true;  // the dialog shows with the host's next frame
     return window;
 }
+
+namespace {
 
 // Dialog units to pixels with the base units of the font the dialog is drawn
 // in: the average width of the letters, and the font's height.
@@ -139,7 +142,7 @@ void dialog_drawControl(HWND window, const Dialog& dialog, size_t i, ImVec2 orig
         ImGui::SetCursorScreenPos(min);
         std::string label = text + "##" + std::to_string(i);
         if (ImGui::Button(label.c_str(), max - min)) {
-            platform_testing::clickDialogButton(window, control.id);
+            dialog_clickButton(window, control.id);
         }
         if (dialog_isButton(control, BS_DEFPUSHBUTTON)) {
             draw->AddRect(min - ImVec2(1, 1), max + ImVec2(1, 1), textColour);  // the default button
@@ -154,19 +157,14 @@ void dialog_drawControl(HWND window, const Dialog& dialog, size_t i, ImVec2 orig
 
 }  // namespace
 
-void platform_testing::clickDialogButton(HWND dialog, int id) {
+void dialog_clickButton(HWND dialog, int id) {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                  reinterpret_cast<LPARAM>(dialog_control(dialog, id)));
 }
 
-void platform_testing::clickDialogClose(HWND dialog) { PostMessageA(dialog, WM_CLOSE, 0, 0); }
+void dialog_clickClose(HWND dialog) { PostMessageA(dialog, WM_CLOSE, 0, 0); }
 
-HWND platform_testing::createDialog(HINSTANCE instance, LPCSTR templateName, HWND owner,
-                                    DLGPROC dialogProc) {
-    return dialog_create(instance, templateName, owner, dialogProc);
-}
-
-bool platform_testing::dialogEnded(HWND dialog, INT_PTR* result) {
+bool dialog_ended(HWND dialog, INT_PTR* result) {
     Dialog* found = dialog_of(dialog);
     if (found && result) {
         *result = found->result;
@@ -199,7 +197,7 @@ void dialog_draw(HWND host) {
     ImGui::End();
     ImGui::PopStyleVar();
     if (!open) {
-        platform_testing::clickDialogClose(window);
+        dialog_clickClose(window);
     }
 }
 

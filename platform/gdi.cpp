@@ -2,7 +2,6 @@
 // visuals, read once through GLX; setting one puts the still-hidden window on
 // that very visual, so a description always tells what the window really got.
 #include "internal.h"
-#include "platform/testing.h"
 
 #include <SDL_syswm.h>
 
@@ -166,7 +165,7 @@ void gdi_unselectPalette(HPALETTE palette) {
     }
 }
 
-HDC platform_testing::createDescribedDC(const PIXELFORMATDESCRIPTOR& description) {
+HDC gdi_createDescribedDC(const PIXELFORMATDESCRIPTOR& description) {
     auto* dc = new PlatformDeviceContext;
     dc->described = true;
     dc->description = description;
@@ -175,7 +174,7 @@ HDC platform_testing::createDescribedDC(const PIXELFORMATDESCRIPTOR& description
     return dc;
 }
 
-void platform_testing::deleteDescribedDC(HDC dc) {
+void gdi_deleteDescribedDC(HDC dc) {
     if (handle_isLive(describedDCs, dc)) {
         describedDCs.erase(std::find(describedDCs.begin(), describedDCs.end(), dc));
         delete dc;
@@ -252,6 +251,6 @@ int WINAPI DescribePixelFormat(HDC dc, int format, UINT bytes,
 
 void gdi_reset() {
     while (!describedDCs.empty()) {
-        platform_testing::deleteDescribedDC(describedDCs.back());
+        gdi_deleteDescribedDC(describedDCs.back());
     }
 }

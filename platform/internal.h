@@ -91,6 +91,8 @@ const MenuResource* module_findMenu(HINSTANCE instance, LPCSTR name);
 const DialogResource* module_findDialog(HINSTANCE instance, LPCSTR name);
 
 // ---- window.cpp ----
+// Moves the activation, as the X server's focus event does.
+void window_activate(HWND window);
 constexpr int MENU_BAR_HEIGHT = 19;  // font of 13 px and 3 px padding above and below
 bool window_isAlive(HWND window);
 HWND window_fromSDL(Uint32 windowId);
@@ -107,6 +109,8 @@ bool window_recreateOnVisual(HWND window, unsigned long visualId);
 
 // ---- queue.cpp ----
 uint64_t queue_now();  // milliseconds of a monotonic clock (or the tests' clock)
+using QueueClock = uint64_t (*)();
+void queue_setClock(QueueClock clock);  // null: the monotonic clock again
 void queue_pumpEvents();
 void queue_postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void queue_forgetWindow(HWND window);
@@ -130,10 +134,16 @@ void menu_drawBar(HWND window);  // inside an ImGui frame
 
 // ---- gdi.cpp ----
 bool gdi_isLive(HDC dc);  // a described one, or the one of a live window
+// A device context over a described pixel format, with no window.
+HDC gdi_createDescribedDC(const PIXELFORMATDESCRIPTOR& description);
+void gdi_deleteDescribedDC(HDC dc);
 void gdi_unselectPalette(HPALETTE palette);
 
 // ---- wgl.cpp ----
 void wgl_windowGone(HWND window);
+// The layer's parts of the window (menu bar, dialog) into the back buffer,
+// with a context current on it; SwapBuffers draws them before it swaps.
+void wgl_drawLayerParts(HDC dc);
 
 // ---- overlay.cpp ----
 void overlay_processEvent(const SDL_Event& event);
@@ -146,16 +156,23 @@ void overlay_forgetContext(HGLRC context);  // before the context is deleted
 void dialog_draw(HWND owner);  // inside an ImGui frame
 bool dialog_handleKey(HWND dialog, UINT virtualKey);
 void dialog_forget(HWND dialog);
+HWND dialog_create(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
+void dialog_clickButton(HWND dialog, int id);  // what a click on the button does
+void dialog_clickClose(HWND dialog);           // and one on the close box
+bool dialog_ended(HWND dialog, INT_PTR* result);
 
 // ---- message_box.cpp ----
 // While a box of the program's own is up, the focus it takes stays in the
 // program: the game's window is not deactivated away from the screen.
 bool messageBox_isShowing();
+// While a hook is set, a box asked for calls it instead of showing.
+using MessageBoxHook = int (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+void messageBox_setHook(MessageBoxHook hook);
 
 // ---- ddraw.cpp ----
 void ddraw_windowGone(HWND window);
 
-// ---- reset.cpp: the layer back to its state at start (platform_testing::resetLayer) ----
+// ---- the layer back to its state at start, for the tests (testing.cpp) ----
 // Each service lets go of what it holds, at the end of its own file.
 void window_reset();   // destroys every window, dialogs and menus with them
 void wgl_reset();      // deletes every rendering context

@@ -1,7 +1,6 @@
 // SDL key events as WM_KEYDOWN and WM_KEYUP (WM_SYSKEY* with Alt and for F10)
 // carrying Windows virtual-key codes, for the window that has the focus.
 #include "internal.h"
-#include "platform/testing.h"
 
 namespace {
 
@@ -90,10 +89,6 @@ UINT keyboard_virtualKey(SDL_Scancode scancode, SDL_Keycode keycode, bool numLoc
         return '0';
     }
     return 0;
-}
-
-UINT platform_testing::virtualKeyFor(int sdlScancode, int sdlKeycode, bool numLock) {
-    return keyboard_virtualKey(static_cast<SDL_Scancode>(sdlScancode), sdlKeycode, numLock);
 }
 
 void keyboard_handleEvent(const SDL_KeyboardEvent& event) {

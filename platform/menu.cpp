@@ -1,7 +1,6 @@
 // The window's menu, built from its menu resource and drawn by the overlay as
 // an ImGui main menu bar; choosing an item posts WM_COMMAND.
 #include "internal.h"
-#include "platform/testing.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -78,8 +77,6 @@ void menu_destroy(HMENU menu) { delete menu; }
 void menu_choose(HWND window, UINT command) {
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
 }
-
-void platform_testing::chooseMenuItem(HWND window, UINT command) { menu_choose(window, command); }
 
 void menu_openFromKeyboard(HWND window) {
     if (window_isAlive(window) && window->menu && !window->menu->popups.empty()) {

@@ -1,12 +1,13 @@
 // Message boxes as SDL's native modal boxes, with one OK button.
 #include "internal.h"
-#include "platform/testing.h"
+#include "platform/observe.h"
 
 #include <cstdio>
 
 namespace {
 
-platform_testing::MessageBoxHook messageBoxHook = nullptr;
+MessageBoxHook messageBoxHook = nullptr;
+platform_observe::MessageBoxObserver messageBoxObserver = nullptr;
 bool showing = false;
 bool closed = false;
 uint64_t closedAt = 0;  // queue_now() when the last box closed
@@ -43,9 +44,16 @@ SDL_Window* messageBox_parent(HWND owner) {
 
 bool messageBox_isShowing() { return showing || (closed && queue_now() - closedAt < FOCUS_SETTLE_MS); }
 
-void platform_testing::setMessageBoxHook(MessageBoxHook hook) { messageBoxHook = hook; }
+void messageBox_setHook(MessageBoxHook hook) { messageBoxHook = hook; }
+
+void platform_observe::setMessageBoxObserver(MessageBoxObserver observer) {
+    messageBoxObserver = observer;
+}
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    if (messageBoxObserver) {
+        messageBoxObserver(owner, text, caption, type);
+    }
     if (messageBoxHook) {
         return messageBoxHook(owner, text, caption, type);
     }

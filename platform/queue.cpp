@@ -11,7 +11,7 @@
 // descriptor, a timer at its due time. Posted messages, repaint requests and
 // closed dialogs all come from this very thread, before it sleeps.
 #include "internal.h"
-#include "platform/testing.h"
+#include "platform/observe.h"
 
 #include <SDL_syswm.h>
 
@@ -31,8 +31,8 @@ std::deque<MSG> posted;
 std::deque<MSG> input;
 bool quitPending = false;
 int quitCode = 0;
-platform_testing::Clock testClock = nullptr;
-platform_testing::DispatchObserver dispatchObserver = nullptr;
+QueueClock testClock = nullptr;
+platform_observe::DispatchObserver dispatchObserver = nullptr;
 
 // The longest that PeekMessageA sleeps on an empty queue, and GetMessageA
 // between two looks.
@@ -193,9 +193,9 @@ void queue_wait(std::chrono::nanoseconds limit) {
 
 }  // namespace
 
-void platform_testing::setClock(Clock clock) { testClock = clock; }
+void queue_setClock(QueueClock clock) { testClock = clock; }
 
-void platform_testing::setDispatchObserver(DispatchObserver observer) {
+void platform_observe::setDispatchObserver(DispatchObserver observer) {
     dispatchObserver = observer;
 }
 

@@ -2,7 +2,7 @@
 // legacy (compatibility) ones on the window's own visual, so that the
 // fixed-function calls of OpenGL 1.1 all work.
 #include "internal.h"
-#include "platform/testing.h"
+#include "platform/observe.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@ namespace {
 std::vector<HGLRC> contexts;
 HGLRC currentContext = nullptr;
 HDC currentDC = nullptr;
-platform_testing::SwapObserver swapObserver = nullptr;
+platform_observe::SwapObserver swapObserver = nullptr;
 
 bool wgl_isLive(HGLRC context) { return handle_isLive(contexts, context); }
 
@@ -100,7 +100,7 @@ HGLRC WINAPI wglGetCurrentContext() { return currentContext; }
 HDC WINAPI wglGetCurrentDC() { return currentDC; }
 
 // The layer draws its parts only with a context current on this window.
-void platform_testing::drawLayerParts(HDC dc) {
+void wgl_drawLayerParts(HDC dc) {
     if (wgl_dcHasWindow(dc) && currentContext && currentDC && currentDC->window == dc->window) {
         overlay_draw(dc->window);
     }
@@ -110,7 +110,7 @@ BOOL WINAPI SwapBuffers(HDC dc) {
     if (!wgl_dcHasWindow(dc) || !dc->window->sdl) {
         return FALSE;
     }
-    platform_testing::drawLayerParts(dc);
+    wgl_drawLayerParts(dc);
     SDL_GL_SwapWindow(dc->window->sdl);
     if (swapObserver) {
         swapObserver(dc);
@@ -118,7 +118,7 @@ BOOL WINAPI SwapBuffers(HDC dc) {
     return TRUE;
 }
 
-void platform_testing::setSwapObserver(SwapObserver observer) { swapObserver = observer; }
+void platform_observe::setSwapObserver(SwapObserver observer) { swapObserver = observer; }
 
 void wgl_reset() {
     wglMakeCurrent(nullptr, nullptr);

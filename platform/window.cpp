@@ -2,7 +2,6 @@
 // menu bar at its top and the client area below; a dialog has no SDL window
 // of its own and is drawn over its owner's.
 #include "internal.h"
-#include "platform/testing.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -59,6 +58,8 @@ void window_sendActivateApp(bool active) {
     }
 }
 
+}  // namespace
+
 // Moves the activation, and the focus with it, in Windows' order: the window
 // left hears it first, then the program (when the activation enters or leaves
 // it), then the window that takes it; the focus follows. A null window is one
@@ -91,6 +92,8 @@ void window_activate(HWND window) {
         SendMessageA(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
     }
 }
+
+namespace {
 
 // A window that holds the display in a mode of its own (exclusive full
 // screen, not a full-screen window on the desktop's mode) gives the desktop
@@ -376,7 +379,6 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
     return wasDisabled;
 }
 
-void platform_testing::activateWindow(HWND window) { window_activate(window); }
 
 HWND WINAPI GetActiveWindow() { return activeWindow; }
 

@@ -9,8 +9,8 @@
 // in this same program (--game SECONDS), and quorvax_minimal_gl beside it.
 #include "app/resource_tables.h"
 #include "app/resources.h"
+#include "platform/observe.h"
 #include "platform/program.h"
-#include "platform/testing.h"
 #include "platform/win32.h"
 
 #include <X11/Xlib.h>
@@ -100,7 +100,7 @@ void chooseExit(HWND window) {
     exitChosen = true;
     std::printf("exit_chosen_ns %lld\n", static_cast<long long>(nowNs()));
     std::fflush(stdout);
-    platform_testing::chooseMenuItem(window, CMD_EXIT);
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(CMD_EXIT, 0), 0);  // as the menu item does
 }
 
 void reportRun() {
@@ -166,8 +166,8 @@ void watchSwap(HDC) {
 
 int runGame(double seconds) {
     measureSeconds = seconds;
-    platform_testing::setDispatchObserver(watchDispatch);
-    platform_testing::setSwapObserver(watchSwap);
+    platform_observe::setDispatchObserver(watchDispatch);
+    platform_observe::setSwapObserver(watchSwap);
     char noArguments[] = "";
     platform_setResources(gameResources);
     int result = WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOWDEFAULT);

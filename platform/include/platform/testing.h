@@ -1,4 +1,5 @@
-// Hooks for the tests of the game and of the layer; the game never calls these.
+// Hooks for the tests of the game and of the layer; neither the game nor the
+// layer calls these (they are made in testing.cpp, of the layer's own calls).
 #pragma once
 
 #include "platform/win32.h"
@@ -50,16 +51,9 @@ void activateWindow(HWND window);
 
 // Destroys every window (its dialogs and menu with it), rendering context,
 // described device context, palette and timer, empties the queue, and takes
-// away every hook, clock and observer of this file: the layer as it starts, for a
-// test's tear-down. Window classes stay registered.
+// away every hook and clock of this file and every observer of observe.h: the
+// layer as it starts, for a test's tear-down. Window classes and the
+// program's resources stay.
 void resetLayer();
-
-// Observers for measuring the running game: one sees every message that
-// DispatchMessageA is handed, before it is dispatched; the other sees every
-// buffer swap, after it. A null observer stops the watching.
-using DispatchObserver = void (*)(const MSG& msg);
-void setDispatchObserver(DispatchObserver observer);
-using SwapObserver = void (*)(HDC dc);
-void setSwapObserver(SwapObserver observer);
 
 }  // namespace platform_testing
