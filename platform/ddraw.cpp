@@ -5,7 +5,7 @@
 // from the watcher process (desktop_watcher.cpp).
 #include "platform/ddraw.h"
 #include "internal.h"
-#include "x11_display_mode.h"
+#include "x11/display_mode.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>

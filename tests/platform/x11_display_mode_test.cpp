@@ -3,7 +3,7 @@
 // GoogleTest before Xlib, whose None and Bool macros would rename its own.
 #include <gtest/gtest.h>
 
-#include "platform/x11_display_mode.h"
+#include "platform/x11/display_mode.h"
 
 #include <string>
 

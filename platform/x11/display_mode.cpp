@@ -1,5 +1,5 @@
 // The screen's configuration through RandR, read, compared and put back.
-#include "x11_display_mode.h"
+#include "x11/display_mode.h"
 
 #include <unistd.h>
 

@@ -11,7 +11,7 @@
 // program lies next to the game in the build folder, and in libexec/quorvax/
 // beside the installed games/ folder.
 #include "internal.h"
-#include "x11_display_mode.h"
+#include "x11/display_mode.h"
 
 #include <signal.h>
 #include <spawn.h>

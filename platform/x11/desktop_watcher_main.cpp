@@ -3,7 +3,7 @@
 // stdin, then waits, blocked, for the end of stdin, which comes when the game
 // ends. If the screen is then not in the desktop's setting, the game did not
 // give it back, and the watcher does.
-#include "x11_display_mode.h"
+#include "x11/display_mode.h"
 
 #include <unistd.h>
 
