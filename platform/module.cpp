@@ -66,6 +66,11 @@ void module_initVideo() {
     // them, 34% with two and 29% with one, at the same frame rate and key
     // latency. The player's own setting stays; hardware drivers ignore it.
     setenv("LP_NUM_THREADS", "1", 0);
+    // SDL opens X's input method as its video starts, and the input method
+    // reads the locale's whole table of compose sequences: 13 ms of every
+    // start in a UTF-8 locale, for text the layer never reads (its WM_CHAR
+    // comes from the virtual keys). An empty table; one the player names stays.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         failed = true;  // said once, however many calls need the video
         if (*module_displayName() == '\0') {

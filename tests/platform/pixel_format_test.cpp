@@ -3,6 +3,8 @@
 #include "tests/platform/platform_test.h"
 
 #include <GL/gl.h>
+#include <GL/glx.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -88,4 +90,48 @@ TEST_F(PixelFormat, IsSetOnceAndReportedBack) {
     EXPECT_TRUE(SetPixelFormat(dc, chosen, &request));
     EXPECT_FALSE(SetPixelFormat(dc, chosen == 1 ? 2 : 1, &request));
     EXPECT_EQ(DescribePixelFormat(dc, 0, 0, nullptr), 0);
+}
+
+// The formats are the display's GL visuals of the main plane, in the
+// display's order, each described as glXGetConfig describes its visual,
+// whichever way the layer reads them.
+TEST_F(PixelFormat, AreTheDisplaysVisualsInOrder) {
+    HWND window = createTestWindow();
+    HDC dc = GetDC(window);
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XVisualInfo pattern{};
+    pattern.screen = DefaultScreen(display);
+    int visualCount = 0;
+    XVisualInfo* visuals = XGetVisualInfo(display, VisualScreenMask, &pattern, &visualCount);
+    int format = 0;
+    for (int i = 0; i < visualCount; ++i) {
+        auto get = [&](int attribute) {
+            int value = 0;
+            glXGetConfig(display, &visuals[i], attribute, &value);
+            return value;
+        };
+        if (!get(GLX_USE_GL) || get(GLX_LEVEL) != 0 || visuals[i].c_class == DirectColor) {
+            continue;
+        }
+        PIXELFORMATDESCRIPTOR got = describe(dc, ++format);
+        bool rgba = get(GLX_RGBA) != 0;
+        SCOPED_TRACE(format);
+        EXPECT_EQ(got.iPixelType, rgba ? PFD_TYPE_RGBA : PFD_TYPE_COLORINDEX);
+        EXPECT_EQ((got.dwFlags & PFD_DOUBLEBUFFER) != 0, get(GLX_DOUBLEBUFFER) != 0);
+        EXPECT_EQ((got.dwFlags & PFD_STEREO) != 0, get(GLX_STEREO) != 0);
+        EXPECT_EQ(got.cColorBits, rgba ? get(GLX_RED_SIZE) + get(GLX_GREEN_SIZE) +
+                                             get(GLX_BLUE_SIZE)
+                                       : get(GLX_BUFFER_SIZE));
+        EXPECT_EQ(got.cAlphaBits, get(GLX_ALPHA_SIZE));
+        EXPECT_EQ(got.cDepthBits, get(GLX_DEPTH_SIZE));
+        EXPECT_EQ(got.cStencilBits, get(GLX_STENCIL_SIZE));
+        EXPECT_EQ(got.cAccumBits, get(GLX_ACCUM_RED_SIZE) + get(GLX_ACCUM_GREEN_SIZE) +
+                                      get(GLX_ACCUM_BLUE_SIZE) + get(GLX_ACCUM_ALPHA_SIZE));
+        EXPECT_EQ(got.cAuxBuffers, get(GLX_AUX_BUFFERS));
+    }
+    EXPECT_GT(format, 0);
+    EXPECT_EQ(DescribePixelFormat(dc, 1, 0, nullptr), format);
+    XFree(visuals);
+    XCloseDisplay(display);
 }
