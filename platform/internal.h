@@ -187,6 +187,16 @@ void queue_reset();    // empties the queue, SDL's events and a pending quit inc
 void ddraw_restoreDesktopMode();
 bool ddraw_reapplyGameMode();
 
+// ---- x11/desktop_mode.cpp ----
+// The desktop's screen setting: recorded once, before the game's first mode
+// switch, with the signal handlers and the watcher armed to put it back.
+void desktopMode_record();
+// Puts it back where it is not in force; does nothing before it is recorded.
+void desktopMode_putBack();
+// Takes a full-screen window off the screen, so that SDL does not wait for
+// it to leave full screen as it goes.
+void desktopMode_withdraw(HWND window);
+
 // ---- signals.cpp ----
 // Fatal signals and a lost X display call giveDesktopBack before the process
 // ends as it would have.

@@ -1,17 +1,10 @@
 // DirectDraw's display-mode part: exclusive full screen at a given size. The
 // desktop's own mode and screen size come back when the object is released,
-// when the window goes, and however the process ends: at exit, from a fatal
-// signal or a lost display (signals.cpp), and, where no handler runs at all,
-// from the watcher process (desktop_watcher.cpp).
+// when the window goes, and however the process ends: at exit here, and from
+// a fatal signal, a lost display or the watcher (x11/desktop_mode.cpp).
 #include "platform/ddraw.h"
 #include "internal.h"
-#include "x11/display_mode.h"
 
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-
-#include <cerrno>  // program_invocation_short_name
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,30 +16,6 @@ namespace {
 // (ddraw_restoreDesktopMode), until it is released or destroyed.
 HWND holder = nullptr;
 SDL_DisplayMode heldMode{};
-
-// The desktop's setting as it was before the first switch, and an X
-// connection of the layer's own to put it back with, also from a signal
-// handler: SDL's connection may be locked by the very call the signal
-// interrupted. While the layer itself uses the connection, a signal handler
-// leaves it alone and the watcher gives the mode back.
-Display* desktopConnection = nullptr;
-ScreenSetting desktop;
-bool desktopRecorded = false;
-volatile sig_atomic_t connectionBusy = 0;
-
-// What the screen shows is what counts, not what the layer last did: the
-// desktop's setting goes back only where it is not in force, so this can be
-// called any number of times, from any path.
-void ddraw_putDesktopBack() {
-    if (!desktopRecorded || connectionBusy) {
-        return;
-    }
-    connectionBusy = 1;
-    if (!x11mode_inForce(desktopConnection, desktop)) {
-        x11mode_apply(desktopConnection, desktop, program_invocation_short_name);
-    }
-    connectionBusy = 0;
-}
 
 void ddraw_leaveFullScreen() {
     if (window_isAlive(holder) && holder->sdl &&
@@ -60,29 +29,14 @@ void ddraw_leaveFullScreen() {
 void ddraw_release() {
     ddraw_leaveFullScreen();
     holder = nullptr;
-    ddraw_putDesktopBack();
-}
-
-// Takes a full-screen window off the screen before SDL destroys it. Leaving
-// full screen, SDL waits up to 100 ms for the window's geometry to change,
-// which never happens for a window as large as the mode it leaves; for a
-// window no longer on the screen it does not wait, and the mode still goes
-// back as the window goes.
-void ddraw_withdraw(HWND window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window->sdl && SDL_GetWindowWMInfo(window->sdl, &info) &&
-        info.subsystem == SDL_SYSWM_X11) {
-        XUnmapWindow(info.info.x11.display, info.info.x11.window);
-        XSync(info.info.x11.display, False);
-    }
+    desktopMode_putBack();
 }
 
 void ddraw_atExit() {
     ddraw_leaveFullScreen();
     holder = nullptr;
     SDL_Quit();
-    ddraw_putDesktopBack();
+    desktopMode_putBack();
 }
 
 void ddraw_recordDesktop() {
@@ -92,15 +46,7 @@ void ddraw_recordDesktop() {
     }
     tried = true;
     std::atexit(ddraw_atExit);
-    signals_arm(ddraw_putDesktopBack);
-    desktopConnection = XOpenDisplay(nullptr);
-    if (!desktopConnection || !x11mode_read(desktopConnection, &desktop)) {
-        module_reportFailure("the display's RandR cannot be read: the desktop's display mode "
-                             "comes back only through SDL");
-        return;
-    }
-    desktopRecorded = true;
-    watcher_start(DisplayString(desktopConnection), desktop);
+    desktopMode_record();
 }
 
 // "640x480, 800x600": the sizes of the display's modes, for a report.
@@ -219,7 +165,7 @@ private:
 
 void ddraw_windowGone(HWND window) {
     if (holder == window) {
-        ddraw_withdraw(window);
+        desktopMode_withdraw(window);
         ddraw_release();
     }
 }
@@ -227,7 +173,7 @@ void ddraw_windowGone(HWND window) {
 void ddraw_restoreDesktopMode() {
     if (holder) {
         ddraw_leaveFullScreen();
-        ddraw_putDesktopBack();
+        desktopMode_putBack();
     }
 }
 
