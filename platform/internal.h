@@ -187,6 +187,18 @@ void queue_reset();    // empties the queue, SDL's events and a pending quit inc
 void ddraw_restoreDesktopMode();
 bool ddraw_reapplyGameMode();
 
+// ---- x11/visuals.cpp ----
+// A pixel format of the display: one of its GL visuals, described.
+struct DisplayFormat {
+    PIXELFORMATDESCRIPTOR description;
+    unsigned long visualId;
+};
+// The display's formats, in the display's order, read once from the window's
+// X display; none while there is no X display to read them from.
+const std::vector<DisplayFormat>& visuals_formats(HWND window);
+// The X visual the window is on; false where the X server cannot tell.
+bool visuals_ofWindow(HWND window, unsigned long* visualId);
+
 // ---- x11/desktop_mode.cpp ----
 // The desktop's screen setting: recorded once, before the game's first mode
 // switch, with the signal handlers and the watcher armed to put it back.

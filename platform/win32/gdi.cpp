@@ -1,12 +1,7 @@
 // Device contexts and pixel formats. The formats are the display's own GL
-// visuals, read once through GLX; setting one puts the still-hidden window on
+// visuals (x11/visuals.cpp); setting one puts the still-hidden window on
 // that very visual, so a description always tells what the window really got.
 #include "internal.h"
-
-#include <SDL_syswm.h>
-
-#include <GL/glx.h>
-#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <array>
@@ -14,104 +9,7 @@
 
 namespace {
 
-struct DisplayFormat {
-    PIXELFORMATDESCRIPTOR description;
-    unsigned long visualId;
-};
-
-std::vector<DisplayFormat> formats;
-bool probed = false;
 std::vector<HDC> describedDCs;
-
-Display* gdi_display(SDL_Window* window, ::Window* xWindow) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
-        return nullptr;
-    }
-    if (xWindow) {
-        *xWindow = info.info.x11.window;
-    }
-    return info.info.x11.display;
-}
-
-int gdi_shift(unsigned long mask) { return mask ? __builtin_ctzl(mask) : 0; }
-
-bool gdi_describeVisual(Display* display, XVisualInfo* visual, PIXELFORMATDESCRIPTOR* out) {
-    auto get = [&](int attribute) {
-        int value = 0;
-        glXGetConfig(display, visual, attribute, &value);
-        return value;
-    };
-    if (!get(GLX_USE_GL) || get(GLX_LEVEL) != 0 || visual->c_class == DirectColor) {
-        return false;  // overlays and DirectColor have nothing like them in a Windows format
-    }
-    PIXELFORMATDESCRIPTOR& f = *out;
-    f = PIXELFORMATDESCRIPTOR{};
-    f.nSize = sizeof f;
-    f.nVersion = 1;
-    f.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
-    if (get(GLX_DOUBLEBUFFER)) {
-        f.dwFlags |= PFD_DOUBLEBUFFER;
-    }
-    if (get(GLX_STEREO)) {
-        f.dwFlags |= PFD_STEREO;
-    }
-    // Visuals with a writable colour map draw through a palette.
-    if (visual->c_class == PseudoColor || visual->c_class == GrayScale) {
-        f.dwFlags |= PFD_NEED_PALETTE;
-    }
-    bool rgba = get(GLX_RGBA) != 0;
-    f.iPixelType = rgba ? PFD_TYPE_RGBA : PFD_TYPE_COLORINDEX;
-    f.cRedBits = get(GLX_RED_SIZE);
-    f.cGreenBits = get(GLX_GREEN_SIZE);
-    f.cBlueBits = get(GLX_BLUE_SIZE);
-    f.cAlphaBits = get(GLX_ALPHA_SIZE);
-    // The colour bits of an RGBA format leave out alpha.
-    f.cColorBits = rgba ? f.cRedBits + f.cGreenBits + f.cBlueBits : get(GLX_BUFFER_SIZE);
-    f.cRedShift = gdi_shift(visual->red_mask);
-    f.cGreenShift = gdi_shift(visual->green_mask);
-    f.cBlueShift = gdi_shift(visual->blue_mask);
-    if (f.cAlphaBits) {
-        f.cAlphaShift = std::max({f.cRedShift + f.cRedBits, f.cGreenShift + f.cGreenBits,
-                                  f.cBlueShift + f.cBlueBits});
-    }
-    f.cAccumRedBits = get(GLX_ACCUM_RED_SIZE);
-    f.cAccumGreenBits = get(GLX_ACCUM_GREEN_SIZE);
-    f.cAccumBlueBits = get(GLX_ACCUM_BLUE_SIZE);
-    f.cAccumAlphaBits = get(GLX_ACCUM_ALPHA_SIZE);
-    f.cAccumBits = f.cAccumRedBits + f.cAccumGreenBits + f.cAccumBlueBits + f.cAccumAlphaBits;
-    f.cDepthBits = get(GLX_DEPTH_SIZE);
-    f.cStencilBits = get(GLX_STENCIL_SIZE);
-    f.cAuxBuffers = get(GLX_AUX_BUFFERS);
-    f.iLayerType = PFD_MAIN_PLANE;
-    return true;
-}
-
-void gdi_probe(HWND window) {
-    if (probed) {
-        return;
-    }
-    Display* display = gdi_display(window->sdl, nullptr);
-    if (!display) {
-        return;  // no X display, no formats: ChoosePixelFormat fails
-    }
-    probed = true;
-    XVisualInfo pattern{};
-    pattern.screen = DefaultScreen(display);
-    int count = 0;
-    XVisualInfo* visuals = XGetVisualInfo(display, VisualScreenMask, &pattern, &count);
-    for (int i = 0; i < count; ++i) {
-        DisplayFormat format;
-        if (gdi_describeVisual(display, &visuals[i], &format.description)) {
-            format.visualId = visuals[i].visualid;
-            formats.push_back(format);
-        }
-    }
-    if (visuals) {
-        XFree(visuals);
-    }
-}
 
 // How far a format is from a request, most important difference first.
 std::array<int, 9> gdi_distance(const PIXELFORMATDESCRIPTOR& have,
@@ -137,8 +35,7 @@ int gdi_formatCount(HDC dc) {
     if (dc->described) {
         return 1;
     }
-    gdi_probe(dc->window);
-    return static_cast<int>(formats.size());
+    return static_cast<int>(visuals_formats(dc->window).size());
 }
 
 }  // namespace
@@ -194,7 +91,7 @@ int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
     if (dc->described) {
         return 1;
     }
-    gdi_probe(dc->window);
+    const std::vector<DisplayFormat>& formats = visuals_formats(dc->window);
     int best = 0;
     std::array<int, 9> bestDistance{};
     for (size_t i = 0; i < formats.size(); ++i) {
@@ -215,15 +112,12 @@ BOOL WINAPI SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
         return dc->pixelFormat == format;  // a window's format is set once
     }
     HWND window = dc->window;
-    ::Window xWindow = 0;
-    Display* display = gdi_display(window->sdl, &xWindow);
-    XWindowAttributes attributes;
-    unsigned long wanted = formats[format - 1].visualId;
-    if (!display || !XGetWindowAttributes(display, xWindow, &attributes)) {
+    unsigned long wanted = visuals_formats(window)[format - 1].visualId;
+    unsigned long visual = 0;
+    if (!visuals_ofWindow(window, &visual)) {
         return FALSE;
     }
-    if (XVisualIDFromVisual(attributes.visual) != wanted &&
-        !window_recreateOnVisual(window, wanted)) {
+    if (visual != wanted && !window_recreateOnVisual(window, wanted)) {
         return FALSE;
     }
     dc->pixelFormat = format;
@@ -243,7 +137,7 @@ int WINAPI DescribePixelFormat(HDC dc, int format, UINT bytes,
     }
     if (description) {
         const PIXELFORMATDESCRIPTOR& found =
-            dc->described ? dc->description : formats[format - 1].description;
+            dc->described ? dc->description : visuals_formats(dc->window)[format - 1].description;
         SDL_memcpy(description, &found, std::min<size_t>(bytes, sizeof found));
     }
     return count;
