@@ -79,16 +79,18 @@ bool handle_isLive(const std::vector<Handle>& live, Handle handle) {
 
 // ---- module.cpp ----
 HINSTANCE module_instance();
-void module_initVideo();  // SDL's video, once, with the layer's hints
 // Why a call failed, where the program cannot say it: one line on stderr,
 // after the program's name.
 void module_reportFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
 const char* module_displayName();  // the X display asked for, as DISPLAY names it
-// Says why no window could be made (stderr, and a box where the display is
-// there); flags are those SDL_CreateWindow refused.
-void module_reportNoWindow(const char* title, Uint32 flags);
 const MenuResource* module_findMenu(HINSTANCE instance, LPCSTR name);
 const DialogResource* module_findDialog(HINSTANCE instance, LPCSTR name);
+
+// ---- sdl/video.cpp ----
+void video_init();  // SDL's video, once, with the layer's hints
+// Says why no window could be made (stderr, and a box where the display is
+// there); flags are those SDL_CreateWindow refused.
+void video_reportNoWindow(const char* title, Uint32 flags);
 
 // ---- window.cpp ----
 // Moves the activation, as the X server's focus event does.

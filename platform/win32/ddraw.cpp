@@ -198,7 +198,7 @@ HRESULT WINAPI DirectDrawCreate(GUID* driver, LPDIRECTDRAW* directDraw, IUnknown
     if (!directDraw || outer || driver) {
         return DDERR_INVALIDPARAMS;  // the default display's driver only, not aggregated
     }
-    module_initVideo();
+    video_init();
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         *directDraw = nullptr;
         return DDERR_GENERIC;

@@ -245,7 +245,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     // program's launcher. SDL reads it from its environment variable, once,
     // when its video starts; one the user set stays.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", windowClass->name.c_str(), 0);
-    module_initVideo();
+    video_init();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (style & WS_THICKFRAME) {
         flags |= SDL_WINDOW_RESIZABLE;
@@ -253,7 +253,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     const char* title = windowName ? windowName : "";
     SDL_Window* sdl = SDL_CreateWindow(title, x, y, width, height, flags);
     if (!sdl) {
-        module_reportNoWindow(title, flags);
+        video_reportNoWindow(title, flags);
         return nullptr;
     }
     auto* window = new PlatformWindow;
