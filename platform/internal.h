@@ -130,6 +130,8 @@ void keyboard_handleEvent(const SDL_KeyboardEvent& event);
 HMENU menu_fromResource(const MenuResource* resource);
 void menu_destroy(HMENU menu);
 void menu_choose(HWND window, UINT command);
+
+// ---- ui/menu_bar.cpp ----
 void menu_openFromKeyboard(HWND window);
 void menu_cancel(HWND window);  // the window lost the activation: its menu closes
 void menu_drawBar(HWND window);  // inside an ImGui frame

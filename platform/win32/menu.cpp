@@ -1,30 +1,8 @@
-// The window's menu, built from its menu resource and drawn by the overlay as
-// an ImGui main menu bar; choosing an item posts WM_COMMAND.
+// The window's menu, built from its menu resource; choosing an item posts
+// WM_COMMAND. The overlay draws it as a menu bar (ui/menu_bar.cpp).
 #include "internal.h"
 
-#include <imgui.h>
-#include <imgui_internal.h>
-
 namespace {
-
-HWND keyboardOpenRequest = nullptr;  // Alt or F10 asked this window's menu to open
-HWND cancelRequest = nullptr;        // this window's open menu is to close
-
-// "&File" is shown as "File": ImGui draws no mnemonic underline; "&&" is a
-// literal ampersand.
-std::string menu_shownText(const char* text) {
-    std::string shown;
-    for (const char* c = text; *c; ++c) {
-        if (*c == '&' && c[1] != '&') {
-            continue;
-        }
-        if (*c == '&') {
-            ++c;
-        }
-        shown += *c;
-    }
-    return shown;
-}
 
 MenuItem* menu_findItem(HMENU menu, UINT command) {
     if (!menu) {
@@ -38,18 +16,6 @@ MenuItem* menu_findItem(HMENU menu, UINT command) {
         }
     }
     return nullptr;
-}
-
-// A menu opened from the keyboard starts with its first item highlighted and
-// takes the arrows, as ImGui's own keyboard navigation does inside it.
-void menu_focusLastItem() {
-    ImGuiContext& g = *GImGui;
-    ImGuiWindow* popup = ImGui::GetCurrentWindow();
-    ImGui::FocusWindow(popup);
-    ImGui::SetNavID(ImGui::GetItemID(), ImGuiNavLayer_Main, 0,
-                    ImGui::WindowRectAbsToRel(popup, g.LastItemData.Rect));
-    g.NavDisableHighlight = false;
-    g.NavDisableMouseHover = true;
 }
 
 }  // namespace
@@ -76,67 +42,6 @@ void menu_destroy(HMENU menu) { delete menu; }
 
 void menu_choose(HWND window, UINT command) {
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
-}
-
-void menu_openFromKeyboard(HWND window) {
-    if (window_isAlive(window) && window->menu && !window->menu->popups.empty()) {
-        keyboardOpenRequest = window;
-    }
-}
-
-void menu_cancel(HWND window) {
-    if (keyboardOpenRequest == window) {
-        keyboardOpenRequest = nullptr;
-    }
-    cancelRequest = window;
-}
-
-void menu_drawBar(HWND window) {
-    HMENU menu = window->menu;
-    if (!menu) {
-        return;
-    }
-    if (cancelRequest == window) {
-        cancelRequest = nullptr;
-        ImGui::FocusWindow(nullptr);  // closes every open pop-up, as a click outside does
-    }
-    // Nothing of the layer keeps ImGui's keyboard focus while no menu is open,
-    // so that Space or Enter in the game never activates a menu title. A
-    // button held down (a dialog's OK or close box) keeps it until released:
-    // taking the focus away cancels the press, and the click would be lost.
-    if (!ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) && keyboardOpenRequest != window &&
-        !ImGui::IsAnyItemActive()) {
-        ImGui::FocusWindow(nullptr);
-    }
-    if (!ImGui::BeginMainMenuBar()) {
-        return;
-    }
-    ImGui::BeginDisabled(!window->enabled);
-    for (size_t p = 0; p < menu->popups.size(); ++p) {
-        MenuPopup& popup = menu->popups[p];
-        std::string label = menu_shownText(popup.text.c_str()) + "##" + std::to_string(p);
-        bool fromKeyboard = p == 0 && keyboardOpenRequest == window;
-        if (fromKeyboard) {
-            ImGui::OpenPopup(label.c_str());  // the id BeginMenu gives this label
-            keyboardOpenRequest = nullptr;
-        }
-        if (!ImGui::BeginMenu(label.c_str())) {
-            continue;
-        }
-        for (size_t i = 0; i < popup.items.size(); ++i) {
-            MenuItem& item = popup.items[i];
-            std::string text = menu_shownText(item.text.c_str()) + "##" + std::to_string(item.command);
-            if (ImGui::MenuItem(text.c_str(), nullptr, (item.state & MF_CHECKED) != 0)) {
-                menu_choose(window, item.command);
-            }
-            if (fromKeyboard && i == 0) {
-                menu_focusLastItem();
-            }
-        }
-        ImGui::EndMenu();
-    }
-    ImGui::EndDisabled();
-    ImGui::EndMainMenuBar();
 }
 
 HMENU WINAPI GetMenu(HWND window) { return window_isAlive(window) ? window->menu : nullptr; }
@@ -168,5 +73,3 @@ UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags) {
     MenuItem* found = menu_findItem(menu, item);
     return found ? found->state : static_cast<UINT>(-1);
 }
-
-void menu_reset() { keyboardOpenRequest = nullptr; }
