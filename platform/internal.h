@@ -49,7 +49,15 @@ struct PlatformGLContext {
     int pixelFormat = 0;  // a context is only made current on a DC of its format
 };
 
-struct Dialog;
+struct Dialog {
+    const DialogResource* resource = nullptr;
+    DLGPROC proc = nullptr;
+    HWND host = nullptr;           // the window with the SDL window it is drawn in
+    HWND previousDialog = nullptr; // what the host showed before this one
+    std::vector<HWND> controls;    // in template order, control i from resource->controls[i]
+    bool ended = false;
+    INT_PTR result = 0;
+};
 
 struct PlatformWindow {
     WNDPROC proc = nullptr;
@@ -157,13 +165,17 @@ void overlay_forgetWindow(SDL_Window* window);
 void overlay_forgetContext(HGLRC context);  // before the context is deleted
 
 // ---- dialog.cpp ----
-void dialog_draw(HWND owner);  // inside an ImGui frame
+Dialog* dialog_of(HWND window);  // null for a window that is no live dialog
+bool dialog_isButton(const DialogControlResource& control, DWORD type);  // BS_ type
 bool dialog_handleKey(HWND dialog, UINT virtualKey);
 void dialog_forget(HWND dialog);
 HWND dialog_create(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
 void dialog_clickButton(HWND dialog, int id);  // what a click on the button does
 void dialog_clickClose(HWND dialog);           // and one on the close box
 bool dialog_ended(HWND dialog, INT_PTR* result);
+
+// ---- ui/dialog_view.cpp ----
+void dialog_draw(HWND owner);  // inside an ImGui frame
 
 // ---- message_box.cpp ----
 // While a box of the program's own is up, the focus it takes stays in the

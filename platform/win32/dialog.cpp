@@ -1,29 +1,12 @@
 // Modal dialogs built from their templates and drawn by the overlay over the
-// owner's frame, at the window's top-left. The modal loop keeps dispatching
-// every other message, so the owner goes on ticking and painting behind it.
+// owner's frame, at the window's top-left (ui/dialog_view.cpp). The modal
+// loop keeps dispatching every other message, so the owner goes on ticking
+// and painting behind it.
 #include "internal.h"
-
-#define IMGUI_DEFINE_MATH_OPERATORS  // ImVec2 sums, for the control rectangles
-#include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 
-struct Dialog {
-    const DialogResource* resource = nullptr;
-    DLGPROC proc = nullptr;
-    HWND host = nullptr;           // the window with the SDL window it is drawn in
-    HWND previousDialog = nullptr; // what the host showed before this one
-    std::vector<HWND> controls;    // in template order, control i from resource->controls[i]
-    bool ended = false;
-    INT_PTR result = 0;
-};
-
 namespace {
-
-const char* const LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-
-Dialog* dialog_of(HWND window) { return window_isAlive(window) ? window->dialog : nullptr; }
 
 const DialogControlResource& dialog_controlResource(const Dialog& dialog, size_t i) {
     return dialog.resource->controls[i];
@@ -40,10 +23,6 @@ HWND dialog_control(HWND window, int id) {
         }
     }
     return nullptr;
-}
-
-bool dialog_isButton(const DialogControlResource& control, DWORD type) {
-    return SDL_strcasecmp(control.className, "BUTTON") == 0 && (control.style & BS_TYPEMASK) == type;
 }
 
 int dialog_defaultButton(const Dialog& dialog) {
@@ -78,6 +57,12 @@ LRESULT CALLBACK dialog_windowProc(HWND window, UINT message, WPARAM wParam, LPA
 
 }  // namespace
 
+Dialog* dialog_of(HWND window) { return window_isAlive(window) ? window->dialog : nullptr; }
+
+bool dialog_isButton(const DialogControlResource& control, DWORD type) {
+    return SDL_strcasecmp(control.className, "BUTTON") == 0 && (control.style & BS_TYPEMASK) == type;
+}
+
 HWND dialog_create(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc) {
     const DialogResource* resource = module_findDialog(instance, templateName);
     HWND host = owner;
@@ -106,57 +91,6 @@ HWND dialog_create(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC 
     return window;
 }
 
-namespace {
-
-// Dialog units to pixels with the base units of the font the dialog is drawn
-// in: the average width of the letters, and the font's height.
-ImVec2 dialog_pixels(int x, int y) {
-    static float baseX = 0;
-    if (baseX == 0) {
-        baseX = static_cast<float>(static_cast<int>(ImGui::CalcTextSize(LETTERS).x + 26) / 52);
-    }
-    float baseY = ImGui::GetFontSize();
-    return ImVec2(static_cast<float>(static_cast<int>(x * baseX / 4 + 0.5f)),
-                  static_cast<float>(static_cast<int>(y * baseY / 8 + 0.5f)));
-}
-
-void dialog_drawControl(HWND window, const Dialog& dialog, size_t i, ImVec2 origin) {
-    const DialogControlResource& control = dialog_controlResource(dialog, i);
-    const std::string& text = dialog.controls[i]->title;
-    ImVec2 min = origin + dialog_pixels(control.x, control.y);
-    ImVec2 max = min + dialog_pixels(control.cx, control.cy);
-    ImDrawList* draw = ImGui::GetWindowDrawList();
-    ImU32 textColour = ImGui::GetColorU32(ImGuiCol_Text);
-    if (dialog_isButton(control, BS_GROUPBOX)) {
-        // The frame runs through the middle of the caption, as Windows draws it.
-        float middle = min.y + ImGui::GetFontSize() / 2;
-        draw->AddRect(ImVec2(min.x, middle), max, ImGui::GetColorU32(ImGuiCol_Border));
-        ImVec2 textPos(min.x + dialog_pixels(4, 0).x, min.y);
-        ImVec2 size = ImGui::CalcTextSize(text.c_str());
-        draw->AddRectFilled(textPos - ImVec2(2, 0), textPos + size + ImVec2(2, 0),
-                            ImGui::GetColorU32(ImGuiCol_WindowBg));
-        draw->AddText(textPos, textColour, text.c_str());
-        return;
-    }
-    if (SDL_strcasecmp(control.className, "BUTTON") == 0) {
-        ImGui::SetCursorScreenPos(min);
-        std::string label = text + "##" + std::to_string(i);
-        if (ImGui::Button(label.c_str(), max - min)) {
-            dialog_clickButton(window, control.id);
-        }
-        if (dialog_isButton(control, BS_DEFPUSHBUTTON)) {
-            draw->AddRect(min - ImVec2(1, 1), max + ImVec2(1, 1), textColour);  // the default button
-        }
-        return;
-    }
-    // Static text wraps at the control's width; what does not fit is clipped.
-    ImVec4 clip(min.x, min.y, max.x, max.y);
-    draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), min, textColour, text.c_str(), nullptr,
-                  max.x - min.x, &clip);
-}
-
-}  // namespace
-
 void dialog_clickButton(HWND dialog, int id) {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                  reinterpret_cast<LPARAM>(dialog_control(dialog, id)));
@@ -170,35 +104,6 @@ bool dialog_ended(HWND dialog, INT_PTR* result) {
         *result = found->result;
     }
     return found && found->ended;
-}
-
-void dialog_draw(HWND host) {
-    HWND window = host->openDialog;
-    Dialog* dialog = dialog_of(window);
-    if (!dialog || !window->visible) {
-        return;
-    }
-    const DialogResource& resource = *dialog->resource;
-    float captionHeight = ImGui::GetFrameHeight();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(dialog_pixels(resource.cx, resource.cy) + ImVec2(0, captionHeight));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    bool open = true;
-    std::string title = window->title + "##dialog";
-    ImGui::Begin(title.c_str(), &open,
-                 ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
-                     ImGuiWindowFlags_NoScrollWithMouse);
-    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());  // above the menu bar
-    ImVec2 origin = ImGui::GetWindowPos() + ImVec2(0, captionHeight);
-    for (size_t i = 0; i < dialog->controls.size(); ++i) {
-        dialog_drawControl(window, *dialog, i, origin);
-    }
-    ImGui::End();
-    ImGui::PopStyleVar();
-    if (!open) {
-        dialog_clickClose(window);
-    }
 }
 
 // Enter presses the default button, Escape is Cancel.
