@@ -2,10 +2,7 @@
 // close box, its buttons, group boxes and static text, laid out in dialog
 // units of the font it is drawn in.
 #include "internal.h"
-
-#define IMGUI_DEFINE_MATH_OPERATORS  // ImVec2 sums, for the control rectangles
-#include <imgui.h>
-#include <imgui_internal.h>
+#include "ui/imgui_internals.h"
 
 namespace {
 
@@ -77,7 +74,7 @@ void dialog_draw(HWND host) {
                  ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
                      ImGuiWindowFlags_NoScrollWithMouse);
-    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());  // above the menu bar
+    imguiInternals_bringWindowToFront();  // above the menu bar
     ImVec2 origin = ImGui::GetWindowPos() + ImVec2(0, captionHeight);
     for (size_t i = 0; i < dialog->controls.size(); ++i) {
         dialog_drawControl(window, *dialog, i, origin);

@@ -2,9 +2,7 @@
 // keyboard (Alt, F10) or the mouse, and closed as the window loses the
 // activation.
 #include "internal.h"
-
-#include <imgui.h>
-#include <imgui_internal.h>
+#include "ui/imgui_internals.h"
 
 namespace {
 
@@ -25,18 +23,6 @@ std::string menu_shownText(const char* text) {
         shown += *c;
     }
     return shown;
-}
-
-// A menu opened from the keyboard starts with its first item highlighted and
-// takes the arrows, as ImGui's own keyboard navigation does inside it.
-void menu_focusLastItem() {
-    ImGuiContext& g = *GImGui;
-    ImGuiWindow* popup = ImGui::GetCurrentWindow();
-    ImGui::FocusWindow(popup);
-    ImGui::SetNavID(ImGui::GetItemID(), ImGuiNavLayer_Main, 0,
-                    ImGui::WindowRectAbsToRel(popup, g.LastItemData.Rect));
-    g.NavDisableHighlight = false;
-    g.NavDisableMouseHover = true;
 }
 
 }  // namespace
@@ -61,7 +47,7 @@ void menu_drawBar(HWND window) {
     }
     if (cancelRequest == window) {
         cancelRequest = nullptr;
-        ImGui::FocusWindow(nullptr);  // closes every open pop-up, as a click outside does
+        imguiInternals_dropFocus();  // closes every open pop-up, as a click outside does
     }
     // Nothing of the layer keeps ImGui's keyboard focus while no menu is open,
     // so that Space or Enter in the game never activates a menu title. A
@@ -69,7 +55,7 @@ void menu_drawBar(HWND window) {
     // taking the focus away cancels the press, and the click would be lost.
     if (!ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) && keyboardOpenRequest != window &&
         !ImGui::IsAnyItemActive()) {
-        ImGui::FocusWindow(nullptr);
+        imguiInternals_dropFocus();
     }
     if (!ImGui::BeginMainMenuBar()) {
         return;
@@ -93,7 +79,9 @@ void menu_drawBar(HWND window) {
                 menu_choose(window, item.command);
             }
             if (fromKeyboard && i == 0) {
-                menu_focusLastItem();
+                // A menu opened from the keyboard starts with its first item
+                // highlighted and takes the arrows.
+                imguiInternals_focusLastItem();
             }
         }
         ImGui::EndMenu();

@@ -2,12 +2,10 @@
 // Dear ImGui into the game's frame just before the buffers are swapped. The
 // game's OpenGL state is saved whole around it and put back as it was.
 #include "internal.h"
+#include "ui/imgui_internals.h"
 
 #include <GL/gl.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl2.h>
-#include <backends/imgui_impl_sdl.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -59,9 +57,9 @@ void overlay_bindInput(SDL_Window* window) {
         return;
     }
     if (inputWindow) {
-        ImGui_ImplSDL2_Shutdown();
+        imguiInternals_unbindWindow();
     }
-    ImGui_ImplSDL2_InitForOpenGL(window, nullptr);
+    imguiInternals_bindWindow(window);
     inputWindow = window;
 }
 
@@ -126,7 +124,7 @@ void overlay_processEvent(const SDL_Event& event) {
         return;
     }
     if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) {
-        ImGui_ImplSDL2_ProcessEvent(&event);
+        imguiInternals_processEvent(event);
         return;
     }
     SDL_Event key = event;
@@ -147,10 +145,10 @@ void overlay_processEvent(const SDL_Event& event) {
     if (key.type == SDL_KEYDOWN) {
         pressedThisFrame.push_back(scancode);
     }
-    ImGui_ImplSDL2_ProcessEvent(&key);
+    imguiInternals_processEvent(key);
 }
 
-bool overlay_wantsKeyboard() { return started && GImGui->OpenPopupStack.Size > 0; }
+bool overlay_wantsKeyboard() { return started && imguiInternals_popupOpen(); }
 
 void overlay_draw(HWND window) {
     overlay_start();
@@ -161,7 +159,7 @@ void overlay_draw(HWND window) {
     overlay_saveGL();
     overlay_bindInput(window->sdl);
     ImGui_ImplOpenGL2_NewFrame();  // makes the font texture on the first frame
-    ImGui_ImplSDL2_NewFrame();
+    imguiInternals_newFrame();
     overlay_readPointer(window->sdl);
     ImGui::NewFrame();
     menu_drawBar(window);
@@ -171,7 +169,7 @@ void overlay_draw(HWND window) {
     overlay_restoreGL();
     pressedThisFrame.clear();
     for (const SDL_Event& release : heldReleases) {
-        ImGui_ImplSDL2_ProcessEvent(&release);
+        imguiInternals_processEvent(release);
     }
     heldReleases.clear();
     fontContext = context;
@@ -183,7 +181,7 @@ void overlay_forgetWindow(SDL_Window* window) {
         return;
     }
     if (inputWindow == window) {
-        ImGui_ImplSDL2_Shutdown();
+        imguiInternals_unbindWindow();
         inputWindow = nullptr;
     }
     if (fontWindow == window) {
