@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -100,6 +101,12 @@ void video_init();  // SDL's video, once, with the layer's hints
 // there); flags are those SDL_CreateWindow refused.
 void video_reportNoWindow(const char* title, Uint32 flags);
 
+// ---- sdl/events.cpp ----
+void events_pump();  // SDL's events to the windows, the keyboard and the overlay
+// Sleeps until an event can have arrived or the deadline; returns at once
+// when something is already waiting.
+void events_waitUntil(std::chrono::steady_clock::time_point deadline);
+
 // ---- window.cpp ----
 // Moves the activation, as the X server's focus event does.
 void window_activate(HWND window);
@@ -121,7 +128,6 @@ bool window_recreateOnVisual(HWND window, unsigned long visualId);
 uint64_t queue_now();  // milliseconds of a monotonic clock (or the tests' clock)
 using QueueClock = uint64_t (*)();
 void queue_setClock(QueueClock clock);  // null: the monotonic clock again
-void queue_pumpEvents();
 void queue_postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void queue_forgetWindow(HWND window);
 
