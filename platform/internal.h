@@ -107,6 +107,11 @@ void events_pump();  // SDL's events to the windows, the keyboard and the overla
 // when something is already waiting.
 void events_waitUntil(std::chrono::steady_clock::time_point deadline);
 
+// ---- sdl/keymap.cpp ----
+// The virtual-key code of an SDL key with Num Lock on or off; 0 for a key
+// the layer ignores.
+UINT keymap_virtualKey(SDL_Scancode scancode, SDL_Keycode keycode, bool numLock);
+
 // ---- window.cpp ----
 // Moves the activation, as the X server's focus event does.
 void window_activate(HWND window);
@@ -137,7 +142,6 @@ uint64_t timer_nextDue();  // UINT64_MAX when no timer runs
 void timer_forgetWindow(HWND window);
 
 // ---- keyboard.cpp ----
-UINT keyboard_virtualKey(SDL_Scancode scancode, SDL_Keycode keycode, bool numLock);
 void keyboard_handleEvent(const SDL_KeyboardEvent& event);
 
 // ---- menu.cpp ----

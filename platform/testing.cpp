@@ -10,7 +10,7 @@ void platform_testing::setMessageBoxHook(MessageBoxHook hook) { messageBox_setHo
 void platform_testing::setClock(Clock clock) { queue_setClock(clock); }
 
 UINT platform_testing::virtualKeyFor(int sdlScancode, int sdlKeycode, bool numLock) {
-    return keyboard_virtualKey(static_cast<SDL_Scancode>(sdlScancode), sdlKeycode, numLock);
+    return keymap_virtualKey(static_cast<SDL_Scancode>(sdlScancode), sdlKeycode, numLock);
 }
 
 void platform_testing::chooseMenuItem(HWND window, UINT command) { menu_choose(window, command); }
