@@ -1,7 +1,10 @@
-// What the layer's services share among themselves: the objects behind the
-// Win32 handles and the few calls one service makes into another. Each
-// service keeps its own prefix: module_, window_, queue_, timer_, keyboard_,
-// menu_, gdi_, wgl_, overlay_, dialog_, ddraw_.
+// What the layer's files share among themselves: the objects behind the
+// Win32 handles and the few calls one file makes into another. Each file
+// keeps its own prefix: the Win32 services of win32/ (module_, window_,
+// queue_, timer_, keyboard_, menu_, gdi_, wgl_, dialog_, messageBox_,
+// ddraw_), the SDL back end of sdl/ (video_, events_, keymap_), the X11 back
+// end of x11/ (visuals_, desktopMode_, signals_, watcher_) and the UI of ui/
+// (overlay_, and menu_ and dialog_ for the menu bar and the dialog drawn).
 #pragma once
 
 #include "platform/resources.h"
@@ -86,7 +89,7 @@ bool handle_isLive(const std::vector<Handle>& live, Handle handle) {
     return handle && std::find(live.begin(), live.end(), handle) != live.end();
 }
 
-// ---- module.cpp ----
+// ---- win32/module.cpp ----
 HINSTANCE module_instance();
 // Why a call failed, where the program cannot say it: one line on stderr,
 // after the program's name.
@@ -112,7 +115,7 @@ void events_waitUntil(std::chrono::steady_clock::time_point deadline);
 // the layer ignores.
 UINT keymap_virtualKey(SDL_Scancode scancode, SDL_Keycode keycode, bool numLock);
 
-// ---- window.cpp ----
+// ---- win32/window.cpp ----
 // Moves the activation, as the X server's focus event does.
 void window_activate(HWND window);
 constexpr int MENU_BAR_HEIGHT = 19;  // font of 13 px and 3 px padding above and below
@@ -129,22 +132,22 @@ void window_dropFrame(HWND window);
 // Replaces the still-hidden SDL window by one on the given X visual.
 bool window_recreateOnVisual(HWND window, unsigned long visualId);
 
-// ---- queue.cpp ----
+// ---- win32/queue.cpp ----
 uint64_t queue_now();  // milliseconds of a monotonic clock (or the tests' clock)
 using QueueClock = uint64_t (*)();
 void queue_setClock(QueueClock clock);  // null: the monotonic clock again
 void queue_postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void queue_forgetWindow(HWND window);
 
-// ---- timer.cpp ----
+// ---- win32/timer.cpp ----
 bool timer_take(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG* msg);
 uint64_t timer_nextDue();  // UINT64_MAX when no timer runs
 void timer_forgetWindow(HWND window);
 
-// ---- keyboard.cpp ----
+// ---- win32/keyboard.cpp ----
 void keyboard_handleEvent(const SDL_KeyboardEvent& event);
 
-// ---- menu.cpp ----
+// ---- win32/menu.cpp ----
 HMENU menu_fromResource(const MenuResource* resource);
 void menu_destroy(HMENU menu);
 void menu_choose(HWND window, UINT command);
@@ -154,27 +157,27 @@ void menu_openFromKeyboard(HWND window);
 void menu_cancel(HWND window);  // the window lost the activation: its menu closes
 void menu_drawBar(HWND window);  // inside an ImGui frame
 
-// ---- gdi.cpp ----
+// ---- win32/gdi.cpp ----
 bool gdi_isLive(HDC dc);  // a described one, or the one of a live window
 // A device context over a described pixel format, with no window.
 HDC gdi_createDescribedDC(const PIXELFORMATDESCRIPTOR& description);
 void gdi_deleteDescribedDC(HDC dc);
 void gdi_unselectPalette(HPALETTE palette);
 
-// ---- wgl.cpp ----
+// ---- win32/wgl.cpp ----
 void wgl_windowGone(HWND window);
 // The layer's parts of the window (menu bar, dialog) into the back buffer,
 // with a context current on it; SwapBuffers draws them before it swaps.
 void wgl_drawLayerParts(HDC dc);
 
-// ---- overlay.cpp ----
+// ---- ui/overlay.cpp ----
 void overlay_processEvent(const SDL_Event& event);
 bool overlay_wantsKeyboard();
 void overlay_draw(HWND window);
 void overlay_forgetWindow(SDL_Window* window);
 void overlay_forgetContext(HGLRC context);  // before the context is deleted
 
-// ---- dialog.cpp ----
+// ---- win32/dialog.cpp ----
 Dialog* dialog_of(HWND window);  // null for a window that is no live dialog
 bool dialog_isButton(const DialogControlResource& control, DWORD type);  // BS_ type
 bool dialog_handleKey(HWND dialog, UINT virtualKey);
@@ -187,7 +190,7 @@ bool dialog_ended(HWND dialog, INT_PTR* result);
 // ---- ui/dialog_view.cpp ----
 void dialog_draw(HWND owner);  // inside an ImGui frame
 
-// ---- message_box.cpp ----
+// ---- win32/message_box.cpp ----
 // While a box of the program's own is up, the focus it takes stays in the
 // program: the game's window is not deactivated away from the screen.
 bool messageBox_isShowing();
@@ -195,7 +198,7 @@ bool messageBox_isShowing();
 using MessageBoxHook = int (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void messageBox_setHook(MessageBoxHook hook);
 
-// ---- ddraw.cpp ----
+// ---- win32/ddraw.cpp ----
 void ddraw_windowGone(HWND window);
 
 // ---- the layer back to its state at start, for the tests (testing.cpp) ----
@@ -235,12 +238,12 @@ void desktopMode_putBack();
 // it to leave full screen as it goes.
 void desktopMode_withdraw(HWND window);
 
-// ---- signals.cpp ----
+// ---- x11/signals.cpp ----
 // Fatal signals and a lost X display call giveDesktopBack before the process
 // ends as it would have.
 void signals_arm(void (*giveDesktopBack)());
 
-// ---- desktop_watcher.cpp ----
+// ---- x11/desktop_watcher.cpp ----
 struct ScreenSetting;
 // Starts the process that gives the desktop its setting back after a game
 // that could not; false (said on stderr) where it cannot start.
