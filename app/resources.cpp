@@ -67,8 +67,8 @@ const DialogControlResource aboutControls[] = {
 
 const DialogResource dialogs[] = {
     {DIALOG_ABOUT, "About OpenGL", "MS Sans Serif", 8,
-     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 231, 270,
-     aboutControls, static_cast<int>(sizeof aboutControls / sizeof aboutControls[0])},
+     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 231, 270, aboutControls,
+     static_cast<int>(sizeof aboutControls / sizeof aboutControls[0])},
 };
 
 }  // namespace

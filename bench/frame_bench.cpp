@@ -88,8 +88,8 @@ HWND openGameWindow() {
     if (!RegisterClassA(&windowClass)) {
         return nullptr;
     }
-    HWND window = CreateWindowExA(0, "QuorvaxBench", "Quorvax", WS_OVERLAPPEDWINDOW, 0, 0, 640,
-                                  480, nullptr, nullptr, appInstance, nullptr);
+    HWND window = CreateWindowExA(0, "QuorvaxBench", "Quorvax", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480,
+                                  nullptr, nullptr, appInstance, nullptr);
     if (window) {
         ShowWindow(window, SW_SHOW);
     }

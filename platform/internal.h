@@ -56,9 +56,9 @@ struct PlatformGLContext {
 struct Dialog {
     const DialogResource* resource = nullptr;
     DLGPROC proc = nullptr;
-    HWND host = nullptr;           // the window with the SDL window it is drawn in
-    HWND previousDialog = nullptr; // what the host showed before this one
-    std::vector<HWND> controls;    // in template order, control i from resource->controls[i]
+    HWND host = nullptr;            // the window with the SDL window it is drawn in
+    HWND previousDialog = nullptr;  // what the host showed before this one
+    std::vector<HWND> controls;     // in template order, control i from resource->controls[i]
     bool ended = false;
     INT_PTR result = 0;
 };
@@ -77,8 +77,8 @@ struct PlatformWindow {
     bool invalid = false;  // has an update region
     bool destroying = false;
     PlatformDeviceContext dc;
-    Dialog* dialog = nullptr;     // set for a dialog window
-    HWND openDialog = nullptr;    // the modal dialog shown over this window
+    Dialog* dialog = nullptr;   // set for a dialog window
+    HWND openDialog = nullptr;  // the modal dialog shown over this window
 };
 
 // Whether a handle is one the service made and has not let go of yet: looked
@@ -154,7 +154,7 @@ void menu_choose(HWND window, UINT command);
 
 // ---- ui/menu_bar.cpp ----
 void menu_openFromKeyboard(HWND window);
-void menu_cancel(HWND window);  // the window lost the activation: its menu closes
+void menu_cancel(HWND window);   // the window lost the activation: its menu closes
 void menu_drawBar(HWND window);  // inside an ImGui frame
 
 // ---- win32/gdi.cpp ----

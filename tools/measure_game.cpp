@@ -289,9 +289,7 @@ Figures measure(const std::string& self, const std::string& minimal, double seco
     if (!running["exit_ms"].empty()) {
         exits.push_back(running["exit_ms"][0]);
     }
-    auto first = [&](const char* name) {
-        return running[name].empty() ? 0.0 : running[name][0];
-    };
+    auto first = [&](const char* name) { return running[name].empty() ? 0.0 : running[name][0]; };
     return Figures{first("cpu_percent"),
                    first("ticks_per_s"),
                    first("frames_per_s"),

@@ -38,13 +38,15 @@ void video_init() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         failed = true;  // said once, however many calls need the video
         if (*module_displayName() == '\0') {
-            module_reportFailure("no X display to open: DISPLAY is not set (on a Wayland "
-                                 "desktop the game needs XWayland)");
+            module_reportFailure(
+                "no X display to open: DISPLAY is not set (on a Wayland "
+                "desktop the game needs XWayland)");
         } else {
-            module_reportFailure("cannot open the X display \"%s\": no X server answers there, "
-                                 "or it refused the connection (on a Wayland desktop the game "
-                                 "needs XWayland)",
-                                 module_displayName());
+            module_reportFailure(
+                "cannot open the X display \"%s\": no X server answers there, "
+                "or it refused the connection (on a Wayland desktop the game "
+                "needs XWayland)",
+                module_displayName());
         }
     }
 }
@@ -61,13 +63,13 @@ void video_reportNoWindow(const char* title, Uint32 flags) {
         int opcode = 0, event = 0, error = 0;
         if (!XQueryExtension(display, "GLX", &opcode, &event, &error)) {
             Visual* visual = DefaultVisual(display, DefaultScreen(display));
-            const char* kind = visual->c_class == PseudoColor  ? "PseudoColor"
-                               : visual->c_class == TrueColor  ? "TrueColor"
+            const char* kind = visual->c_class == PseudoColor   ? "PseudoColor"
+                               : visual->c_class == TrueColor   ? "TrueColor"
                                : visual->c_class == DirectColor ? "DirectColor"
-                                                               : "grey or static";
+                                                                : "grey or static";
             why = "it offers no OpenGL (no GLX) on its " +
-                  std::to_string(DefaultDepth(display, DefaultScreen(display))) + "-bit " +
-                  kind + " screen";
+                  std::to_string(DefaultDepth(display, DefaultScreen(display))) + "-bit " + kind +
+                  " screen";
         }
     }
     if (display) {

@@ -45,7 +45,8 @@ void dialog_drawControl(HWND window, const Dialog& dialog, size_t i, ImVec2 orig
             dialog_clickButton(window, control.id);
         }
         if (dialog_isButton(control, BS_DEFPUSHBUTTON)) {
-            draw->AddRect(min - ImVec2(1, 1), max + ImVec2(1, 1), textColour);  // the default button
+            draw->AddRect(min - ImVec2(1, 1), max + ImVec2(1, 1),
+                          textColour);  // the default button
         }
         return;
     }

@@ -5,7 +5,9 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui_internal.h>
 
-void imguiInternals_bindWindow(SDL_Window* window) { ImGui_ImplSDL2_InitForOpenGL(window, nullptr); }
+void imguiInternals_bindWindow(SDL_Window* window) {
+    ImGui_ImplSDL2_InitForOpenGL(window, nullptr);
+}
 
 void imguiInternals_unbindWindow() { ImGui_ImplSDL2_Shutdown(); }
 

@@ -74,7 +74,8 @@ void menu_drawBar(HWND window) {
         }
         for (size_t i = 0; i < popup.items.size(); ++i) {
             MenuItem& item = popup.items[i];
-            std::string text = menu_shownText(item.text.c_str()) + "##" + std::to_string(item.command);
+            std::string text =
+                menu_shownText(item.text.c_str()) + "##" + std::to_string(item.command);
             if (ImGui::MenuItem(text.c_str(), nullptr, (item.state & MF_CHECKED) != 0)) {
                 menu_choose(window, item.command);
             }

@@ -14,13 +14,13 @@
 namespace {
 
 constexpr char FONT_PATH[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr float FONT_SIZE = 13.0f;   // with the 3 px padding: MENU_BAR_HEIGHT
+constexpr float FONT_SIZE = 13.0f;  // with the 3 px padding: MENU_BAR_HEIGHT
 constexpr float FRAME_PADDING_Y = (MENU_BAR_HEIGHT - FONT_SIZE) / 2;
 
 bool started = false;
-SDL_Window* inputWindow = nullptr;    // the window ImGui's SDL back end reads
-HGLRC fontContext = nullptr;          // the context that holds ImGui's font texture
-SDL_Window* fontWindow = nullptr;     // a window that context was current on
+SDL_Window* inputWindow = nullptr;  // the window ImGui's SDL back end reads
+HGLRC fontContext = nullptr;        // the context that holds ImGui's font texture
+SDL_Window* fontWindow = nullptr;   // a window that context was current on
 
 // ImGui reads keys as states once a frame: a key pressed and released between
 // two frames would never be seen down. Such a release waits for the next frame.
@@ -75,11 +75,11 @@ void overlay_saveGL() {
     glPushMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    for (GLenum capability : {GL_TEXTURE_1D, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R,
-                              GL_TEXTURE_GEN_Q, GL_FOG, GL_ALPHA_TEST, GL_STENCIL_TEST,
-                              GL_COLOR_LOGIC_OP, GL_POLYGON_STIPPLE, GL_POLYGON_OFFSET_FILL,
-                              GL_CLIP_PLANE0, GL_CLIP_PLANE1, GL_CLIP_PLANE2, GL_CLIP_PLANE3,
-                              GL_CLIP_PLANE4, GL_CLIP_PLANE5}) {
+    for (GLenum capability :
+         {GL_TEXTURE_1D, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q,
+          GL_FOG, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_COLOR_LOGIC_OP, GL_POLYGON_STIPPLE,
+          GL_POLYGON_OFFSET_FILL, GL_CLIP_PLANE0, GL_CLIP_PLANE1, GL_CLIP_PLANE2, GL_CLIP_PLANE3,
+          GL_CLIP_PLANE4, GL_CLIP_PLANE5}) {
         glDisable(capability);
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -60,7 +60,8 @@ std::string ddraw_modeSizes(int display) {
         }
         lastW = mode.w;
         lastH = mode.h;
-        sizes += (sizes.empty() ? "" : ", ") + std::to_string(mode.w) + "x" + std::to_string(mode.h);
+        sizes +=
+            (sizes.empty() ? "" : ", ") + std::to_string(mode.w) + "x" + std::to_string(mode.h);
     }
     return sizes.empty() ? "none" : sizes;
 }
@@ -123,28 +124,29 @@ public:
         SDL_Window* sdl = window->sdl;
         int display = SDL_GetWindowDisplayIndex(sdl);
         SDL_DisplayMode mode;
-        if (display < 0 || !ddraw_findMode(display, static_cast<int>(width),
-                                           static_cast<int>(height),
-                                           static_cast<int>(bitsPerPixel), &mode)) {
-            module_reportFailure("SetDisplayMode(%u, %u, %u): the X display \"%s\" has no "
-                                 "%ux%u mode (its modes: %s)",
-                                 width, height, bitsPerPixel, module_displayName(), width,
-                                 height, ddraw_modeSizes(display < 0 ? 0 : display).c_str());
+        if (display < 0 ||
+            !ddraw_findMode(display, static_cast<int>(width), static_cast<int>(height),
+                            static_cast<int>(bitsPerPixel), &mode)) {
+            module_reportFailure(
+                "SetDisplayMode(%u, %u, %u): the X display \"%s\" has no "
+                "%ux%u mode (its modes: %s)",
+                width, height, bitsPerPixel, module_displayName(), width, height,
+                ddraw_modeSizes(display < 0 ? 0 : display).c_str());
             return DDERR_INVALIDMODE;
         }
         ddraw_recordDesktop();
         window_dropFrame(window);
         if (SDL_SetWindowDisplayMode(sdl, &mode) != 0 ||
             SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN) != 0) {
-            module_reportFailure("SetDisplayMode(%u, %u, %u): %s", width, height,
-                                 bitsPerPixel, SDL_GetError());
+            module_reportFailure("SetDisplayMode(%u, %u, %u): %s", width, height, bitsPerPixel,
+                                 SDL_GetError());
             return DDERR_GENERIC;
         }
         SDL_DisplayMode current;
         if (SDL_GetCurrentDisplayMode(display, &current) != 0 || current.w != mode.w ||
             current.h != mode.h) {
-            module_reportFailure("SetDisplayMode(%u, %u, %u): the display stayed at %dx%d",
-                                 width, height, bitsPerPixel, current.w, current.h);
+            module_reportFailure("SetDisplayMode(%u, %u, %u): the display stayed at %dx%d", width,
+                                 height, bitsPerPixel, current.w, current.h);
             SDL_SetWindowFullscreen(sdl, 0);
             return DDERR_INVALIDMODE;
         }

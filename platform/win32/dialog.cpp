@@ -42,7 +42,8 @@ void dialog_command(HWND window, int id) {
 // What the dialog manager does with what the dialog procedure leaves.
 LRESULT CALLBACK dialog_windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Dialog* dialog = window->dialog;
-    INT_PTR handled = dialog && dialog->proc ? dialog->proc(window, message, wParam, lParam) : FALSE;
+    INT_PTR handled =
+        dialog && dialog->proc ? dialog->proc(window, message, wParam, lParam) : FALSE;
     if (handled || message == WM_INITDIALOG) {
         return handled;
     }
@@ -60,7 +61,8 @@ LRESULT CALLBACK dialog_windowProc(HWND window, UINT message, WPARAM wParam, LPA
 Dialog* dialog_of(HWND window) { return window_isAlive(window) ? window->dialog : nullptr; }
 
 bool dialog_isButton(const DialogControlResource& control, DWORD type) {
-    return SDL_strcasecmp(control.className, "BUTTON") == 0 && (control.style & BS_TYPEMASK) == type;
+    return SDL_strcasecmp(control.className, "BUTTON") == 0 &&
+           (control.style & BS_TYPEMASK) == type;
 }
 
 HWND dialog_create(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc) {

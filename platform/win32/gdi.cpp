@@ -25,7 +25,8 @@ std::array<int, 9> gdi_distance(const PIXELFORMATDESCRIPTOR& have,
         !(want.dwFlags & PFD_DEPTH_DONTCARE) && missing(have.cDepthBits, want.cDepthBits),
         std::abs(have.cColorBits - want.cColorBits),
         (want.dwFlags & PFD_DEPTH_DONTCARE) ? 0 : std::abs(have.cDepthBits - want.cDepthBits),
-        std::abs(have.cAlphaBits - want.cAlphaBits) + std::abs(have.cStencilBits - want.cStencilBits),
+        std::abs(have.cAlphaBits - want.cAlphaBits) +
+            std::abs(have.cStencilBits - want.cStencilBits),
         std::abs(have.cAccumBits - want.cAccumBits) + std::abs(have.cAuxBuffers - want.cAuxBuffers),
         (have.dwFlags & PFD_NEED_PALETTE) != 0,
     };
@@ -126,8 +127,7 @@ BOOL WINAPI SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
 
 int WINAPI GetPixelFormat(HDC dc) { return gdi_isLive(dc) ? dc->pixelFormat : 0; }
 
-int WINAPI DescribePixelFormat(HDC dc, int format, UINT bytes,
-                               PIXELFORMATDESCRIPTOR* description) {
+int WINAPI DescribePixelFormat(HDC dc, int format, UINT bytes, PIXELFORMATDESCRIPTOR* description) {
     if (!gdi_isLive(dc)) {
         return 0;
     }

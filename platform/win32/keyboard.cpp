@@ -23,7 +23,7 @@ HWND keyboard_target(Uint32 windowId) {
 void keyboard_handleEvent(const SDL_KeyboardEvent& event) {
     HWND target = keyboard_target(event.windowID);
     UINT key = keymap_virtualKey(event.keysym.scancode, event.keysym.sym,
-                                   (event.keysym.mod & KMOD_NUM) != 0);
+                                 (event.keysym.mod & KMOD_NUM) != 0);
     if (!target || key == 0) {
         return;
     }

@@ -29,9 +29,8 @@ HMENU menu_fromResource(const MenuResource* resource) {
         const MenuPopupResource& popup = resource->popups[p];
         MenuPopup live{popup.text ? popup.text : "", {}};
         for (int i = 0; i < popup.itemCount; ++i) {
-            live.items.push_back(
-                MenuItem{popup.items[i].text ? popup.items[i].text : "", popup.items[i].command,
-                         MF_UNCHECKED});
+            live.items.push_back(MenuItem{popup.items[i].text ? popup.items[i].text : "",
+                                          popup.items[i].command, MF_UNCHECKED});
         }
         menu->popups.push_back(live);
     }

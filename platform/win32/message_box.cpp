@@ -42,7 +42,9 @@ SDL_Window* messageBox_parent(HWND owner) {
 
 }  // namespace
 
-bool messageBox_isShowing() { return showing || (closed && queue_now() - closedAt < FOCUS_SETTLE_MS); }
+bool messageBox_isShowing() {
+    return showing || (closed && queue_now() - closedAt < FOCUS_SETTLE_MS);
+}
 
 void messageBox_setHook(MessageBoxHook hook) { messageBoxHook = hook; }
 
@@ -58,9 +60,9 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         return messageBoxHook(owner, text, caption, type);
     }
     // Enter and Escape both dismiss the box, as its one button is OK.
-    SDL_MessageBoxButtonData ok{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
-                                    SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-                                IDOK, "OK"};
+    SDL_MessageBoxButtonData ok{
+        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK,
+        "OK"};
     SDL_MessageBoxData box{};
     box.flags = messageBox_icon(type);
     box.window = messageBox_parent(owner);

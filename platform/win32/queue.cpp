@@ -137,8 +137,7 @@ void queue_forgetWindow(HWND window) {
     }
 }
 
-BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax,
-                         UINT removeFlags) {
+BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
     if (!msg) {
         return FALSE;
     }

@@ -44,8 +44,12 @@ bool timer_take(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG* m
     timer_update();
     for (Timer& timer : timers) {
         if (timer.pending && (!filter || filter == timer.window)) {
-            *msg = MSG{timer.window, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.callback),
-                       static_cast<DWORD>(queue_now()), POINT{0, 0}};
+            *msg = MSG{timer.window,
+                       WM_TIMER,
+                       timer.id,
+                       reinterpret_cast<LPARAM>(timer.callback),
+                       static_cast<DWORD>(queue_now()),
+                       POINT{0, 0}};
             if (remove) {
                 timer.pending = false;
             }

@@ -229,7 +229,8 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
     entry.name = windowClass->lpszClassName;
     entry.fields = *windowClass;
     entry.fields.lpszClassName = nullptr;  // the caller's string need not outlive the call
-    entry.menuName = IS_INTRESOURCE(windowClass->lpszMenuName) ? windowClass->lpszMenuName : nullptr;
+    entry.menuName =
+        IS_INTRESOURCE(windowClass->lpszMenuName) ? windowClass->lpszMenuName : nullptr;
     classes.push_back(entry);
     return static_cast<ATOM>(0xC000 + classes.size());  // class atoms live above 0xC000
 }
@@ -272,9 +273,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     }
     windows.push_back(window);
 
-    CREATESTRUCTA create{param,  instance, window->menu, parent,    height,    width,
-                         y,      x,        static_cast<LONG>(style), windowName, className,
-                         exStyle};
+    CREATESTRUCTA create{
+        param,      instance,  window->menu, parent, height, width, y, x, static_cast<LONG>(style),
+        windowName, className, exStyle};
     if (SendMessageA(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         DestroyWindow(window);
         return nullptr;
@@ -378,7 +379,6 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
     }
     return wasDisabled;
 }
-
 
 HWND WINAPI GetActiveWindow() { return activeWindow; }
 

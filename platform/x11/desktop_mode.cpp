@@ -47,8 +47,7 @@ void desktopMode_putBack() {
 void desktopMode_withdraw(HWND window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (window->sdl && SDL_GetWindowWMInfo(window->sdl, &info) &&
-        info.subsystem == SDL_SYSWM_X11) {
+    if (window->sdl && SDL_GetWindowWMInfo(window->sdl, &info) && info.subsystem == SDL_SYSWM_X11) {
         XUnmapWindow(info.info.x11.display, info.info.x11.window);
         XSync(info.info.x11.display, False);
     }
@@ -58,8 +57,9 @@ void desktopMode_record() {
     signals_arm(desktopMode_putBack);
     desktopConnection = XOpenDisplay(nullptr);
     if (!desktopConnection || !x11mode_read(desktopConnection, &desktop)) {
-        module_reportFailure("the display's RandR cannot be read: the desktop's display mode "
-                             "comes back only through SDL");
+        module_reportFailure(
+            "the display's RandR cannot be read: the desktop's display mode "
+            "comes back only through SDL");
         return;
     }
     desktopRecorded = true;

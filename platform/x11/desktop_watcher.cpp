@@ -72,8 +72,8 @@ bool watcher_spawn(const std::string& path, int* gameEnd) {
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
-                                              POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setflags(
+        &attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     char* arguments[] = {const_cast<char*>(WATCHER_NAME), nullptr};
     pid_t pid = 0;
     int failed = posix_spawn(&pid, path.c_str(), &files, &attributes, arguments, environ);
@@ -94,9 +94,10 @@ bool watcher_spawn(const std::string& path, int* gameEnd) {
 bool watcher_start(const char* displayName, const ScreenSetting& desktop) {
     std::string path = watcher_find();
     if (path.empty()) {
-        module_reportFailure("%s not found beside the program: a killed game would leave the "
-                             "desktop in the game's display mode",
-                             WATCHER_NAME);
+        module_reportFailure(
+            "%s not found beside the program: a killed game would leave the "
+            "desktop in the game's display mode",
+            WATCHER_NAME);
         return false;
     }
     int gameEnd = -1;

@@ -72,8 +72,8 @@ int x11mode_onError(Display* display, XErrorEvent* error) {
 
 void x11mode_report(const char* who, const char* what) {
     char line[256];
-    int length = std::snprintf(line, sizeof line, "%s: giving the desktop its display mode back: %s\n",
-                               who, what);
+    int length = std::snprintf(line, sizeof line,
+                               "%s: giving the desktop its display mode back: %s\n", who, what);
     if (length > 0) {
         ssize_t written = write(STDERR_FILENO, line, std::min<size_t>(length, sizeof line - 1));
         (void)written;

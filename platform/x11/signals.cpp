@@ -22,7 +22,7 @@ constexpr int FATAL_SIGNALS[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SI
 // The asynchronous ones wait while a handler runs, so the first signal's
 // status is the one the process ends with; a fault inside the handler is
 // not held back and ends the process at once.
-constexpr int ASYNCHRONOUS_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
+constexpr int ASYNCHRONOUS_SIGNALS[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,
                                         SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ};
 
 // A crash from an overflowed stack still finds room to run the handler.

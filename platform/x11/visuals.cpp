@@ -64,8 +64,8 @@ bool visuals_describe(Display* display, XVisualInfo* visual, PIXELFORMATDESCRIPT
     f.cGreenShift = visuals_shift(visual->green_mask);
     f.cBlueShift = visuals_shift(visual->blue_mask);
     if (f.cAlphaBits) {
-        f.cAlphaShift = std::max({f.cRedShift + f.cRedBits, f.cGreenShift + f.cGreenBits,
-                                  f.cBlueShift + f.cBlueBits});
+        f.cAlphaShift = std::max(
+            {f.cRedShift + f.cRedBits, f.cGreenShift + f.cGreenBits, f.cBlueShift + f.cBlueBits});
     }
     f.cAccumRedBits = get(GLX_ACCUM_RED_SIZE);
     f.cAccumGreenBits = get(GLX_ACCUM_GREEN_SIZE);

@@ -64,9 +64,9 @@ HWND createTestWindow(bool withMenu) {
         windowClass.lpszMenuName = nullptr;
         EXPECT_NE(RegisterClassA(&windowClass), 0);
     }
-    HWND window = CreateWindowExA(0, withMenu ? "TestWithMenu" : "TestPlain", "test",
-                                  WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr,
-                                  module_instance(), nullptr);
+    HWND window =
+        CreateWindowExA(0, withMenu ? "TestWithMenu" : "TestPlain", "test", WS_OVERLAPPEDWINDOW, 0,
+                        0, 640, 480, nullptr, nullptr, module_instance(), nullptr);
     EXPECT_NE(window, nullptr) << SDL_GetError();
     ShowWindow(window, SW_SHOW);
     return window;
