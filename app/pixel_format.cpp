@@ -8,16 +8,28 @@ const PIXELFORMATDESCRIPTOR windowPixelFormat = {
     1,   // nVersion
     PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER,
     PFD_TYPE_RGBA,
-    24,                       // colour bits
-    0, 0, 0, 0, 0, 0,         // channel bits and shifts: the system's choice
-    0, 0,                     // no alpha
-    0, 0, 0, 0, 0,            // no accumulation buffer
-    32,                       // depth bits
-    0,                        // no stencil
-    0,                        // no auxiliary buffers
+    24,  // colour bits
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,  // channel bits and shifts: the system's choice
+    0,
+    0,  // no alpha
+    0,
+    0,
+    0,
+    0,
+    0,   // no accumulation buffer
+    32,  // depth bits
+    0,   // no stencil
+    0,   // no auxiliary buffers
     PFD_MAIN_PLANE,
     0,
-    0, 0, 0,
+    0,
+    0,
+    0,
 };
 
 BOOL setupPixelFormat(HDC dc) {

@@ -1,7 +1,6 @@
 // The program's menu and dialog templates, the data a resource script holds.
 #include "app/resources.h"
-
-#include "platform/resources.h"
+#include "app/resource_tables.h"
 
 namespace {
 
@@ -68,10 +67,10 @@ const DialogControlResource aboutControls[] = {
 
 const DialogResource dialogs[] = {
     {DIALOG_ABOUT, "About OpenGL", "MS Sans Serif", 8,
-     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 231, 270,
-     aboutControls, static_cast<int>(sizeof aboutControls / sizeof aboutControls[0])},
+     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 231, 270, aboutControls,
+     static_cast<int>(sizeof aboutControls / sizeof aboutControls[0])},
 };
 
 }  // namespace
 
-const ModuleResources moduleResources = {menus, 1, dialogs, 1};
+const ModuleResources gameResources = {menus, 1, dialogs, 1};

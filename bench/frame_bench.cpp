@@ -2,7 +2,9 @@
 // window, and of the world's per-tick and per-frame work, with the game's
 // own textures.
 #include "app/app.h"
+#include "app/resource_tables.h"
 #include "app/resources.h"
+#include "platform/program.h"
 #include "platform/testing.h"
 #include "render/render.h"
 #include "world/world.h"
@@ -86,8 +88,8 @@ HWND openGameWindow() {
     if (!RegisterClassA(&windowClass)) {
         return nullptr;
     }
-    HWND window = CreateWindowExA(0, "QuorvaxBench", "Quorvax", WS_OVERLAPPEDWINDOW, 0, 0, 640,
-                                  480, nullptr, nullptr, appInstance, nullptr);
+    HWND window = CreateWindowExA(0, "QuorvaxBench", "Quorvax", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480,
+                                  nullptr, nullptr, appInstance, nullptr);
     if (window) {
         ShowWindow(window, SW_SHOW);
     }
@@ -103,6 +105,7 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(std::filesystem::path(base ? base : "./") / "run");
     SDL_free(base);
     platform_testing::setMessageBoxHook(noBox);
+    platform_setResources(gameResources);
     startWorld();
     HWND window = openGameWindow();
     if (!window || !renderContext) {

@@ -78,7 +78,8 @@ BmpFields largestWithinBudget() {
 
 void frameWithMarble(benchmark::State& state, int which) {
     const std::string runDir = std::filesystem::current_path().string();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quorvax-bench-marble";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "quorvax-bench-marble";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directory(dir);
     std::filesystem::current_path(dir);
@@ -113,10 +114,16 @@ void frameWithMarble(benchmark::State& state, int which) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK_CAPTURE(frameWithMarble, good, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(frameWithMarble, oneBit16384Squared, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(frameWithMarble, runs16384Squared, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(frameWithMarble, oneBit16384Squared, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(frameWithMarble, runs16384Squared, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(frameWithMarble, namedPipe, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(frameWithMarble, folder, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(frameWithMarble, largestWithinBudget, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(frameWithMarble, largestWithinBudget, 5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

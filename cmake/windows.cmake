@@ -15,11 +15,11 @@ enable_language(RC)
 add_link_options(-static -static-libgcc -static-libstdc++ -s)
 set(WINDOWS_SYSTEM_LIBS opengl32 glu32 ddraw gdi32 user32)
 
-file(GLOB GAME_SOURCES CONFIGURE_DEPENDS
-  app/*.cpp world/*.cpp render/*.cpp models/*.cpp image/*.cpp)
-list(REMOVE_ITEM GAME_SOURCES ${CMAKE_SOURCE_DIR}/app/resources.cpp)
+# GAME_SOURCES, from CMakeLists.txt: without the tables and the entry that
+# hand the resources to our layer, since Windows links them in from the
+# resource script and calls WinMain itself.
 add_library(quorvax_game STATIC ${GAME_SOURCES})
-target_include_directories(quorvax_game PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(quorvax_game PUBLIC ${CMAKE_SOURCE_DIR}/platform/include ${CMAKE_SOURCE_DIR})
 target_link_libraries(quorvax_game PUBLIC ${WINDOWS_SYSTEM_LIBS})
 
 set(RESOURCE_SCRIPT ${CMAKE_BINARY_DIR}/quorvax.rc)
@@ -80,14 +80,8 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(${GOOGLETEST_SOURCE} googletest EXCLUDE_FROM_ALL)
 
+# The lists from CMakeLists.txt; the image cases made of POSIX files are left out.
 foreach(suite world image)
-  file(GLOB suite_sources CONFIGURE_DEPENDS tests/${suite}/*.cpp)
-  # These cases are made of POSIX pipes, devices, links and /proc, and the
-  # allocation counter stands in for glibc's malloc.
-  list(REMOVE_ITEM suite_sources
-    ${CMAKE_SOURCE_DIR}/tests/image/data_files_test.cpp
-    ${CMAKE_SOURCE_DIR}/tests/image/bounds_test.cpp
-    ${CMAKE_SOURCE_DIR}/tests/image/allocation_counter.cpp)
-  add_executable(${suite}_tests ${suite_sources} tests/wine/gl_context.cpp tools/bmp_writer.cpp)
+  add_executable(${suite}_tests ${${suite}_TEST_SOURCES} tests/wine/gl_context.cpp tools/bmp_writer.cpp)
   target_link_libraries(${suite}_tests PRIVATE quorvax_game GTest::gtest_main)
 endforeach()

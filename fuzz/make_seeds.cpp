@@ -57,7 +57,8 @@ std::vector<Seed> seeds() {
         {"palette_4x4.bmp", bmpBytes(withTable(sides(4, 4, 8), 16))},
         // Four rows of four pixels in runs, each row ended, the last by the
         // end of the bitmap.
-        {"rle8.bmp", bmpBytes(withPixels(sides(4, 4, 8, 1), {4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 0, 4, 4, 0, 1}))},
+        {"rle8.bmp",
+         bmpBytes(withPixels(sides(4, 4, 8, 1), {4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 0, 4, 4, 0, 1}))},
         {"rle4.bmp", bmpBytes(withPixels(sides(4, 2, 4, 2), {4, 0x12, 0, 0, 4, 0x34, 0, 1}))},
         {"bad_magic.bmp", bmpBytes(badMagic)},
         {"short_header.bmp", cut(plain, 10)},
@@ -71,10 +72,14 @@ std::vector<Seed> seeds() {
         {"size_image_short.bmp", bmpBytes(withPixels(sides(2, 2), std::vector<uint8_t>(8)))},
         // Tiny files whose headers announce images of hundreds of megabytes.
         {"huge_1bit_one_byte.bmp", bmpBytes(withPixels(withTable(sides(16384, 16384, 1), 8), {0}))},
-        {"huge_rle8.bmp", bmpBytes(withPixels(sides(16384, 16384, 8, 1), {0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0, 1}))},
-        {"huge_8bit_few_bytes.bmp", bmpBytes(withPixels(sides(16384, 16384, 8), std::vector<uint8_t>(16)))},
-        {"huge_32bit_few_bytes.bmp", bmpBytes(withPixels(sides(16384, 16384, 32), std::vector<uint8_t>(16)))},
-        {"rgb_64x64_short_block.bmp", bmpBytes(withPixels(sides(64, 64), std::vector<uint8_t>(100, 0x42)))},
+        {"huge_rle8.bmp",
+         bmpBytes(withPixels(sides(16384, 16384, 8, 1), {0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0, 1}))},
+        {"huge_8bit_few_bytes.bmp",
+         bmpBytes(withPixels(sides(16384, 16384, 8), std::vector<uint8_t>(16)))},
+        {"huge_32bit_few_bytes.bmp",
+         bmpBytes(withPixels(sides(16384, 16384, 32), std::vector<uint8_t>(16)))},
+        {"rgb_64x64_short_block.bmp",
+         bmpBytes(withPixels(sides(64, 64), std::vector<uint8_t>(100, 0x42)))},
     };
 }
 

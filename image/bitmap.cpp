@@ -20,7 +20,7 @@ constexpr uint32_t INFO_HEADER_BYTES = 40;
 // The compressions whose pixel data is plain rows, and the two run-length
 // ones whose shortest possible data can be worked out from the sides.
 constexpr uint32_t ROWS_UNCOMPRESSED = 0;
-constexpr uint32_t RUNS_OF_BYTES = 1;   // 8 bits a pixel
+constexpr uint32_t RUNS_OF_BYTES = 1;    // 8 bits a pixel
 constexpr uint32_t RUNS_OF_NIBBLES = 2;  // 4 bits a pixel
 constexpr uint32_t ROWS_WITH_MASKS = 3;
 constexpr uint32_t ROWS_WITH_ALPHA_MASK = 6;

@@ -5,9 +5,9 @@
 
 namespace craft {
 
-constexpr float W = 5.0f;            // half-width of the body base
-constexpr float LENGTH = 40.0f;      // base to nose
-constexpr float TIP = 15.0f + W;     // the wings reach 15 beyond the body
+constexpr float W = 5.0f;         // half-width of the body base
+constexpr float LENGTH = 40.0f;   // base to nose
+constexpr float TIP = 15.0f + W;  // the wings reach 15 beyond the body
 
 // Eight triangles, P1 P2 P3 each. The body sides run counter-clockwise seen
 // from outside, the base from below, both wings from +z.

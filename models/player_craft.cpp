@@ -18,8 +18,8 @@ constexpr GLfloat WHITE[3] = {1, 1, 1};
 
 // One colour per vertex of craft::triangles, in the same order.
 const GLfloat* const vertexColours[8][3] = {
-    {BLACK, RED, MAGENTA},  {BLACK, RED, MAGENTA}, {RED, YELLOW, BLUE}, {RED, MAGENTA, YELLOW},
-    {WHITE, WHITE, BLUE},   {WHITE, BLUE, WHITE},  {RED, BLUE, GREEN},  {RED, GREEN, BLUE},
+    {BLACK, RED, MAGENTA}, {BLACK, RED, MAGENTA}, {RED, YELLOW, BLUE}, {RED, MAGENTA, YELLOW},
+    {WHITE, WHITE, BLUE},  {WHITE, BLUE, WHITE},  {RED, BLUE, GREEN},  {RED, GREEN, BLUE},
 };
 
 }  // namespace

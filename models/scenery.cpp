@@ -21,10 +21,10 @@ constexpr float HEIGHT = 100.0f;
 // Counter-clockwise seen from outside. The first face lists the apex last,
 // the others second, so the apex takes a different texture coordinate there.
 constexpr float pyramidFaces[4][3][3] = {
-    {{HALF_BASE, 0, HALF_BASE}, {HALF_BASE, 0, -HALF_BASE}, {0, HEIGHT, 0}},     // +x
-    {{-HALF_BASE, 0, -HALF_BASE}, {0, HEIGHT, 0}, {HALF_BASE, 0, -HALF_BASE}},   // -z
-    {{-HALF_BASE, 0, HALF_BASE}, {0, HEIGHT, 0}, {-HALF_BASE, 0, -HALF_BASE}},   // -x
-    {{HALF_BASE, 0, HALF_BASE}, {0, HEIGHT, 0}, {-HALF_BASE, 0, HALF_BASE}},     // +z
+    {{HALF_BASE, 0, HALF_BASE}, {HALF_BASE, 0, -HALF_BASE}, {0, HEIGHT, 0}},    // +x
+    {{-HALF_BASE, 0, -HALF_BASE}, {0, HEIGHT, 0}, {HALF_BASE, 0, -HALF_BASE}},  // -z
+    {{-HALF_BASE, 0, HALF_BASE}, {0, HEIGHT, 0}, {-HALF_BASE, 0, -HALF_BASE}},  // -x
+    {{HALF_BASE, 0, HALF_BASE}, {0, HEIGHT, 0}, {-HALF_BASE, 0, HALF_BASE}},    // +z
 };
 
 }  // namespace
@@ -43,9 +43,7 @@ void drawGrid() {
     glEnd();
 }
 
-void drawPyramid() {
-    drawTexturedTriangles(pyramidFaces, std::size(pyramidFaces));
-}
+void drawPyramid() { drawTexturedTriangles(pyramidFaces, std::size(pyramidFaces)); }
 
 void drawPyramids() {
     glEnable(GL_TEXTURE_2D);

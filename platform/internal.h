@@ -1,7 +1,10 @@
-// What the layer's services share among themselves: the objects behind the
-// Win32 handles and the few calls one service makes into another. Each
-// service keeps its own prefix: module_, window_, queue_, timer_, keyboard_,
-// menu_, gdi_, wgl_, overlay_, dialog_, ddraw_.
+// What the layer's files share among themselves: the objects behind the
+// Win32 handles and the few calls one file makes into another. Each file
+// keeps its own prefix: the Win32 services of win32/ (module_, window_,
+// queue_, timer_, keyboard_, menu_, gdi_, wgl_, dialog_, messageBox_,
+// ddraw_), the SDL back end of sdl/ (video_, events_, keymap_), the X11 back
+// end of x11/ (visuals_, desktopMode_, signals_, watcher_) and the UI of ui/
+// (overlay_, and menu_ and dialog_ for the menu bar and the dialog drawn).
 #pragma once
 
 #include "platform/resources.h"
@@ -10,6 +13,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,7 +53,15 @@ struct PlatformGLContext {
     int pixelFormat = 0;  // a context is only made current on a DC of its format
 };
 
-struct Dialog;
+struct Dialog {
+    const DialogResource* resource = nullptr;
+    DLGPROC proc = nullptr;
+    HWND host = nullptr;            // the window with the SDL window it is drawn in
+    HWND previousDialog = nullptr;  // what the host showed before this one
+    std::vector<HWND> controls;     // in template order, control i from resource->controls[i]
+    bool ended = false;
+    INT_PTR result = 0;
+};
 
 struct PlatformWindow {
     WNDPROC proc = nullptr;
@@ -65,8 +77,8 @@ struct PlatformWindow {
     bool invalid = false;  // has an update region
     bool destroying = false;
     PlatformDeviceContext dc;
-    Dialog* dialog = nullptr;     // set for a dialog window
-    HWND openDialog = nullptr;    // the modal dialog shown over this window
+    Dialog* dialog = nullptr;   // set for a dialog window
+    HWND openDialog = nullptr;  // the modal dialog shown over this window
 };
 
 // Whether a handle is one the service made and has not let go of yet: looked
@@ -77,20 +89,35 @@ bool handle_isLive(const std::vector<Handle>& live, Handle handle) {
     return handle && std::find(live.begin(), live.end(), handle) != live.end();
 }
 
-// ---- module.cpp ----
+// ---- win32/module.cpp ----
 HINSTANCE module_instance();
-void module_initVideo();  // SDL's video, once, with the layer's hints
 // Why a call failed, where the program cannot say it: one line on stderr,
 // after the program's name.
 void module_reportFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
 const char* module_displayName();  // the X display asked for, as DISPLAY names it
-// Says why no window could be made (stderr, and a box where the display is
-// there); flags are those SDL_CreateWindow refused.
-void module_reportNoWindow(const char* title, Uint32 flags);
 const MenuResource* module_findMenu(HINSTANCE instance, LPCSTR name);
 const DialogResource* module_findDialog(HINSTANCE instance, LPCSTR name);
 
-// ---- window.cpp ----
+// ---- sdl/video.cpp ----
+void video_init();  // SDL's video, once, with the layer's hints
+// Says why no window could be made (stderr, and a box where the display is
+// there); flags are those SDL_CreateWindow refused.
+void video_reportNoWindow(const char* title, Uint32 flags);
+
+// ---- sdl/events.cpp ----
+void events_pump();  // SDL's events to the windows, the keyboard and the overlay
+// Sleeps until an event can have arrived or the deadline; returns at once
+// when something is already waiting.
+void events_waitUntil(std::chrono::steady_clock::time_point deadline);
+
+// ---- sdl/keymap.cpp ----
+// The virtual-key code of an SDL key with Num Lock on or off; 0 for a key
+// the layer ignores.
+UINT keymap_virtualKey(SDL_Scancode scancode, SDL_Keycode keycode, bool numLock);
+
+// ---- win32/window.cpp ----
+// Moves the activation, as the X server's focus event does.
+void window_activate(HWND window);
 constexpr int MENU_BAR_HEIGHT = 19;  // font of 13 px and 3 px padding above and below
 bool window_isAlive(HWND window);
 HWND window_fromSDL(Uint32 windowId);
@@ -105,57 +132,76 @@ void window_dropFrame(HWND window);
 // Replaces the still-hidden SDL window by one on the given X visual.
 bool window_recreateOnVisual(HWND window, unsigned long visualId);
 
-// ---- queue.cpp ----
+// ---- win32/queue.cpp ----
 uint64_t queue_now();  // milliseconds of a monotonic clock (or the tests' clock)
-void queue_pumpEvents();
+using QueueClock = uint64_t (*)();
+void queue_setClock(QueueClock clock);  // null: the monotonic clock again
 void queue_postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void queue_forgetWindow(HWND window);
 
-// ---- timer.cpp ----
+// ---- win32/timer.cpp ----
 bool timer_take(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG* msg);
 uint64_t timer_nextDue();  // UINT64_MAX when no timer runs
 void timer_forgetWindow(HWND window);
 
-// ---- keyboard.cpp ----
-UINT keyboard_virtualKey(SDL_Scancode scancode, SDL_Keycode keycode, bool numLock);
+// ---- win32/keyboard.cpp ----
 void keyboard_handleEvent(const SDL_KeyboardEvent& event);
 
-// ---- menu.cpp ----
+// ---- win32/menu.cpp ----
 HMENU menu_fromResource(const MenuResource* resource);
 void menu_destroy(HMENU menu);
 void menu_choose(HWND window, UINT command);
+
+// ---- ui/menu_bar.cpp ----
 void menu_openFromKeyboard(HWND window);
-void menu_cancel(HWND window);  // the window lost the activation: its menu closes
+void menu_cancel(HWND window);   // the window lost the activation: its menu closes
 void menu_drawBar(HWND window);  // inside an ImGui frame
 
-// ---- gdi.cpp ----
+// ---- win32/gdi.cpp ----
 bool gdi_isLive(HDC dc);  // a described one, or the one of a live window
+// A device context over a described pixel format, with no window.
+HDC gdi_createDescribedDC(const PIXELFORMATDESCRIPTOR& description);
+void gdi_deleteDescribedDC(HDC dc);
 void gdi_unselectPalette(HPALETTE palette);
 
-// ---- wgl.cpp ----
+// ---- win32/wgl.cpp ----
 void wgl_windowGone(HWND window);
+// The layer's parts of the window (menu bar, dialog) into the back buffer,
+// with a context current on it; SwapBuffers draws them before it swaps.
+void wgl_drawLayerParts(HDC dc);
 
-// ---- overlay.cpp ----
+// ---- ui/overlay.cpp ----
 void overlay_processEvent(const SDL_Event& event);
 bool overlay_wantsKeyboard();
 void overlay_draw(HWND window);
 void overlay_forgetWindow(SDL_Window* window);
 void overlay_forgetContext(HGLRC context);  // before the context is deleted
 
-// ---- dialog.cpp ----
-void dialog_draw(HWND owner);  // inside an ImGui frame
+// ---- win32/dialog.cpp ----
+Dialog* dialog_of(HWND window);  // null for a window that is no live dialog
+bool dialog_isButton(const DialogControlResource& control, DWORD type);  // BS_ type
 bool dialog_handleKey(HWND dialog, UINT virtualKey);
 void dialog_forget(HWND dialog);
+HWND dialog_create(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
+void dialog_clickButton(HWND dialog, int id);  // what a click on the button does
+void dialog_clickClose(HWND dialog);           // and one on the close box
+bool dialog_ended(HWND dialog, INT_PTR* result);
 
-// ---- message_box.cpp ----
+// ---- ui/dialog_view.cpp ----
+void dialog_draw(HWND owner);  // inside an ImGui frame
+
+// ---- win32/message_box.cpp ----
 // While a box of the program's own is up, the focus it takes stays in the
 // program: the game's window is not deactivated away from the screen.
 bool messageBox_isShowing();
+// While a hook is set, a box asked for calls it instead of showing.
+using MessageBoxHook = int (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+void messageBox_setHook(MessageBoxHook hook);
 
-// ---- ddraw.cpp ----
+// ---- win32/ddraw.cpp ----
 void ddraw_windowGone(HWND window);
 
-// ---- reset.cpp: the layer back to its state at start (platform_testing::resetLayer) ----
+// ---- the layer back to its state at start, for the tests (testing.cpp) ----
 // Each service lets go of what it holds, at the end of its own file.
 void window_reset();   // destroys every window, dialogs and menus with them
 void wgl_reset();      // deletes every rendering context
@@ -170,12 +216,34 @@ void queue_reset();    // empties the queue, SDL's events and a pending quit inc
 void ddraw_restoreDesktopMode();
 bool ddraw_reapplyGameMode();
 
-// ---- signals.cpp ----
+// ---- x11/visuals.cpp ----
+// A pixel format of the display: one of its GL visuals, described.
+struct DisplayFormat {
+    PIXELFORMATDESCRIPTOR description;
+    unsigned long visualId;
+};
+// The display's formats, in the display's order, read once from the window's
+// X display; none while there is no X display to read them from.
+const std::vector<DisplayFormat>& visuals_formats(HWND window);
+// The X visual the window is on; false where the X server cannot tell.
+bool visuals_ofWindow(HWND window, unsigned long* visualId);
+
+// ---- x11/desktop_mode.cpp ----
+// The desktop's screen setting: recorded once, before the game's first mode
+// switch, with the signal handlers and the watcher armed to put it back.
+void desktopMode_record();
+// Puts it back where it is not in force; does nothing before it is recorded.
+void desktopMode_putBack();
+// Takes a full-screen window off the screen, so that SDL does not wait for
+// it to leave full screen as it goes.
+void desktopMode_withdraw(HWND window);
+
+// ---- x11/signals.cpp ----
 // Fatal signals and a lost X display call giveDesktopBack before the process
 // ends as it would have.
 void signals_arm(void (*giveDesktopBack)());
 
-// ---- desktop_watcher.cpp ----
+// ---- x11/desktop_watcher.cpp ----
 struct ScreenSetting;
 // Starts the process that gives the desktop its setting back after a game
 // that could not; false (said on stderr) where it cannot start.

@@ -43,9 +43,8 @@ void placeCamera() {
     double e = eyeOffset();
     // Only the eye rises with viewTilt; the look-at point stays at the
     // player's height, so a higher eye looks down more steeply.
-    gluLookAt(p.x, p.y + d * std::sin(p.viewTilt), p.z + e,
-              p.x + d * std::cos(p.heading), p.y, p.z - d * std::sin(p.heading),
-              0.0, 1.0, 0.0);
+    gluLookAt(p.x, p.y + d * std::sin(p.viewTilt), p.z + e, p.x + d * std::cos(p.heading), p.y,
+              p.z - d * std::sin(p.heading), 0.0, 1.0, 0.0);
 }
 
 }  // namespace

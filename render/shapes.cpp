@@ -43,8 +43,8 @@ constexpr double INV_PHI = 0.6180339887498949;  // 1 / phi
 constexpr double DODECAHEDRON_SCALE = 0.5780346820809249;
 
 const double dodecahedronCorners[20][3] = {
-    {-1, -1, -1}, {-1, -1, 1}, {-1, 1, -1}, {-1, 1, 1},
-    {1, -1, -1}, {1, -1, 1}, {1, 1, -1}, {1, 1, 1},
+    {-1, -1, -1},        {-1, -1, 1},        {-1, 1, -1},        {-1, 1, 1},
+    {1, -1, -1},         {1, -1, 1},         {1, 1, -1},         {1, 1, 1},
     {0, -PHI, -INV_PHI}, {0, -PHI, INV_PHI}, {0, PHI, -INV_PHI}, {0, PHI, INV_PHI},
     {-INV_PHI, 0, -PHI}, {-INV_PHI, 0, PHI}, {INV_PHI, 0, -PHI}, {INV_PHI, 0, PHI},
     {-PHI, -INV_PHI, 0}, {-PHI, INV_PHI, 0}, {PHI, -INV_PHI, 0}, {PHI, INV_PHI, 0},
@@ -52,7 +52,7 @@ const double dodecahedronCorners[20][3] = {
 
 // Each pentagon's corners in order, counter-clockwise seen from outside.
 const int dodecahedronFaces[12][5] = {
-    {4, 8, 0, 12, 14}, {1, 16, 0, 8, 9}, {2, 12, 0, 16, 17}, {15, 13, 1, 9, 5},
+    {4, 8, 0, 12, 14},  {1, 16, 0, 8, 9},   {2, 12, 0, 16, 17}, {15, 13, 1, 9, 5},
     {11, 10, 2, 17, 3}, {17, 16, 1, 13, 3}, {14, 12, 2, 10, 6}, {9, 8, 4, 18, 5},
     {19, 18, 4, 14, 6}, {7, 11, 3, 13, 15}, {7, 19, 6, 10, 11}, {7, 15, 5, 18, 19},
 };
@@ -82,7 +82,7 @@ void emitBox(double width, double height, double depth) {
     double x = width / 2, y = height / 2, z = depth / 2;
     const double corners[8][3] = {
         {-x, -y, -z}, {-x, -y, z}, {-x, y, z}, {-x, y, -z},
-        {x, -y, -z}, {x, -y, z}, {x, y, z}, {x, y, -z},
+        {x, -y, -z},  {x, -y, z},  {x, y, z},  {x, y, -z},
     };
     // Faces -x, +y, +x, -y, +z, -z, each counter-clockwise seen from outside.
     const int faces[6][4] = {

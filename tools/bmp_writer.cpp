@@ -14,9 +14,7 @@ const uint32_t HEADER_BYTES = 14 + 40;
 
 }  // namespace
 
-int64_t bmpRowBytes(const BmpFields& f) {
-    return (int64_t(f.bitCount) * f.width + 31) / 32 * 4;
-}
+int64_t bmpRowBytes(const BmpFields& f) { return (int64_t(f.bitCount) * f.width + 31) / 32 * 4; }
 
 std::vector<uint8_t> bmpBytes(const BmpFields& f) {
     std::vector<uint8_t> pixels = f.pixels;

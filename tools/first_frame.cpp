@@ -4,7 +4,9 @@
 // commands as soon as the game runs and saves that frame instead.
 //   quorvax_first_frame OUT.ppm [FRAME [COMMAND...]]
 // Run it in the folder that holds the textures.
-#include "platform/testing.h"
+#include "app/resource_tables.h"
+#include "platform/observe.h"
+#include "platform/program.h"
 #include "platform/win32.h"
 
 #include <GL/gl.h>
@@ -78,9 +80,10 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
         commands.push_back(static_cast<WPARAM>(std::atol(argv[i])));
     }
-    platform_testing::setDispatchObserver(chooseCommands);
-    platform_testing::setSwapObserver(saveFrame);
+    platform_observe::setDispatchObserver(chooseCommands);
+    platform_observe::setSwapObserver(saveFrame);
     char noArguments[] = "";
+    platform_setResources(gameResources);
     WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOWDEFAULT);
     if (!saved) {
         std::fprintf(stderr, "%s: no frame was saved\n", argv[0]);

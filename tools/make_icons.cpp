@@ -54,7 +54,8 @@ std::vector<unsigned char> shrink(const std::vector<unsigned char>& big, int siz
             unsigned sum[4] = {0, 0, 0, 0};
             for (int dy = 0; dy < OVERSAMPLING; ++dy) {
                 for (int dx = 0; dx < OVERSAMPLING; ++dx) {
-                    size_t at = 4 * (size_t(y * OVERSAMPLING + dy) * bigSide + x * OVERSAMPLING + dx);
+                    size_t at =
+                        4 * (size_t(y * OVERSAMPLING + dy) * bigSide + x * OVERSAMPLING + dx);
                     for (int c = 0; c < 4; ++c) {
                         sum[c] += big[at + c];
                     }
@@ -63,7 +64,8 @@ std::vector<unsigned char> shrink(const std::vector<unsigned char>& big, int siz
             unsigned char* out = &icon[4 * (size_t(size - 1 - y) * size + x)];
             out[3] = static_cast<unsigned char>(sum[3] / (OVERSAMPLING * OVERSAMPLING));
             for (int c = 0; c < 3; ++c) {
-                out[c] = sum[3] ? static_cast<unsigned char>((sum[c] * 255 + sum[3] / 2) / sum[3]) : 0;
+                out[c] =
+                    sum[3] ? static_cast<unsigned char>((sum[c] * 255 + sum[3] / 2) / sum[3]) : 0;
             }
         }
     }

@@ -28,9 +28,7 @@ uint32_t hash(uint32_t x, uint32_t y, uint32_t seed) {
     return h;
 }
 
-double unitHash(uint32_t x, uint32_t y, uint32_t seed) {
-    return hash(x, y, seed) / 4294967295.0;
-}
+double unitHash(uint32_t x, uint32_t y, uint32_t seed) { return hash(x, y, seed) / 4294967295.0; }
 
 // Value noise in [0, 1] on a lattice of `cells` cells that wraps around.
 double valueNoise(double x, double y, int cells, uint32_t seed) {
@@ -42,7 +40,8 @@ double valueNoise(double x, double y, int cells, uint32_t seed) {
     double sx = fx * fx * (3 - 2 * fx);
     double sy = fy * fy * (3 - 2 * fy);
     auto at = [&](int i, int j) {
-        return unitHash(uint32_t(((i % cells) + cells) % cells), uint32_t(((j % cells) + cells) % cells), seed);
+        return unitHash(uint32_t(((i % cells) + cells) % cells),
+                        uint32_t(((j % cells) + cells) % cells), seed);
     };
     double top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
     double bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
@@ -107,7 +106,8 @@ Image makeRed() {
             double speckle = unitHash(uint32_t(x), uint32_t(y), 5) - 0.5;
             // Distance to the nearest joint, for the mortar and a soft bevel;
             // fine noise chips the block edges.
-            int edge = std::min(std::min(inX, blockWidth - 1 - inX), std::min(inY, blockHeight - 1 - inY));
+            int edge =
+                std::min(std::min(inX, blockWidth - 1 - inX), std::min(inY, blockHeight - 1 - inY));
             if (edge + 1.5 * (wear - 0.5) < joint) {
                 double m = 170 + 40 * (grain - 0.5) + 14 * speckle;
                 setPixel(image, x, y, m + 12, m, m - 18);
@@ -118,7 +118,8 @@ Image makeRed() {
             double strata = 0.5 + 0.5 * std::sin(TWO_PI * (6 * v + 0.6 * fbm(u, v, 4, 3, 23)));
             double bevel = edge < joint + 2 ? 0.82 + 0.09 * (edge - joint) : 1.0;
             double pit = unitHash(uint32_t(x), uint32_t(y), 9) > 0.985 ? 0.8 : 1.0;
-            double shade = pit * tone * bevel * (0.72 + 0.4 * grain + 0.1 * strata) + 0.12 * speckle;
+            double shade =
+                pit * tone * bevel * (0.72 + 0.4 * grain + 0.1 * strata) + 0.12 * speckle;
             setPixel(image, x, y, 178 * shade, 72 * shade + 10 * strata, 50 * shade);
         }
     }
@@ -138,14 +139,12 @@ Image makeMarble() {
             // Whole periods along both axes keep the wave seamless.
             double wave = std::sin(TWO_PI * (u + v + 1.6 * turbulence));
             double vein = std::pow(1 - std::fabs(wave), 5);
-            double fine = std::pow(1 - std::fabs(std::sin(TWO_PI * (3 * v - u + 1.5 * fbm(u, v, 4, 3, 57)))), 12);
+            double fine = std::pow(
+                1 - std::fabs(std::sin(TWO_PI * (3 * v - u + 1.5 * fbm(u, v, 4, 3, 57)))), 12);
             double cloud = fbm(u, v, 4, 4, 73);
             double base = 226 + 36 * (cloud - 0.5);
             double dark = 0.7 * vein + 0.35 * fine;
-            setPixel(image, x, y,
-                     base - dark * 150 + 4,
-                     base - dark * 136 + 2,
-                     base - dark * 124);
+            setPixel(image, x, y, base - dark * 150 + 4, base - dark * 136 + 2, base - dark * 124);
         }
     }
     return image;
@@ -165,7 +164,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string dir = argv[1];
-    if (!writeBitmap(dir + "/red.bmp", makeRed()) || !writeBitmap(dir + "/marble.bmp", makeMarble())) {
+    if (!writeBitmap(dir + "/red.bmp", makeRed()) ||
+        !writeBitmap(dir + "/marble.bmp", makeMarble())) {
         std::fprintf(stderr, "make_textures: cannot write into %s\n", dir.c_str());
         return 1;
     }

@@ -7,8 +7,10 @@
 //   quorvax_measure [SECONDS]          (in the folder that holds the textures)
 // Each figure comes from a process of its own, started by this one: the game
 // in this same program (--game SECONDS), and quorvax_minimal_gl beside it.
+#include "app/resource_tables.h"
 #include "app/resources.h"
-#include "platform/testing.h"
+#include "platform/observe.h"
+#include "platform/program.h"
 #include "platform/win32.h"
 
 #include <X11/Xlib.h>
@@ -98,7 +100,7 @@ void chooseExit(HWND window) {
     exitChosen = true;
     std::printf("exit_chosen_ns %lld\n", static_cast<long long>(nowNs()));
     std::fflush(stdout);
-    platform_testing::chooseMenuItem(window, CMD_EXIT);
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(CMD_EXIT, 0), 0);  // as the menu item does
 }
 
 void reportRun() {
@@ -164,9 +166,10 @@ void watchSwap(HDC) {
 
 int runGame(double seconds) {
     measureSeconds = seconds;
-    platform_testing::setDispatchObserver(watchDispatch);
-    platform_testing::setSwapObserver(watchSwap);
+    platform_observe::setDispatchObserver(watchDispatch);
+    platform_observe::setSwapObserver(watchSwap);
     char noArguments[] = "";
+    platform_setResources(gameResources);
     int result = WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOWDEFAULT);
     std::fflush(stdout);
     return result;
@@ -286,9 +289,7 @@ Figures measure(const std::string& self, const std::string& minimal, double seco
     if (!running["exit_ms"].empty()) {
         exits.push_back(running["exit_ms"][0]);
     }
-    auto first = [&](const char* name) {
-        return running[name].empty() ? 0.0 : running[name][0];
-    };
+    auto first = [&](const char* name) { return running[name].empty() ? 0.0 : running[name][0]; };
     return Figures{first("cpu_percent"),
                    first("ticks_per_s"),
                    first("frames_per_s"),

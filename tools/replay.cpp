@@ -12,6 +12,10 @@
 // or slow the machine: the frames depend on the script alone.
 #include "app/resources.h"
 #include "platform/win32.h"
+#ifndef _WIN32
+#include "app/resource_tables.h"
+#include "platform/program.h"
+#endif
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -318,6 +322,9 @@ int main(int argc, char** argv) {
     // game's own, so the replay takes the clock before the first tick.
     replayTimer = SetTimer(nullptr, 0, 10, step);
     char noArguments[] = "";
+#ifndef _WIN32
+    platform_setResources(gameResources);  // Windows links them into the program
+#endif
     int result = WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOWDEFAULT);
     if (next != script.size()) {
         fail("the game ended before the script did");

@@ -2,7 +2,7 @@
 // script, from the same tables that the Linux layer reads, so the Windows
 // build never keeps a second copy of them.
 //   quorvax_resource_script > quorvax.rc
-#include "platform/resources.h"
+#include "app/resource_tables.h"
 
 #include <cstdio>
 #include <string>
@@ -59,11 +59,11 @@ void printDialog(const DialogResource& dialog) {
 
 int main() {
     std::printf("// Made at build time from the program's resource tables; not kept by hand.\n\n");
-    for (int i = 0; i < moduleResources.menuCount; ++i) {
-        printMenu(moduleResources.menus[i]);
+    for (int i = 0; i < gameResources.menuCount; ++i) {
+        printMenu(gameResources.menus[i]);
     }
-    for (int i = 0; i < moduleResources.dialogCount; ++i) {
-        printDialog(moduleResources.dialogs[i]);
+    for (int i = 0; i < gameResources.dialogCount; ++i) {
+        printDialog(gameResources.dialogs[i]);
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -5,7 +5,9 @@
 // The ticks are counted over the given time from the first timer message
 // after the last box was closed, so the time a box stands waiting for OK
 // does not count; after that time the window is closed as by its close box.
-#include "platform/testing.h"
+#include "app/resource_tables.h"
+#include "platform/observe.h"
+#include "platform/program.h"
 #include "platform/win32.h"
 
 #include <sys/resource.h>
@@ -29,15 +31,13 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-int showAndCountBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+// A box holds the game up while it is shown: the ticks are counted again
+// from the first one after it.
+void countBox(HWND, LPCSTR text, LPCSTR, UINT) {
     ++boxes;
     std::printf("box %d: %s\n", boxes, text ? text : "");
     std::fflush(stdout);
-    platform_testing::setMessageBoxHook(nullptr);
-    int result = MessageBoxA(owner, text, caption, type);
-    platform_testing::setMessageBoxHook(showAndCountBox);
-    counting = false;  // start again once the game runs on
-    return result;
+    counting = false;
 }
 
 void watchDispatch(const MSG& message) {
@@ -65,9 +65,10 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         countSeconds = std::atof(argv[1]);
     }
-    platform_testing::setMessageBoxHook(showAndCountBox);
-    platform_testing::setDispatchObserver(watchDispatch);
+    platform_observe::setMessageBoxObserver(countBox);
+    platform_observe::setDispatchObserver(watchDispatch);
     char noArguments[] = "";
+    platform_setResources(gameResources);
     int result = WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOWDEFAULT);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -30,17 +30,11 @@ int random15() {
     return static_cast<int>((randomState >> 16) & 0x7fff);
 }
 
-double randomCoord() {
-    return random15() / 32767.0 * 2000.0 - 1000.0;
-}
+double randomCoord() { return random15() / 32767.0 * 2000.0 - 1000.0; }
 
-bool initPlayer() {
-    return initObject(&player[0], 0, 5, 0, 15, 1, 270, 0, 180, PI / 2);
-}
+bool initPlayer() { return initObject(&player[0], 0, 5, 0, 15, 1, 270, 0, 180, PI / 2); }
 
-bool initEnemy() {
-    return initObject(&enemy[0], 0, 50, -999, 5, 1, 270, 0, 180, 0);
-}
+bool initEnemy() { return initObject(&enemy[0], 0, 50, -999, 5, 1, 270, 0, 180, 0); }
 
 bool initShots() {
     for (GameObject& shot : shots) {

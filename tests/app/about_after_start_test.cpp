@@ -3,6 +3,7 @@
 // went through SwapBuffers, which draws the menu bar and, while it is open,
 // the dialog over the game: an OpenGL error left behind by that drawing would
 // show up in the dialog's error lines.
+#include "platform/observe.h"
 #include "tests/app/game_window_test.h"
 
 #include <GL/glu.h>
@@ -82,14 +83,14 @@ protected:
         swaps = 0;
         GameWindowTest::SetUp();
         gameWindow = window;
-        platform_testing::setSwapObserver(countSwap);
-        platform_testing::setDispatchObserver(watchModalLoop);
+        platform_observe::setSwapObserver(countSwap);
+        platform_observe::setDispatchObserver(watchModalLoop);
         UpdateWindow(gameWindow);
     }
 
     void TearDown() override {
-        platform_testing::setDispatchObserver(nullptr);
-        platform_testing::setSwapObserver(nullptr);
+        platform_observe::setDispatchObserver(nullptr);
+        platform_observe::setSwapObserver(nullptr);
         GameWindowTest::TearDown();
     }
 

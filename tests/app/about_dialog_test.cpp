@@ -47,7 +47,9 @@ protected:
         return text;
     }
 
-    static std::string noError() { return reinterpret_cast<const char*>(gluErrorString(GL_NO_ERROR)); }
+    static std::string noError() {
+        return reinterpret_cast<const char*>(gluErrorString(GL_NO_ERROR));
+    }
 
     HWND owner = nullptr;
 };
@@ -110,7 +112,8 @@ TEST_F(AboutDialog, OkAndTheCloseBoxEndItWithOneButCancelDoesNot) {
         HWND dialog = open();
         EXPECT_EQ(aboutDialogProc(dialog, c.message, c.wParam, 0), FALSE);
         INT_PTR result = 0;
-        EXPECT_EQ(platform_testing::dialogEnded(dialog, &result), c.ends) << c.message << " " << c.wParam;
+        EXPECT_EQ(platform_testing::dialogEnded(dialog, &result), c.ends)
+            << c.message << " " << c.wParam;
         if (c.ends) {
             EXPECT_EQ(result, 1);
         }

@@ -46,7 +46,6 @@ protected:
         action();
         return repaintPending();
     }
-
 };
 
 constexpr double TWO_PI = 6.2831854820251465;
@@ -58,8 +57,8 @@ TEST_F(MainWindowTest, CreateMakesTheContextCurrentAndStartsWithEveryToggleOff) 
     EXPECT_EQ(windowPalette, nullptr) << "a true-colour display needs no palette";
     HMENU menu = GetMenu(window);
     ASSERT_NE(menu, nullptr);
-    for (UINT command : {CMD_Z_BUFFER, CMD_CULL_BACK, CMD_OUTLINE_BACK, CMD_FAR_VIEW, CMD_CLOSE_VIEW,
-                         CMD_VIEW_3D}) {
+    for (UINT command : {CMD_Z_BUFFER, CMD_CULL_BACK, CMD_OUTLINE_BACK, CMD_FAR_VIEW,
+                         CMD_CLOSE_VIEW, CMD_VIEW_3D}) {
         EXPECT_EQ(GetMenuState(menu, command, MF_BYCOMMAND) & MF_CHECKED, 0u) << command;
     }
     EXPECT_EQ(zBuffer + cullBack + outlineBack + farView + closeView + view3d + shiftHeld, 0);
@@ -87,7 +86,8 @@ struct KeyCase {
 TEST_F(MainWindowTest, KeysChangeThePlayerAndAskForARepaint) {
     const KeyCase cases[] = {
         {"left turns and wraps past two pi to zero", VK_LEFT, false,
-         [](GameObject& p) { p.heading = 6.2; }, [](const GameObject& p) { EXPECT_EQ(p.heading, 0.0); }},
+         [](GameObject& p) { p.heading = 6.2; },
+         [](const GameObject& p) { EXPECT_EQ(p.heading, 0.0); }},
         {"right from zero wraps to two pi", VK_RIGHT, false, [](GameObject& p) { p.heading = 0.0; },
          [](const GameObject& p) { EXPECT_EQ(p.heading, TWO_PI); }},
         {"left turns by pi/30", VK_LEFT, false, [](GameObject& p) { p.heading = 1.0; },
@@ -104,7 +104,8 @@ TEST_F(MainWindowTest, KeysChangeThePlayerAndAskForARepaint) {
          [](GameObject& p) { p.viewTilt = 1.0; },
          [](const GameObject& p) { EXPECT_EQ(p.viewTilt, 1.0 + TILT_STEP); }},
         {"keypad 7 wraps past two pi to zero", VK_NUMPAD7, false,
-         [](GameObject& p) { p.viewTilt = 6.27; }, [](const GameObject& p) { EXPECT_EQ(p.viewTilt, 0.0); }},
+         [](GameObject& p) { p.viewTilt = 6.27; },
+         [](const GameObject& p) { EXPECT_EQ(p.viewTilt, 0.0); }},
         {"keypad 1 wraps below zero to two pi", VK_NUMPAD1, false,
          [](GameObject& p) { p.viewTilt = 0.01; },
          [](const GameObject& p) { EXPECT_EQ(p.viewTilt, TWO_PI); }},
@@ -164,16 +165,17 @@ TEST_F(MainWindowTest, MenuCommandsToggleTheirCheckMarkAndAskForARepaint) {
     struct {
         UINT command;
         int* value;
-    } toggles[] = {{CMD_Z_BUFFER, &zBuffer},     {CMD_CULL_BACK, &cullBack},
+    } toggles[] = {{CMD_Z_BUFFER, &zBuffer},         {CMD_CULL_BACK, &cullBack},
                    {CMD_OUTLINE_BACK, &outlineBack}, {CMD_FAR_VIEW, &farView},
-                   {CMD_CLOSE_VIEW, &closeView}, {CMD_VIEW_3D, &view3d}};
+                   {CMD_CLOSE_VIEW, &closeView},     {CMD_VIEW_3D, &view3d}};
     HMENU menu = GetMenu(window);
     for (auto& t : toggles) {
         SCOPED_TRACE(t.command);
         for (int expected : {1, 0}) {
             EXPECT_TRUE(asksForRepaint([&] { EXPECT_EQ(send(WM_COMMAND, t.command), 0); }));
             EXPECT_EQ(*t.value, expected);
-            EXPECT_EQ((GetMenuState(menu, t.command, MF_BYCOMMAND) & MF_CHECKED) != 0, expected == 1);
+            EXPECT_EQ((GetMenuState(menu, t.command, MF_BYCOMMAND) & MF_CHECKED) != 0,
+                      expected == 1);
         }
     }
     EXPECT_FALSE(asksForRepaint([&] { EXPECT_EQ(send(WM_COMMAND, 40099), 0); }));

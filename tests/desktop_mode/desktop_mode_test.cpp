@@ -39,8 +39,8 @@ TEST(DesktopMode, GivenBackAndTakenAgainAsOftenAsAsked) {
     windowClass.lpfnWndProc = plainProc;
     windowClass.lpszClassName = "DesktopModeTest";
     ASSERT_NE(RegisterClassA(&windowClass), 0);
-    HWND window = CreateWindowExA(0, "DesktopModeTest", "test", WS_POPUP, 0, 0, 640, 480,
-                                  nullptr, nullptr, nullptr, nullptr);
+    HWND window = CreateWindowExA(0, "DesktopModeTest", "test", WS_POPUP, 0, 0, 640, 480, nullptr,
+                                  nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     ShowWindow(window, SW_SHOW);
 

@@ -1,6 +1,6 @@
 #include "image/image.h"
-#include "tools/bmp_writer.h"
 #include "tests/support/gl_context.h"
+#include "tools/bmp_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -72,9 +72,11 @@ TEST(LoadBitmapFile, ReadsTheInfoBlockAndThePixelData) {
         {"2x2 rows padded to 8", bmpBytes(fields(2, 2)), 16},
         {"64x64", bmpBytes(fields(64, 64)), 12288},
         {"top-down rows use the absolute height", bmpBytes(fields(2, -2)), 16},
-        {"colour table stays in the info block", bmpBytes(withTable(withBits(fields(4, 4), 8), 16)), 16},
+        {"colour table stays in the info block", bmpBytes(withTable(withBits(fields(4, 4), 8), 16)),
+         16},
         {"nonzero size image sets the length", bmpBytes(withSizeImage(fields(2, 2), 20, 24)), 20},
-        {"run-length, shorter than its rows", bmpBytes(withSizeImage(withBits(fields(4, 4), 8, 1), 16, 16)), 16},
+        {"run-length, shorter than its rows",
+         bmpBytes(withSizeImage(withBits(fields(4, 4), 8, 1), 16, 16)), 16},
         {"16x1", bmpBytes(fields(16, 1)), 48},
         {"widest side", bmpBytes(fields(16384, 1)), 49152},
     };
@@ -119,7 +121,8 @@ TEST(LoadBitmapFile, RejectsUnsafeFilesAndClosesThem) {
         {"too wide", bmpBytes(withSizeImage(fields(16385, 1), 16, 16))},
         {"too high, top-down", bmpBytes(withSizeImage(fields(1, -16385), 16, 16))},
         {"height that has no absolute value", bmpBytes(withSizeImage(fields(1, INT_MIN), 16, 16))},
-        {"overflowing sides", bmpBytes(withSizeImage(withBits(fields(INT_MAX, INT_MAX), 32), 16, 16))},
+        {"overflowing sides",
+         bmpBytes(withSizeImage(withBits(fields(INT_MAX, INT_MAX), 32), 16, 16))},
         {"24-bit size image shorter than its rows", bmpBytes(withSizeImage(fields(2, 2), 15, 15))},
     };
     ScopedWorkingDirectory dir;

@@ -53,13 +53,15 @@ enum Kind { BYTES, PIPE, FULL_PIPE, FOLDER, DEVICE };
 struct Case {
     const char* name;
     std::vector<uint8_t> file;
-    bool read;        // loadBitmapFile gives pixels
-    int texture;      // what loadTexture gives
+    bool read;    // loadBitmapFile gives pixels
+    int texture;  // what loadTexture gives
     Kind kind = BYTES;
 };
 
 // One side, the other 1: a row that becomes a 1D texture.
-std::vector<uint8_t> row(int32_t width) { return withPixels(image(width, 1), size_t(bmpRowBytes(image(width, 1)))); }
+std::vector<uint8_t> row(int32_t width) {
+    return withPixels(image(width, 1), size_t(bmpRowBytes(image(width, 1))));
+}
 
 class BoundedLoad : public GLContextTest {
 protected:
@@ -109,7 +111,8 @@ TEST_F(BoundedLoad, RefusesWhatCannotBeTrustedAndStaysWithinTheBudget) {
     const int32_t longest = maxSide < 16384 ? maxSide : 16384;
     const Case cases[] = {
         {"not a file: a named pipe nobody writes to", {}, false, -1, PIPE},
-        {"not a file: a named pipe holding a whole bitmap", bmpBytes(image(2, 2)), false, -1, FULL_PIPE},
+        {"not a file: a named pipe holding a whole bitmap", bmpBytes(image(2, 2)), false, -1,
+         FULL_PIPE},
         {"not a file: a folder", {}, false, -1, FOLDER},
         {"not a file: a device", {}, false, -1, DEVICE},
         {"1-bit 16384x16384 over 1 byte", withPixels(image(16384, 16384, 1), 1), false, -1},
@@ -126,8 +129,10 @@ TEST_F(BoundedLoad, RefusesWhatCannotBeTrustedAndStaysWithinTheBudget) {
         {"24-bit 2x2, rows one byte short", withPixels(image(2, 2), 15), false, -1},
         {"24-bit 2x2, rows whole", withPixels(image(2, 2), 16), true, 0},
         // Runs of at most 255 pixels in 2 bytes, and 2 bytes to end each row.
-        {"8-bit runs 16384x16384 over 10 bytes", withPixels(image(16384, 16384, 8, 1), 10), false, -1},
-        {"8-bit runs 4x4, one byte short of a run a row", withPixels(image(4, 4, 8, 1), 15), false, -1},
+        {"8-bit runs 16384x16384 over 10 bytes", withPixels(image(16384, 16384, 8, 1), 10), false,
+         -1},
+        {"8-bit runs 4x4, one byte short of a run a row", withPixels(image(4, 4, 8, 1), 15), false,
+         -1},
         {"8-bit runs 4x4, a run a row", withPixels(image(4, 4, 8, 1), 16), true, 0},
         {"8-bit runs 256x2, one run a row too few", withPixels(image(256, 2, 8, 1), 11), false, -1},
         {"8-bit runs 256x2, two runs a row", withPixels(image(256, 2, 8, 1), 12), true, 0},

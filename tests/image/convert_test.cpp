@@ -32,12 +32,10 @@ std::vector<unsigned char> convert(const BitmapInfoBlock& info, const unsigned c
 TEST(ConvertToRgb, ReversesEachTripleAndZeroesTheRowFill) {
     // Two rows of two pixels; the file's fill bytes are deliberately not 0.
     const unsigned char pixels[16] = {
-        1, 2, 3, 4, 5, 6, 0xEE, 0xEE,
-        7, 8, 9, 10, 11, 12, 0xEE, 0xEE,
+        1, 2, 3, 4, 5, 6, 0xEE, 0xEE, 7, 8, 9, 10, 11, 12, 0xEE, 0xEE,
     };
     const std::vector<unsigned char> expected = {
-        3, 2, 1, 6, 5, 4, 0, 0,
-        9, 8, 7, 12, 11, 10, 0, 0,
+        3, 2, 1, 6, 5, 4, 0, 0, 9, 8, 7, 12, 11, 10, 0, 0,
     };
     EXPECT_EQ(convert(header(2, 2, 24, BI_RGB), pixels, 16), expected);
 }

@@ -11,9 +11,7 @@ namespace {
 
 class GameTextures : public GLContextTest {};
 
-bool powerOfTwo(int32_t n) {
-    return n > 0 && (n & (n - 1)) == 0;
-}
+bool powerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
 
 TEST_F(GameTextures, AreBottomUp24BitSquaresThatOpenGLAccepts) {
     const struct {

@@ -31,8 +31,8 @@ INT_PTR CALLBACK testDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 }
 
 INT_PTR runDialog() {
-    return DialogBoxParamA(module_instance(), MAKEINTRESOURCEA(TEST_DIALOG), owner,
-                           testDialogProc, 77);
+    return DialogBoxParamA(module_instance(), MAKEINTRESOURCEA(TEST_DIALOG), owner, testDialogProc,
+                           77);
 }
 
 class DialogTest : public LayerTest {
@@ -103,17 +103,18 @@ TEST_F(DialogTest, TheModalLoopKeepsDispatchingTheOwnersMessages) {
         SetTimer(dialog, 4, 10, nullptr);  // due with the owner's, but set after it
         setTestClock(5020);
     };
-    INT_PTR result = DialogBoxParamA(module_instance(), MAKEINTRESOURCEA(TEST_DIALOG), owner,
-                                     [](HWND dialog, UINT message, WPARAM, LPARAM lParam) -> INT_PTR {
-                                         if (message == WM_INITDIALOG && lParam == 77) {
-                                             onInit(dialog);
-                                         }
-                                         if (message == WM_TIMER) {
-                                             EndDialog(dialog, 1);
-                                         }
-                                         return FALSE;
-                                     },
-                                     77);
+    INT_PTR result = DialogBoxParamA(
+        module_instance(), MAKEINTRESOURCEA(TEST_DIALOG), owner,
+        [](HWND dialog, UINT message, WPARAM, LPARAM lParam) -> INT_PTR {
+            if (message == WM_INITDIALOG && lParam == 77) {
+                onInit(dialog);
+            }
+            if (message == WM_TIMER) {
+                EndDialog(dialog, 1);
+            }
+            return FALSE;
+        },
+        77);
     EXPECT_EQ(result, 1);
     std::vector<UINT> ownerGot;
     for (const Received& r : received) {

@@ -120,9 +120,9 @@ TEST_F(PixelFormat, AreTheDisplaysVisualsInOrder) {
         EXPECT_EQ(got.iPixelType, rgba ? PFD_TYPE_RGBA : PFD_TYPE_COLORINDEX);
         EXPECT_EQ((got.dwFlags & PFD_DOUBLEBUFFER) != 0, get(GLX_DOUBLEBUFFER) != 0);
         EXPECT_EQ((got.dwFlags & PFD_STEREO) != 0, get(GLX_STEREO) != 0);
-        EXPECT_EQ(got.cColorBits, rgba ? get(GLX_RED_SIZE) + get(GLX_GREEN_SIZE) +
-                                             get(GLX_BLUE_SIZE)
-                                       : get(GLX_BUFFER_SIZE));
+        EXPECT_EQ(got.cColorBits, rgba
+                                      ? get(GLX_RED_SIZE) + get(GLX_GREEN_SIZE) + get(GLX_BLUE_SIZE)
+                                      : get(GLX_BUFFER_SIZE));
         EXPECT_EQ(got.cAlphaBits, get(GLX_ALPHA_SIZE));
         EXPECT_EQ(got.cDepthBits, get(GLX_DEPTH_SIZE));
         EXPECT_EQ(got.cStencilBits, get(GLX_STENCIL_SIZE));

@@ -1,5 +1,7 @@
 #include "tests/platform/platform_test.h"
 
+#include "platform/program.h"
+
 std::vector<Received> received;
 
 namespace {
@@ -33,7 +35,15 @@ LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
-const ModuleResources moduleResources = {menus, 1, dialogs, 1};
+const ModuleResources testResources = {menus, 1, dialogs, 1};
+
+// The test program's templates, handed to the layer before the first case,
+// as a program's main does.
+class ResourcesHandedOver : public ::testing::Environment {
+    void SetUp() override { platform_setResources(testResources); }
+};
+const ::testing::Environment* const resourcesHandedOver =
+    ::testing::AddGlobalTestEnvironment(new ResourcesHandedOver);
 
 void setTestClock(uint64_t ms) {
     testNow = ms;
@@ -54,9 +64,9 @@ HWND createTestWindow(bool withMenu) {
         windowClass.lpszMenuName = nullptr;
         EXPECT_NE(RegisterClassA(&windowClass), 0);
     }
-    HWND window = CreateWindowExA(0, withMenu ? "TestWithMenu" : "TestPlain", "test",
-                                  WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr,
-                                  module_instance(), nullptr);
+    HWND window =
+        CreateWindowExA(0, withMenu ? "TestWithMenu" : "TestPlain", "test", WS_OVERLAPPEDWINDOW, 0,
+                        0, 640, 480, nullptr, nullptr, module_instance(), nullptr);
     EXPECT_NE(window, nullptr) << SDL_GetError();
     ShowWindow(window, SW_SHOW);
     return window;

@@ -3,7 +3,7 @@
 // GoogleTest before Xlib, whose None and Bool macros would rename its own.
 #include <gtest/gtest.h>
 
-#include "platform/x11_display_mode.h"
+#include "platform/x11/display_mode.h"
 
 #include <string>
 
@@ -39,9 +39,9 @@ TEST(ScreenSettingText, ReadsBackWhatWasWrittenAndNothingCutShort) {
     for (size_t cut = 0; cut < text.size() - 1; ++cut) {
         EXPECT_FALSE(x11mode_fromText(text.substr(0, cut), &read)) << "cut at " << cut;
     }
-    for (const char* garbled : {"screen 0 768 1 1\nend\n", "screen 1024 768 1 1\ncrtc 1 2\nend\n",
-                                "screen 1024 768 1 1\ncrtc 1 2 0 0 1 3 5\nend\n",
-                                "mode 1024 768\nend\n"}) {
+    for (const char* garbled :
+         {"screen 0 768 1 1\nend\n", "screen 1024 768 1 1\ncrtc 1 2\nend\n",
+          "screen 1024 768 1 1\ncrtc 1 2 0 0 1 3 5\nend\n", "mode 1024 768\nend\n"}) {
         EXPECT_FALSE(x11mode_fromText(garbled, &read)) << garbled;
     }
 }

@@ -1,6 +1,5 @@
 #include "tests/render/feedback.h"
 
-
 namespace {
 
 constexpr int VERTEX_FLOATS = 12;  // GL_4D_COLOR_TEXTURE in RGBA mode
@@ -82,8 +81,9 @@ void lightAlongAxes(double sign) {
 
 }  // namespace
 
-std::vector<FedPolygon> capturePolygonsWithNormals(const std::function<void()>& draw,
-                                                   const std::function<std::array<double, 3>(const FedVertex&)>& toObject) {
+std::vector<FedPolygon> capturePolygonsWithNormals(
+    const std::function<void()>& draw,
+    const std::function<std::array<double, 3>(const FedVertex&)>& toObject) {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glDisable(GL_COLOR_MATERIAL);
     glDisable(GL_NORMALIZE);  // the normals stay at the length they were given

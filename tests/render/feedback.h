@@ -32,5 +32,6 @@ struct FedPolygon {
     std::vector<std::array<double, 3>> points;   // object coordinates
     std::vector<std::array<double, 3>> normals;  // as given
 };
-std::vector<FedPolygon> capturePolygonsWithNormals(const std::function<void()>& draw,
-                                                   const std::function<std::array<double, 3>(const FedVertex&)>& toObject);
+std::vector<FedPolygon> capturePolygonsWithNormals(
+    const std::function<void()>& draw,
+    const std::function<std::array<double, 3>(const FedVertex&)>& toObject);

@@ -81,7 +81,8 @@ Matrix sceneryModelView(const Vec& corner) {
     }
     for (int column = 0; column < 3; ++column) {
         for (int row = 0; row < 3; ++row) {
-            matrix.m[column * 4 + row] = (eyePoints[column + 1][row] - eyePoints[0][row]) / PROBE_STEP;
+            matrix.m[column * 4 + row] =
+                (eyePoints[column + 1][row] - eyePoints[0][row]) / PROBE_STEP;
         }
     }
     for (int row = 0; row < 3; ++row) {
@@ -244,10 +245,10 @@ TEST_F(ToggleTest, BackFacesAreFilledOutlinedOrCulled) {
     asteroids[0].z = 150;
     const int sky = 640 * 180;
     const FaceCase cases[] = {
-        {0, 0, sky, sky},      // filled: the inside covers the whole view
-        {0, 1, 1, sky / 10},   // outlined: only the edges show
-        {1, 0, 0, 0},          // culled
-        {1, 1, 0, 0},          // culled, so no outline either
+        {0, 0, sky, sky},     // filled: the inside covers the whole view
+        {0, 1, 1, sky / 10},  // outlined: only the edges show
+        {1, 0, 0, 0},         // culled
+        {1, 1, 0, 0},         // culled, so no outline either
     };
     for (const FaceCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "cull " << c.cull << ", outline " << c.outline);
@@ -273,7 +274,8 @@ TEST_F(ToggleTest, DepthTestHidesAnAsteroidBehindTheSunOnlyWhenOn) {
     asteroids[0].active = 1;
     asteroids[0].x = -500;
     asteroids[0].z = -200;
-    asteroids[0].y = static_cast<float>(eye[1] + (sun[1] - eye[1]) * (eye[2] - -200.0) / (eye[2] - sun[2]));
+    asteroids[0].y =
+        static_cast<float>(eye[1] + (sun[1] - eye[1]) * (eye[2] - -200.0) / (eye[2] - sun[2]));
 
     glPushMatrix();
     gluLookAt(eye[0], eye[1], eye[2], -500, 170, 600, 0, 1, 0);

@@ -80,4 +80,3 @@ std::array<double, 3> project(double x, double y, double z) {
     gluProject(x, y, z, modelView, projection, viewport, &window[0], &window[1], &window[2]);
     return window;
 }
-

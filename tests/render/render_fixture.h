@@ -29,4 +29,3 @@ void writeUniformBitmap(const std::string& fileName, std::array<unsigned char, 3
 
 // The window position of a world point under the current matrices.
 std::array<double, 3> project(double x, double y, double z);
-

@@ -127,7 +127,8 @@ TEST_F(ShapeTest, BoxSpansItsSizesWithFacesInTheirOrder) {
             EXPECT_NEAR(std::fabs(p[2]), 5.0, 1e-4);
         }
     }
-    const std::vector<Vec> order = {{-1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const std::vector<Vec> order = {{-1, 0, 0}, {0, 1, 0}, {1, 0, 0},
+                                    {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     ASSERT_EQ(faceNormals.size(), order.size());
     for (size_t f = 0; f < order.size(); ++f) {
         EXPECT_NEAR(dot(faceNormals[f], order[f]), 1.0, 1e-4) << "face " << f;
@@ -146,7 +147,8 @@ TEST_F(ShapeTest, DodecahedronHasTwentyCornersAtItsCornerDistance) {
         ++triangles;
         for (const Vec& p : polygon.points) {
             EXPECT_NEAR(length(p), 10.0118544, 1e-4);
-            corners.insert({std::lround(p[0] * 100), std::lround(p[1] * 100), std::lround(p[2] * 100)});
+            corners.insert(
+                {std::lround(p[0] * 100), std::lround(p[1] * 100), std::lround(p[2] * 100)});
         }
     }
     EXPECT_EQ(corners.size(), 20u);
@@ -171,8 +173,9 @@ TEST_F(ShapeTest, EachArgumentSetIsRecordedOnceAndReplayed) {
 }
 
 TEST_F(ShapeTest, AReplayDrawsWhatTheRecordingDrew) {
-    const std::function<void()> shapes[] = {
-        [] { solidSphere(10.0); }, [] { solidBox(6.0, 4.0, 10.0); }, [] { solidDodecahedron(10.0); }};
+    const std::function<void()> shapes[] = {[] { solidSphere(10.0); },
+                                            [] { solidBox(6.0, 4.0, 10.0); },
+                                            [] { solidDodecahedron(10.0); }};
     glDisable(GL_LIGHTING);
     for (const auto& draw : shapes) {
         std::vector<unsigned char> drawn[2];

@@ -28,8 +28,8 @@ std::array<int, 2> pixelOf(double x, double y, double z, double eyeOffset) {
     const GameObject& p = player[0];
     glPushMatrix();
     glLoadIdentity();
-    gluLookAt(p.x, p.y + 50 * std::sin(p.viewTilt), p.z + eyeOffset, p.x + 50 * std::cos(p.heading), p.y,
-              p.z - 50 * std::sin(p.heading), 0, 1, 0);
+    gluLookAt(p.x, p.y + 50 * std::sin(p.viewTilt), p.z + eyeOffset, p.x + 50 * std::cos(p.heading),
+              p.y, p.z - 50 * std::sin(p.heading), 0, 1, 0);
     auto window = project(x, y, z);
     glPopMatrix();
     return {static_cast<int>(window[0]), static_cast<int>(window[1])};

@@ -3,9 +3,9 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 bool GLContextTest::opened = false;
 

@@ -11,7 +11,11 @@ protected:
 };
 
 TEST_F(Collisions, AsteroidBounds) {
-    struct Case { float shotX, shotY, shotZ; float asteroidZ; bool hit; } cases[] = {
+    struct Case {
+        float shotX, shotY, shotZ;
+        float asteroidZ;
+        bool hit;
+    } cases[] = {
         {110.0f, 100.0f, 500.0f, 500.0f, true},  // exactly 10 apart on x counts
         {110.5f, 100.0f, 500.0f, 500.0f, false},
         {90.0f, 100.0f, 500.0f, 500.0f, true},
@@ -29,8 +33,8 @@ TEST_F(Collisions, AsteroidBounds) {
         fireShot(c.shotX, c.shotY, c.shotZ, 5.0);
         shotsHitAsteroids();
         const int16_t expected = c.hit ? 0 : 1;
-        EXPECT_EQ(asteroids[0].active, expected)
-            << "shot " << c.shotX << "," << c.shotY << "," << c.shotZ << " asteroid z " << c.asteroidZ;
+        EXPECT_EQ(asteroids[0].active, expected) << "shot " << c.shotX << "," << c.shotY << ","
+                                                 << c.shotZ << " asteroid z " << c.asteroidZ;
         EXPECT_EQ(shots[0].active, expected);
     }
 }
@@ -68,7 +72,10 @@ TEST_F(Collisions, FreeSlotNeverHitsAnAsteroid) {
 }
 
 TEST_F(Collisions, EnemyIsHitOnDepthAlone) {
-    struct Case { float shotX, shotY, shotZ; bool hit; } cases[] = {
+    struct Case {
+        float shotX, shotY, shotZ;
+        bool hit;
+    } cases[] = {
         {0.0f, 50.0f, -979.0f, true},  // z minus 20 equals the enemy's -999
         {0.0f, 50.0f, -978.5f, false},
         {800.0f, -300.0f, -990.0f, true},

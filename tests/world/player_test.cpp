@@ -11,7 +11,12 @@ TEST_F(Player, ForwardFromStartDriftsOnXBecausePiIsSinglePrecision) {
 }
 
 TEST_F(Player, MovesClampToTheArena) {
-    struct XCase { double heading; float x, z; double distance; float xAfter, zAfter; } xCases[] = {
+    struct XCase {
+        double heading;
+        float x, z;
+        double distance;
+        float xAfter, zAfter;
+    } xCases[] = {
         {0.0, 990.0f, 0.0f, 15.0, 1000.0f, 0.0f},
         {0.0, -990.0f, 0.0f, -15.0, -1000.0f, 0.0f},
         {0.0, 1000.0f, 0.0f, 15.0, 1000.0f, 0.0f},
@@ -24,7 +29,11 @@ TEST_F(Player, MovesClampToTheArena) {
         EXPECT_EQ(player[0].x, c.xAfter) << "x " << c.x << " by " << c.distance;
         EXPECT_EQ(player[0].z, c.zAfter);
     }
-    struct ZCase { float z; double distance; float zAfter; } zCases[] = {
+    struct ZCase {
+        float z;
+        double distance;
+        float zAfter;
+    } zCases[] = {
         {-995.0f, 15.0, -1000.0f},
         {-1000.0f, 15.0, -1000.0f},
         {995.0f, -15.0, 1000.0f},

@@ -15,7 +15,11 @@ TEST(Random, FirstDrawsFromStateOne) {
 
 TEST(Random, CoordSpansTheArena) {
     // States chosen so that the next draw is the lowest or the highest value.
-    struct Case { uint32_t state; int draw; double coord; } cases[] = {
+    struct Case {
+        uint32_t state;
+        int draw;
+        double coord;
+    } cases[] = {
         {0xa170f641u, 0, -1000.0},
         {0xf01bf641u, 32767, 1000.0},
         {1u, 41, 41 / 32767.0 * 2000.0 - 1000.0},

@@ -30,7 +30,11 @@ TEST_F(Tick, EnemyCrossesThenCyclesEvery401Ticks) {
 }
 
 TEST_F(Tick, AsteroidWrapsOnlyFromAtLeast1000) {
-    struct Case { float z; float afterOne; float afterTwo; } cases[] = {
+    struct Case {
+        float z;
+        float afterOne;
+        float afterTwo;
+    } cases[] = {
         {1000.0f, -995.0f, -990.0f},
         {999.5f, 1004.5f, -995.0f},
         {995.0f, 1000.0f, -995.0f},
@@ -45,10 +49,11 @@ TEST_F(Tick, AsteroidWrapsOnlyFromAtLeast1000) {
 }
 
 TEST_F(Tick, AsteroidTumbleWrapsPast360) {
-    struct Case { float rot; float after; } cases[] = {
-        {0.0f, 6.0f},
-        {354.0f, 360.0f},
-        {360.0f, 0.0f},  // 366 is replaced by 0, not by 6
+    struct Case {
+        float rot;
+        float after;
+    } cases[] = {
+        {0.0f, 6.0f}, {354.0f, 360.0f}, {360.0f, 0.0f},  // 366 is replaced by 0, not by 6
     };
     for (const Case& c : cases) {
         asteroids[0].rotX = asteroids[0].rotY = c.rot;
@@ -90,8 +95,11 @@ TEST_F(Tick, ShotsFlyAlongMinusZWhateverTheHeading) {
 }
 
 TEST_F(Tick, ShotPastTheFarEdgeFreesItsSlot) {
-    struct Case { float z; int16_t active; } cases[] = {
-        {-990.0f, 1},    // lands on -1000, still inside the arena
+    struct Case {
+        float z;
+        int16_t active;
+    } cases[] = {
+        {-990.0f, 1},  // lands on -1000, still inside the arena
         {-990.5f, 0},
         {-1500.0f, 0},
     };

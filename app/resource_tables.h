@@ -1,0 +1,8 @@
+// The program's menu and dialog templates as tables: on Linux the program
+// hands them to the layer as it starts; the Windows build prints them as a
+// resource script at build time.
+#pragma once
+
+#include "platform/resources.h"
+
+extern const ModuleResources gameResources;

@@ -1,0 +1,22 @@
+// Observers for the tools that measure and record the running game: each
+// sees what the game does without changing it. A null observer stops the
+// watching.
+#pragma once
+
+#include "platform/win32.h"
+
+namespace platform_observe {
+
+// Sees every message that DispatchMessageA is handed, before it is dispatched.
+using DispatchObserver = void (*)(const MSG& msg);
+void setDispatchObserver(DispatchObserver observer);
+
+// Sees every buffer swap, after it.
+using SwapObserver = void (*)(HDC dc);
+void setSwapObserver(SwapObserver observer);
+
+// Sees every message box the program asks for, before it is shown.
+using MessageBoxObserver = void (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+void setMessageBoxObserver(MessageBoxObserver observer);
+
+}  // namespace platform_observe

@@ -1,0 +1,50 @@
+// Menu and dialog templates as data, the data a resource script holds. A
+// program hands its tables to the layer as it starts (platform/program.h);
+// the layer looks menus and dialogs up there by their integer identifiers.
+#pragma once
+
+#include "platform/win32.h"
+
+struct MenuItemResource {
+    const char* text;  // "&" marks the mnemonic letter
+    UINT command;
+};
+
+struct MenuPopupResource {
+    const char* text;
+    const MenuItemResource* items;
+    int itemCount;
+};
+
+struct MenuResource {
+    WORD id;
+    const MenuPopupResource* popups;
+    int popupCount;
+};
+
+// One control of a dialog template; position and size in dialog units.
+struct DialogControlResource {
+    const char* className;  // "BUTTON" or "STATIC"
+    const char* text;
+    int id;  // -1 for controls that are never addressed
+    DWORD style;
+    short x, y, cx, cy;
+};
+
+struct DialogResource {
+    WORD id;
+    const char* caption;
+    const char* fontName;
+    WORD pointSize;
+    DWORD style;
+    short x, y, cx, cy;
+    const DialogControlResource* controls;
+    int controlCount;
+};
+
+struct ModuleResources {
+    const MenuResource* menus;
+    int menuCount;
+    const DialogResource* dialogs;
+    int dialogCount;
+};

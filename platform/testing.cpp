@@ -1,0 +1,57 @@
+// The tests' hooks, each made of the layer's own calls; the layer itself
+// never calls them.
+#include "platform/testing.h"
+
+#include "internal.h"
+#include "platform/observe.h"
+
+void platform_testing::setMessageBoxHook(MessageBoxHook hook) { messageBox_setHook(hook); }
+
+void platform_testing::setClock(Clock clock) { queue_setClock(clock); }
+
+UINT platform_testing::virtualKeyFor(int sdlScancode, int sdlKeycode, bool numLock) {
+    return keymap_virtualKey(static_cast<SDL_Scancode>(sdlScancode), sdlKeycode, numLock);
+}
+
+void platform_testing::chooseMenuItem(HWND window, UINT command) { menu_choose(window, command); }
+
+HDC platform_testing::createDescribedDC(const PIXELFORMATDESCRIPTOR& description) {
+    return gdi_createDescribedDC(description);
+}
+
+void platform_testing::deleteDescribedDC(HDC dc) { gdi_deleteDescribedDC(dc); }
+
+void platform_testing::drawLayerParts(HDC dc) { wgl_drawLayerParts(dc); }
+
+void platform_testing::clickDialogButton(HWND dialog, int id) { dialog_clickButton(dialog, id); }
+
+void platform_testing::clickDialogClose(HWND dialog) { dialog_clickClose(dialog); }
+
+HWND platform_testing::createDialog(HINSTANCE instance, LPCSTR templateName, HWND owner,
+                                    DLGPROC dialogProc) {
+    return dialog_create(instance, templateName, owner, dialogProc);
+}
+
+bool platform_testing::dialogEnded(HWND dialog, INT_PTR* result) {
+    return dialog_ended(dialog, result);
+}
+
+void platform_testing::activateWindow(HWND window) { window_activate(window); }
+
+// Nothing left behind for the next test: no window, dialog, menu, context,
+// device context, palette or timer, an empty queue, and no hook, clock or
+// observer set.
+void platform_testing::resetLayer() {
+    window_reset();  // first: their procedures still see the layer whole
+    wgl_reset();
+    gdi_reset();
+    palette_reset();
+    timer_reset();
+    menu_reset();
+    queue_reset();
+    setMessageBoxHook(nullptr);
+    setClock(nullptr);
+    platform_observe::setDispatchObserver(nullptr);
+    platform_observe::setSwapObserver(nullptr);
+    platform_observe::setMessageBoxObserver(nullptr);
+}

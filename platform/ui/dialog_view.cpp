@@ -1,0 +1,88 @@
+// A modal dialog drawn with ImGui over its owner's frame: its caption and
+// close box, its buttons, group boxes and static text, laid out in dialog
+// units of the font it is drawn in.
+#include "internal.h"
+#include "ui/imgui_internals.h"
+
+namespace {
+
+const char* const LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+// Dialog units to pixels with the base units of the font the dialog is drawn
+// in: the average width of the letters, and the font's height.
+ImVec2 dialog_pixels(int x, int y) {
+    static float baseX = 0;
+    if (baseX == 0) {
+        baseX = static_cast<float>(static_cast<int>(ImGui::CalcTextSize(LETTERS).x + 26) / 52);
+    }
+    float baseY = ImGui::GetFontSize();
+    return ImVec2(static_cast<float>(static_cast<int>(x * baseX / 4 + 0.5f)),
+                  static_cast<float>(static_cast<int>(y * baseY / 8 + 0.5f)));
+}
+
+void dialog_drawControl(HWND window, const Dialog& dialog, size_t i, ImVec2 origin) {
+    const DialogControlResource& control = dialog.resource->controls[i];
+    const std::string& text = dialog.controls[i]->title;
+    ImVec2 min = origin + dialog_pixels(control.x, control.y);
+    ImVec2 max = min + dialog_pixels(control.cx, control.cy);
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    ImU32 textColour = ImGui::GetColorU32(ImGuiCol_Text);
+    if (dialog_isButton(control, BS_GROUPBOX)) {
+        // The frame runs through the middle of the caption, as Windows draws it.
+        float middle = min.y + ImGui::GetFontSize() / 2;
+        draw->AddRect(ImVec2(min.x, middle), max, ImGui::GetColorU32(ImGuiCol_Border));
+        ImVec2 textPos(min.x + dialog_pixels(4, 0).x, min.y);
+        ImVec2 size = ImGui::CalcTextSize(text.c_str());
+        draw->AddRectFilled(textPos - ImVec2(2, 0), textPos + size + ImVec2(2, 0),
+                            ImGui::GetColorU32(ImGuiCol_WindowBg));
+        draw->AddText(textPos, textColour, text.c_str());
+        return;
+    }
+    if (SDL_strcasecmp(control.className, "BUTTON") == 0) {
+        ImGui::SetCursorScreenPos(min);
+        std::string label = text + "##" + std::to_string(i);
+        if (ImGui::Button(label.c_str(), max - min)) {
+            dialog_clickButton(window, control.id);
+        }
+        if (dialog_isButton(control, BS_DEFPUSHBUTTON)) {
+            draw->AddRect(min - ImVec2(1, 1), max + ImVec2(1, 1),
+                          textColour);  // the default button
+        }
+        return;
+    }
+    // Static text wraps at the control's width; what does not fit is clipped.
+    ImVec4 clip(min.x, min.y, max.x, max.y);
+    draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), min, textColour, text.c_str(), nullptr,
+                  max.x - min.x, &clip);
+}
+
+}  // namespace
+
+void dialog_draw(HWND host) {
+    HWND window = host->openDialog;
+    Dialog* dialog = dialog_of(window);
+    if (!dialog || !window->visible) {
+        return;
+    }
+    const DialogResource& resource = *dialog->resource;
+    float captionHeight = ImGui::GetFrameHeight();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(dialog_pixels(resource.cx, resource.cy) + ImVec2(0, captionHeight));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    bool open = true;
+    std::string title = window->title + "##dialog";
+    ImGui::Begin(title.c_str(), &open,
+                 ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
+                     ImGuiWindowFlags_NoScrollWithMouse);
+    imguiInternals_bringWindowToFront();  // above the menu bar
+    ImVec2 origin = ImGui::GetWindowPos() + ImVec2(0, captionHeight);
+    for (size_t i = 0; i < dialog->controls.size(); ++i) {
+        dialog_drawControl(window, *dialog, i, origin);
+    }
+    ImGui::End();
+    ImGui::PopStyleVar();
+    if (!open) {
+        dialog_clickClose(window);
+    }
+}

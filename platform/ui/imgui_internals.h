@@ -1,0 +1,32 @@
+// What the layer needs of Dear ImGui beyond its public interface: its
+// internals and its SDL back end, whose names change from release to
+// release. Only imgui_internals.cpp includes their headers; when ImGui is
+// updated, that file is the one to mend.
+#pragma once
+
+#include <SDL.h>
+#include <imgui.h>
+
+// ImGui's SDL back end, reading the input of one SDL window at a time.
+void imguiInternals_bindWindow(SDL_Window* window);
+void imguiInternals_unbindWindow();
+void imguiInternals_processEvent(const SDL_Event& event);
+void imguiInternals_newFrame();
+
+// Whether a pop-up (an open menu) is up.
+bool imguiInternals_popupOpen();
+
+// Closes every open pop-up and takes ImGui's keyboard focus away, as a
+// click outside does.
+void imguiInternals_dropFocus();
+
+// Inside a menu opened from the keyboard: the last item drawn is highlighted
+// and takes the arrows, as ImGui's own keyboard navigation does inside it.
+void imguiInternals_focusLastItem();
+
+// The window being drawn goes above the others (a dialog above the menu bar).
+void imguiInternals_bringWindowToFront();
+
+// ImVec2 sums and differences, for laying controls out.
+inline ImVec2 operator+(const ImVec2& a, const ImVec2& b) { return ImVec2(a.x + b.x, a.y + b.y); }
+inline ImVec2 operator-(const ImVec2& a, const ImVec2& b) { return ImVec2(a.x - b.x, a.y - b.y); }

@@ -1,0 +1,210 @@
+// DirectDraw's display-mode part: exclusive full screen at a given size. The
+// desktop's own mode and screen size come back when the object is released,
+// when the window goes, and however the process ends: at exit here, and from
+// a fatal signal, a lost display or the watcher (x11/desktop_mode.cpp).
+#include "platform/ddraw.h"
+#include "internal.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The window that holds the display in the game's mode, and that mode; the
+// window keeps the hold while the mode is given back for a while
+// (ddraw_restoreDesktopMode), until it is released or destroyed.
+HWND holder = nullptr;
+SDL_DisplayMode heldMode{};
+
+void ddraw_leaveFullScreen() {
+    if (window_isAlive(holder) && holder->sdl &&
+        (SDL_GetWindowFlags(holder->sdl) & SDL_WINDOW_FULLSCREEN)) {
+        SDL_SetWindowFullscreen(holder->sdl, 0);  // SDL gives its desktop mode back
+    }
+}
+
+// Leaving full screen has SDL put the desktop's mode back; what SDL leaves
+// undone (the screen's size, say), the layer's own connection puts right.
+void ddraw_release() {
+    ddraw_leaveFullScreen();
+    holder = nullptr;
+    desktopMode_putBack();
+}
+
+void ddraw_atExit() {
+    ddraw_leaveFullScreen();
+    holder = nullptr;
+    SDL_Quit();
+    desktopMode_putBack();
+}
+
+void ddraw_recordDesktop() {
+    static bool tried = false;
+    if (tried) {
+        return;
+    }
+    tried = true;
+    std::atexit(ddraw_atExit);
+    desktopMode_record();
+}
+
+// "640x480, 800x600": the sizes of the display's modes, for a report.
+std::string ddraw_modeSizes(int display) {
+    std::string sizes;
+    int lastW = 0, lastH = 0;
+    for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(display, i, &mode) != 0 || (mode.w == lastW && mode.h == lastH)) {
+            continue;
+        }
+        lastW = mode.w;
+        lastH = mode.h;
+        sizes +=
+            (sizes.empty() ? "" : ", ") + std::to_string(mode.w) + "x" + std::to_string(mode.h);
+    }
+    return sizes.empty() ? "none" : sizes;
+}
+
+// The mode of the window's display at the size asked, of the requested
+// colour depth or more; else the deepest there is at that size.
+bool ddraw_findMode(int display, int width, int height, int bitsPerPixel, SDL_DisplayMode* found) {
+    bool any = false;
+    int foundBits = 0;
+    for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(display, i, &mode) != 0 || mode.w != width || mode.h != height) {
+            continue;
+        }
+        int bits = SDL_BITSPERPIXEL(mode.format);
+        bool better = !any || (foundBits < bitsPerPixel && bits > foundBits) ||
+                      (bits >= bitsPerPixel && bits < foundBits);
+        if (better) {
+            *found = mode;
+            foundBits = bits;
+            any = true;
+        }
+    }
+    return any;
+}
+
+class DirectDraw final : public IDirectDraw {
+public:
+    ULONG AddRef() override { return ++references; }
+
+    ULONG Release() override {
+        ULONG left = --references;
+        if (left == 0) {
+            if (modeSet && holder == window) {
+                ddraw_release();
+            }
+            delete this;
+        }
+        return left;
+    }
+
+    HRESULT SetCooperativeLevel(HWND target, DWORD flags) override {
+        bool exclusive = (flags & DDSCL_EXCLUSIVE) != 0;
+        bool fullScreen = (flags & DDSCL_FULLSCREEN) != 0;
+        if (exclusive != fullScreen || (exclusive && !window_isAlive(target))) {
+            return DDERR_INVALIDPARAMS;  // exclusive and full screen go together, with a window
+        }
+        window = target;
+        level = flags;
+        return DD_OK;
+    }
+
+    HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel) override {
+        if (!(level & DDSCL_EXCLUSIVE)) {
+            return DDERR_NOEXCLUSIVEMODE;
+        }
+        if (!window_isAlive(window) || !window->sdl) {
+            return DDERR_GENERIC;
+        }
+        SDL_Window* sdl = window->sdl;
+        int display = SDL_GetWindowDisplayIndex(sdl);
+        SDL_DisplayMode mode;
+        if (display < 0 ||
+            !ddraw_findMode(display, static_cast<int>(width), static_cast<int>(height),
+                            static_cast<int>(bitsPerPixel), &mode)) {
+            module_reportFailure(
+                "SetDisplayMode(%u, %u, %u): the X display \"%s\" has no "
+                "%ux%u mode (its modes: %s)",
+                width, height, bitsPerPixel, module_displayName(), width, height,
+                ddraw_modeSizes(display < 0 ? 0 : display).c_str());
+            return DDERR_INVALIDMODE;
+        }
+        ddraw_recordDesktop();
+        window_dropFrame(window);
+        if (SDL_SetWindowDisplayMode(sdl, &mode) != 0 ||
+            SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN) != 0) {
+            module_reportFailure("SetDisplayMode(%u, %u, %u): %s", width, height, bitsPerPixel,
+                                 SDL_GetError());
+            return DDERR_GENERIC;
+        }
+        SDL_DisplayMode current;
+        if (SDL_GetCurrentDisplayMode(display, &current) != 0 || current.w != mode.w ||
+            current.h != mode.h) {
+            module_reportFailure("SetDisplayMode(%u, %u, %u): the display stayed at %dx%d", width,
+                                 height, bitsPerPixel, current.w, current.h);
+            SDL_SetWindowFullscreen(sdl, 0);
+            return DDERR_INVALIDMODE;
+        }
+        holder = window;
+        heldMode = mode;
+        modeSet = true;
+        return DD_OK;
+    }
+
+private:
+    ULONG references = 1;
+    HWND window = nullptr;
+    DWORD level = 0;
+    bool modeSet = false;
+};
+
+}  // namespace
+
+void ddraw_windowGone(HWND window) {
+    if (holder == window) {
+        desktopMode_withdraw(window);
+        ddraw_release();
+    }
+}
+
+void ddraw_restoreDesktopMode() {
+    if (holder) {
+        ddraw_leaveFullScreen();
+        desktopMode_putBack();
+    }
+}
+
+bool ddraw_reapplyGameMode() {
+    if (!window_isAlive(holder) || !holder->sdl) {
+        return false;
+    }
+    SDL_DisplayMode current;
+    bool fullScreen = (SDL_GetWindowFlags(holder->sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (fullScreen) {
+        if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(holder->sdl), &current) == 0 &&
+            current.w == heldMode.w && current.h == heldMode.h) {
+            return true;
+        }
+        SDL_SetWindowFullscreen(holder->sdl, 0);
+    }
+    return SDL_SetWindowDisplayMode(holder->sdl, &heldMode) == 0 &&
+           SDL_SetWindowFullscreen(holder->sdl, SDL_WINDOW_FULLSCREEN) == 0;
+}
+
+HRESULT WINAPI DirectDrawCreate(GUID* driver, LPDIRECTDRAW* directDraw, IUnknown* outer) {
+    if (!directDraw || outer || driver) {
+        return DDERR_INVALIDPARAMS;  // the default display's driver only, not aggregated
+    }
+    video_init();
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        *directDraw = nullptr;
+        return DDERR_GENERIC;
+    }
+    *directDraw = new DirectDraw;
+    return DD_OK;
+}

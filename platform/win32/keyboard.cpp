@@ -1,0 +1,70 @@
+// SDL key events as WM_KEYDOWN and WM_KEYUP (WM_SYSKEY* with Alt and for F10)
+// carrying Windows virtual-key codes (sdl/keymap.cpp), for the window that has
+// the focus.
+#include "internal.h"
+
+namespace {
+
+// Where a key goes: the modal dialog over the window, or the window itself
+// when it is enabled; nowhere while the menu has the keyboard.
+HWND keyboard_target(Uint32 windowId) {
+    HWND window = window_fromSDL(windowId);
+    if (!window || overlay_wantsKeyboard()) {
+        return nullptr;
+    }
+    if (window->openDialog) {
+        return window->openDialog;
+    }
+    return window->enabled ? window : nullptr;
+}
+
+}  // namespace
+
+void keyboard_handleEvent(const SDL_KeyboardEvent& event) {
+    HWND target = keyboard_target(event.windowID);
+    UINT key = keymap_virtualKey(event.keysym.scancode, event.keysym.sym,
+                                 (event.keysym.mod & KMOD_NUM) != 0);
+    if (!target || key == 0) {
+        return;
+    }
+    bool down = event.type == SDL_KEYDOWN;
+    bool alt = (event.keysym.mod & KMOD_ALT) != 0 && !(event.keysym.mod & KMOD_CTRL);
+    // Alt, keys held with Alt, and F10 are system keys: they belong to the menu.
+    bool system = alt || key == VK_MENU || key == VK_F10;
+    UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    // lParam: repeat count 1; bit 29 Alt held; bit 30 the key was down before;
+    // bit 31 the key is being released. The scan-code field is left 0.
+    DWORD lParam = 1;
+    if (alt) {
+        lParam |= 1u << 29;
+    }
+    if (!down || event.repeat) {
+        lParam |= 1u << 30;
+    }
+    if (!down) {
+        lParam |= 1u << 31;
+    }
+    queue_postInput(target, message, key, static_cast<LPARAM>(lParam));
+}
+
+// Posts WM_CHAR for the keys that make plain characters.
+BOOL WINAPI TranslateMessage(const MSG* msg) {
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) {
+        return msg && (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP);
+    }
+    WPARAM key = msg->wParam;
+    SDL_Keymod mod = SDL_GetModState();
+    bool upper = ((mod & KMOD_SHIFT) != 0) != ((mod & KMOD_CAPS) != 0);
+    int character = 0;
+    if (key >= 'A' && key <= 'Z') {
+        character = upper ? static_cast<int>(key) : static_cast<int>(key - 'A' + 'a');
+    } else if ((key >= '0' && key <= '9' && !(mod & KMOD_SHIFT)) || key == VK_SPACE ||
+               key == VK_RETURN || key == VK_ESCAPE || key == VK_BACK || key == VK_TAB) {
+        character = static_cast<int>(key);
+    }
+    if (character) {
+        PostMessageA(msg->hwnd, msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR,
+                     static_cast<WPARAM>(character), msg->lParam);
+    }
+    return TRUE;
+}

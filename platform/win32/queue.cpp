@@ -1,0 +1,216 @@
+// The one message queue of the one thread. Messages come out in Windows'
+// order: posted messages, then the quit message once none is left, then
+// input, then WM_PAINT for a window with an update region, then WM_TIMER.
+// Sent messages never wait here: SendMessageA calls the procedure at once.
+//
+// With nothing to return, the queue sleeps (sdl/events.cpp) until the next
+// timer falls due to the nanosecond, or a couple of milliseconds at most.
+// Posted messages, repaint requests and closed dialogs all come from this
+// very thread, before it sleeps.
+#include "internal.h"
+#include "platform/observe.h"
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+
+namespace {
+
+std::deque<MSG> posted;
+std::deque<MSG> input;
+bool quitPending = false;
+int quitCode = 0;
+QueueClock testClock = nullptr;
+platform_observe::DispatchObserver dispatchObserver = nullptr;
+
+// The longest that PeekMessageA sleeps on an empty queue, and GetMessageA
+// between two looks.
+constexpr auto PEEK_WAIT_LIMIT = std::chrono::milliseconds(2);
+constexpr auto GET_WAIT_LIMIT = std::chrono::milliseconds(100);
+
+bool queue_inRange(UINT message, UINT filterMin, UINT filterMax) {
+    if (filterMin == 0 && filterMax == 0) {
+        return true;
+    }
+    return message >= filterMin && message <= filterMax;
+}
+
+bool queue_matches(const MSG& msg, HWND filter, UINT filterMin, UINT filterMax) {
+    return (!filter || msg.hwnd == filter) && queue_inRange(msg.message, filterMin, filterMax);
+}
+
+MSG queue_message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG msg{window, message, wParam, lParam, static_cast<DWORD>(queue_now()), POINT{0, 0}};
+    return msg;
+}
+
+bool queue_takeFrom(std::deque<MSG>& queue, HWND filter, UINT filterMin, UINT filterMax,
+                    bool remove, MSG* msg) {
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+        if (queue_matches(*it, filter, filterMin, filterMax)) {
+            *msg = *it;
+            if (remove) {
+                queue.erase(it);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool queue_takePaint(HWND filter, UINT filterMin, UINT filterMax, MSG* msg) {
+    if (!queue_inRange(WM_PAINT, filterMin, filterMax)) {
+        return false;
+    }
+    for (HWND window : window_all()) {
+        bool shown = window->sdl ? window->visible && !window->minimized : window->visible;
+        if (window->invalid && shown && (!filter || filter == window)) {
+            *msg = queue_message(window, WM_PAINT, 0, 0);
+            return true;  // stays until the window is validated
+        }
+    }
+    return false;
+}
+
+bool queue_take(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
+    if (queue_takeFrom(posted, filter, filterMin, filterMax, remove, msg)) {
+        return true;
+    }
+    if (quitPending && !filter && queue_inRange(WM_QUIT, filterMin, filterMax)) {
+        *msg = queue_message(nullptr, WM_QUIT, static_cast<WPARAM>(quitCode), 0);
+        if (remove) {
+            quitPending = false;
+        }
+        return true;
+    }
+    return queue_takeFrom(input, filter, filterMin, filterMax, remove, msg) ||
+           queue_takePaint(filter, filterMin, filterMax, msg) ||
+           timer_take(filter, filterMin, filterMax, remove, msg);
+}
+
+// Sleeps until an event can have arrived or the next timer falls due, for
+// `limit` at most; returns at once when something is already waiting.
+void queue_wait(std::chrono::nanoseconds limit) {
+    using namespace std::chrono;
+    auto now = steady_clock::now();
+    auto deadline = now + limit;
+    uint64_t due = timer_nextDue();
+    if (due != UINT64_MAX) {
+        uint64_t nowMs = queue_now();
+        if (due <= nowMs) {
+            return;
+        }
+        // Timers are compared in whole milliseconds of the steady clock: the
+        // next one falls due exactly when that clock reaches `due`.
+        auto dueAt = testClock ? now + milliseconds(due - nowMs)
+                               : steady_clock::time_point(milliseconds(due));
+        deadline = std::min(deadline, dueAt);
+    }
+    events_waitUntil(deadline);
+}
+
+}  // namespace
+
+void queue_setClock(QueueClock clock) { testClock = clock; }
+
+void platform_observe::setDispatchObserver(DispatchObserver observer) {
+    dispatchObserver = observer;
+}
+
+uint64_t queue_now() {
+    if (testClock) {
+        return testClock();
+    }
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void queue_postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    input.push_back(queue_message(window, message, wParam, lParam));
+}
+
+void queue_forgetWindow(HWND window) {
+    for (std::deque<MSG>* queue : {&posted, &input}) {
+        for (auto it = queue->begin(); it != queue->end();) {
+            it = it->hwnd == window ? queue->erase(it) : it + 1;
+        }
+    }
+}
+
+BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    if (!msg) {
+        return FALSE;
+    }
+    bool remove = (removeFlags & PM_REMOVE) != 0;
+    events_pump();
+    if (queue_take(msg, window, filterMin, filterMax, remove)) {
+        return TRUE;
+    }
+    // A loop that polls an empty queue sleeps here, briefly, then gets what
+    // has come in the meantime. A clock of the tests' does not run by itself.
+    if (testClock) {
+        return FALSE;
+    }
+    queue_wait(PEEK_WAIT_LIMIT);
+    events_pump();
+    return queue_take(msg, window, filterMin, filterMax, remove);
+}
+
+BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
+    if (!msg) {
+        return -1;
+    }
+    for (;;) {
+        events_pump();
+        if (queue_take(msg, window, filterMin, filterMax, true)) {
+            return msg->message == WM_QUIT ? FALSE : TRUE;
+        }
+        queue_wait(GET_WAIT_LIMIT);
+    }
+}
+
+BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window && !window_isAlive(window)) {
+        return FALSE;
+    }
+    posted.push_back(queue_message(window, message, wParam, lParam));
+    return TRUE;
+}
+
+LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!window_isAlive(window) || !window->proc) {
+        return 0;
+    }
+    return window->proc(window, message, wParam, lParam);
+}
+
+void WINAPI PostQuitMessage(int exitCode) {
+    quitPending = true;
+    quitCode = exitCode;
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG* msg) {
+    if (!msg) {
+        return 0;
+    }
+    if (dispatchObserver) {
+        dispatchObserver(*msg);
+    }
+    if (msg->message == WM_TIMER && msg->lParam) {
+        auto callback = reinterpret_cast<TIMERPROC>(msg->lParam);
+        callback(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+        return 0;
+    }
+    return SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+void queue_reset() {
+    posted.clear();
+    input.clear();
+    quitPending = false;
+    quitCode = 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+}

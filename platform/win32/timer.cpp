@@ -1,0 +1,108 @@
+// Window timers, generated on demand like WM_PAINT: a timer that has fallen
+// due holds one pending WM_TIMER until it is taken, however late that is.
+#include "internal.h"
+
+#include <algorithm>
+
+namespace {
+
+// Periods below this are raised to it (Windows' USER_TIMER_MINIMUM).
+constexpr UINT MINIMUM_PERIOD = 10;
+constexpr UINT MAXIMUM_PERIOD = 0x7FFFFFFF;
+
+struct Timer {
+    HWND window;
+    UINT_PTR id;
+    UINT period;
+    uint64_t due;
+    bool pending;
+    TIMERPROC callback;
+};
+
+std::vector<Timer> timers;
+UINT_PTR nextThreadTimerId = 1;
+
+// Marks every timer that has fallen due, and moves its schedule on by whole
+// periods past now: a stall costs the missed ticks, never a burst of them,
+// and the ticks stay on the grid of the period instead of drifting.
+void timer_update() {
+    uint64_t now = queue_now();
+    for (Timer& timer : timers) {
+        if (now >= timer.due) {
+            timer.pending = true;
+            timer.due += timer.period * ((now - timer.due) / timer.period + 1);
+        }
+    }
+}
+
+}  // namespace
+
+bool timer_take(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG* msg) {
+    if (!(filterMin == 0 && filterMax == 0) && (WM_TIMER < filterMin || WM_TIMER > filterMax)) {
+        return false;
+    }
+    timer_update();
+    for (Timer& timer : timers) {
+        if (timer.pending && (!filter || filter == timer.window)) {
+            *msg = MSG{timer.window,
+                       WM_TIMER,
+                       timer.id,
+                       reinterpret_cast<LPARAM>(timer.callback),
+                       static_cast<DWORD>(queue_now()),
+                       POINT{0, 0}};
+            if (remove) {
+                timer.pending = false;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+uint64_t timer_nextDue() {
+    uint64_t due = UINT64_MAX;
+    for (const Timer& timer : timers) {
+        due = std::min(due, timer.pending ? 0 : timer.due);
+    }
+    return due;
+}
+
+void timer_forgetWindow(HWND window) {
+    timers.erase(std::remove_if(timers.begin(), timers.end(),
+                                [window](const Timer& timer) { return timer.window == window; }),
+                 timers.end());
+}
+
+UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapseMs, TIMERPROC callback) {
+    if (window && !window_isAlive(window)) {
+        return 0;
+    }
+    UINT period = std::clamp(elapseMs, MINIMUM_PERIOD, MAXIMUM_PERIOD);
+    if (!window) {
+        id = nextThreadTimerId++;  // timers without a window get an identifier of their own
+    }
+    Timer timer{window, id, period, queue_now() + period, false, callback};
+    for (Timer& existing : timers) {
+        if (existing.window == window && existing.id == id) {
+            existing = timer;  // the same window and identifier replace the timer
+            return id ? id : 1;
+        }
+    }
+    timers.push_back(timer);
+    return id ? id : 1;
+}
+
+BOOL WINAPI KillTimer(HWND window, UINT_PTR id) {
+    for (auto it = timers.begin(); it != timers.end(); ++it) {
+        if (it->window == window && it->id == id) {
+            timers.erase(it);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void timer_reset() {
+    timers.clear();
+    nextThreadTimerId = 1;
+}

@@ -1,0 +1,486 @@
+// Window classes and windows. A top-level window is an SDL window holding the
+// menu bar at its top and the client area below; a dialog has no SDL window
+// of its own and is drawn over its owner's.
+#include "internal.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+struct WindowClass {
+    std::string name;
+    WNDCLASSA fields;
+    LPCSTR menuName;  // integer identifier; string names are not kept
+};
+
+std::vector<WindowClass> classes;
+std::vector<HWND> windows;
+PlatformCursor arrowCursor;
+HWND activeWindow = nullptr;
+bool altAlone = false;  // Alt pressed in the active window, and no other key since
+
+const WindowClass* window_findClass(LPCSTR name) {
+    if (!name || IS_INTRESOURCE(name)) {
+        return nullptr;
+    }
+    for (const WindowClass& windowClass : classes) {
+        if (SDL_strcasecmp(windowClass.name.c_str(), name) == 0) {
+            return &windowClass;
+        }
+    }
+    return nullptr;
+}
+
+LPARAM window_clientSize(HWND window) {
+    return MAKELPARAM(window->width, window_clientHeight(window));
+}
+
+void window_sendSize(HWND window) {
+    WPARAM type = window->minimized ? SIZE_MINIMIZED
+                  : (window->sdl && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MAXIMIZED))
+                      ? SIZE_MAXIMIZED
+                      : SIZE_RESTORED;
+    SendMessageA(window, WM_SIZE, type, window->minimized ? 0 : window_clientSize(window));
+}
+
+// Every top-level window of the program hears that the activation enters or
+// leaves it: the SDL windows and the dialogs drawn in them.
+void window_sendActivateApp(bool active) {
+    std::vector<HWND> topLevel;
+    for (HWND window : windows) {
+        if (window->sdl || window->dialog) {
+            topLevel.push_back(window);
+        }
+    }
+    for (HWND window : topLevel) {
+        SendMessageA(window, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);  // 0: no thread of ours
+    }
+}
+
+}  // namespace
+
+// Moves the activation, and the focus with it, in Windows' order: the window
+// left hears it first, then the program (when the activation enters or leaves
+// it), then the window that takes it; the focus follows. A null window is one
+// of another program.
+void window_activate(HWND window) {
+    if (activeWindow == window) {
+        return;
+    }
+    HWND previous = window_isAlive(activeWindow) ? activeWindow : nullptr;
+    activeWindow = window;
+    // An Alt that ends in another window (Alt+Tab) does not open this menu,
+    // and a menu open here closes, as the activation leaves.
+    altAlone = false;
+    if (previous) {
+        menu_cancel(previous);
+        SendMessageA(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, previous->minimized),
+                     reinterpret_cast<LPARAM>(window));
+    }
+    if (!previous || !window) {
+        window_sendActivateApp(window != nullptr);
+    }
+    if (window) {
+        SendMessageA(window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, window->minimized),
+                     reinterpret_cast<LPARAM>(previous));
+    }
+    if (previous) {
+        SendMessageA(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+    }
+    if (window) {
+        SendMessageA(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    }
+}
+
+namespace {
+
+// A window that holds the display in a mode of its own (exclusive full
+// screen, not a full-screen window on the desktop's mode) gives the desktop
+// back while another program is active, as Windows does: it is minimised,
+// SDL sets the desktop's mode and screen size again meanwhile, and restoring
+// the window (the task bar, Alt+Tab) sets the window's own mode again.
+void window_yieldDisplay(HWND window) {
+    Uint32 flags = SDL_GetWindowFlags(window->sdl);
+    bool ownMode = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN;
+    if (ownMode && !window->minimized) {
+        SDL_MinimizeWindow(window->sdl);
+    }
+}
+
+}  // namespace
+
+bool window_isAlive(HWND window) { return handle_isLive(windows, window); }
+
+const std::vector<HWND>& window_all() { return windows; }
+
+HWND window_fromSDL(Uint32 windowId) {
+    for (HWND window : windows) {
+        if (window->sdl && SDL_GetWindowID(window->sdl) == windowId) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+int window_clientHeight(HWND window) {
+    int bar = window->menu ? MENU_BAR_HEIGHT : 0;
+    return std::max(0, window->height - bar);
+}
+
+HWND window_createDrawn(HWND owner, const std::string& title, DWORD style, WNDPROC proc) {
+    auto* window = new PlatformWindow;
+    window->title = title;
+    window->owner = owner;
+    window->style = style;
+    window->proc = proc;
+    window->dc.window = window;
+    windows.push_back(window);
+    return window;
+}
+
+void window_dropFrame(HWND window) {
+    if (window_isAlive(window) && window->sdl) {
+        SDL_SetWindowBordered(window->sdl, SDL_FALSE);
+    }
+}
+
+bool window_recreateOnVisual(HWND window, unsigned long visualId) {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window->sdl, &x, &y);
+    Uint32 flags = SDL_GetWindowFlags(window->sdl) &
+                   (SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    char hint[32];
+    std::snprintf(hint, sizeof hint, "%lu", visualId);
+    SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, hint);
+    SDL_Window* fresh =
+        SDL_CreateWindow(window->title.c_str(), x, y, window->width, window->height, flags);
+    SDL_ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
+    if (!fresh) {
+        return false;
+    }
+    overlay_forgetWindow(window->sdl);
+    SDL_DestroyWindow(window->sdl);
+    window->sdl = fresh;
+    return true;
+}
+
+void window_handleEvent(const SDL_WindowEvent& event) {
+    HWND window = window_fromSDL(event.windowID);
+    if (!window) {
+        return;
+    }
+    switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+        window->invalid = true;
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (event.data1 != window->width || event.data2 != window->height) {
+            window->width = event.data1;
+            window->height = event.data2;
+            window->invalid = true;  // CS_HREDRAW | CS_VREDRAW: the whole area again
+            if (!window->minimized) {
+                window_sendSize(window);
+            }
+        }
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        window->minimized = true;
+        window_sendSize(window);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        if (window->minimized || event.event == SDL_WINDOWEVENT_MAXIMIZED) {
+            window->minimized = false;
+            SDL_GetWindowSize(window->sdl, &window->width, &window->height);
+            window->invalid = true;
+            window_sendSize(window);
+        }
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        // A window disabled under a modal dialog takes no input, its close box included.
+        if (window->enabled) {
+            SendMessageA(window, WM_CLOSE, 0, 0);
+        }
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        window_activate(window);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (activeWindow == window) {
+            window_activate(nullptr);
+            if (!messageBox_isShowing()) {
+                window_yieldDisplay(window);  // another program took the focus
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
+    if (!windowClass || !windowClass->lpfnWndProc || !windowClass->lpszClassName ||
+        IS_INTRESOURCE(windowClass->lpszClassName) ||
+        window_findClass(windowClass->lpszClassName)) {
+        return 0;
+    }
+    WindowClass entry;
+    entry.name = windowClass->lpszClassName;
+    entry.fields = *windowClass;
+    entry.fields.lpszClassName = nullptr;  // the caller's string need not outlive the call
+    entry.menuName =
+        IS_INTRESOURCE(windowClass->lpszMenuName) ? windowClass->lpszMenuName : nullptr;
+    classes.push_back(entry);
+    return static_cast<ATOM>(0xC000 + classes.size());  // class atoms live above 0xC000
+}
+
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                            int y, int width, int height, HWND parent, HMENU menu,
+                            HINSTANCE instance, LPVOID param) {
+    const WindowClass* windowClass = window_findClass(className);
+    if (!windowClass) {
+        return nullptr;
+    }
+    // X11 windows have a class too, by which desktops match them to the
+    // program's launcher. SDL reads it from its environment variable, once,
+    // when its video starts; one the user set stays.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", windowClass->name.c_str(), 0);
+    video_init();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (style & WS_THICKFRAME) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    const char* title = windowName ? windowName : "";
+    SDL_Window* sdl = SDL_CreateWindow(title, x, y, width, height, flags);
+    if (!sdl) {
+        video_reportNoWindow(title, flags);
+        return nullptr;
+    }
+    auto* window = new PlatformWindow;
+    window->proc = windowClass->fields.lpfnWndProc;
+    window->title = title;
+    window->style = style;
+    window->owner = parent;
+    window->sdl = sdl;
+    window->width = width;
+    window->height = height;
+    window->dc.window = window;
+    window->menu = menu;
+    if (!menu && windowClass->menuName) {
+        window->menu = menu_fromResource(
+            module_findMenu(windowClass->fields.hInstance, windowClass->menuName));
+    }
+    windows.push_back(window);
+
+    CREATESTRUCTA create{
+        param,      instance,  window->menu, parent, height, width, y, x, static_cast<LONG>(style),
+        windowName, className, exStyle};
+    if (SendMessageA(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+        DestroyWindow(window);
+        return nullptr;
+    }
+    if (window_isAlive(window)) {
+        SendMessageA(window, WM_SIZE, SIZE_RESTORED, window_clientSize(window));
+    }
+    return window_isAlive(window) ? window : nullptr;
+}
+
+BOOL WINAPI ShowWindow(HWND window, int command) {
+    if (!window_isAlive(window) || !window->sdl) {
+        return FALSE;
+    }
+    BOOL wasVisible = window->visible;
+    switch (command) {
+    case SW_HIDE:
+        SDL_HideWindow(window->sdl);
+        window->visible = false;
+        break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+        SDL_ShowWindow(window->sdl);
+        SDL_MinimizeWindow(window->sdl);
+        window->visible = true;
+        break;
+    case SW_SHOWMAXIMIZED:
+        SDL_ShowWindow(window->sdl);
+        SDL_MaximizeWindow(window->sdl);
+        window->visible = true;
+        break;
+    default:
+        SDL_ShowWindow(window->sdl);
+        if (command == SW_RESTORE) {
+            SDL_RestoreWindow(window->sdl);
+        }
+        window->visible = true;
+        break;
+    }
+    if (window->visible && !wasVisible) {
+        window->invalid = true;  // a window that appears has everything to paint
+        window_activate(window);
+    }
+    return wasVisible;
+}
+
+BOOL WINAPI UpdateWindow(HWND window) {
+    if (!window_isAlive(window)) {
+        return FALSE;
+    }
+    if (window->invalid && window->visible) {
+        SendMessageA(window, WM_PAINT, 0, 0);
+    }
+    return TRUE;
+}
+
+BOOL WINAPI DestroyWindow(HWND window) {
+    if (!window_isAlive(window) || window->destroying) {
+        return FALSE;
+    }
+    window->destroying = true;
+    if (window->openDialog) {
+        DestroyWindow(window->openDialog);  // owned windows go first
+    }
+    SendMessageA(window, WM_DESTROY, 0, 0);
+    if (activeWindow == window) {
+        activeWindow = nullptr;
+    }
+    windows.erase(std::find(windows.begin(), windows.end(), window));
+    queue_forgetWindow(window);
+    timer_forgetWindow(window);
+    wgl_windowGone(window);
+    ddraw_windowGone(window);
+    if (window->dialog) {
+        dialog_forget(window);
+    }
+    if (window->dc.palette) {
+        window->dc.palette = nullptr;
+    }
+    if (window->sdl) {
+        overlay_forgetWindow(window->sdl);
+        SDL_DestroyWindow(window->sdl);
+    }
+    menu_destroy(window->menu);
+    delete window;
+    return TRUE;
+}
+
+BOOL WINAPI IsWindow(HWND window) { return window_isAlive(window); }
+
+BOOL WINAPI IsWindowEnabled(HWND window) { return window_isAlive(window) && window->enabled; }
+
+BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
+    if (!window_isAlive(window)) {
+        return FALSE;
+    }
+    BOOL wasDisabled = !window->enabled;
+    if (window->enabled != (enable != FALSE)) {
+        window->enabled = enable != FALSE;
+        SendMessageA(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    }
+    return wasDisabled;
+}
+
+HWND WINAPI GetActiveWindow() { return activeWindow; }
+
+// The focus is in the active window, or in the modal dialog shown over it.
+HWND WINAPI GetFocus() {
+    if (activeWindow && activeWindow->openDialog) {
+        return activeWindow->openDialog;
+    }
+    return activeWindow;
+}
+
+// The modal dialog open over the window, which is the only pop-up a window
+// owns here; the window itself when none is open.
+HWND WINAPI GetLastActivePopup(HWND window) {
+    if (!window_isAlive(window)) {
+        return nullptr;
+    }
+    return window_isAlive(window->openDialog) ? window->openDialog : window;
+}
+
+BOOL WINAPI GetClientRect(HWND window, RECT* rect) {
+    if (!window_isAlive(window) || !rect) {
+        return FALSE;
+    }
+    *rect = RECT{0, 0, window->width, window_clientHeight(window)};
+    return TRUE;
+}
+
+int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount) {
+    if (!window_isAlive(window) || !text || maxCount <= 0) {
+        return 0;
+    }
+    int length = std::min<int>(static_cast<int>(window->title.size()), maxCount - 1);
+    window->title.copy(text, length);
+    text[length] = '\0';
+    return length;
+}
+
+LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_PAINT:
+        ValidateRect(window, nullptr);
+        return 0;
+    case WM_ERASEBKGND:
+        return 0;
+    case WM_SYSKEYDOWN:
+        altAlone = wParam == VK_MENU;
+        if (wParam == VK_F4) {
+            SendMessageA(window, WM_CLOSE, 0, 0);
+        }
+        return 0;
+    case WM_SYSKEYUP:
+        if (wParam == VK_F10 || (wParam == VK_MENU && altAlone)) {
+            menu_openFromKeyboard(window);
+        }
+        altAlone = false;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName) {
+    // The system's arrow is SDL's default cursor; no other cursor is kept.
+    if (instance == nullptr && cursorName == IDC_ARROW) {
+        return &arrowCursor;
+    }
+    return nullptr;
+}
+
+BOOL WINAPI InvalidateRect(HWND window, const RECT*, BOOL) {
+    if (!window_isAlive(window)) {
+        return FALSE;
+    }
+    window->invalid = true;  // the update region is kept whole: every frame is drawn whole
+    return TRUE;
+}
+
+BOOL WINAPI ValidateRect(HWND window, const RECT* rect) {
+    if (!window_isAlive(window)) {
+        return FALSE;
+    }
+    // The update region is the whole client area, so only a rectangle that
+    // covers all of it makes the window valid.
+    if (!rect || (rect->left <= 0 && rect->top <= 0 && rect->right >= window->width &&
+                  rect->bottom >= window_clientHeight(window))) {
+        window->invalid = false;
+    }
+    return TRUE;
+}
+
+// Newest first, so that a dialog goes before the window that owns it. The
+// classes stay registered, as a process's classes do.
+void window_reset() {
+    std::vector<HWND> all = windows;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (window_isAlive(*it)) {
+            DestroyWindow(*it);
+        }
+    }
+    activeWindow = nullptr;
+}
