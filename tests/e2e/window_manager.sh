@@ -34,7 +34,7 @@ steps=(
   "away-to-other      activate_other      minimised"
   "back-by-task-bar   activate_game       full"
   "away-by-alt-tab    alt_tab             minimised"
-  "back-by-alt-tab    alt_tab             full"
+  "back-by-alt-tab    alt_tab_back        full"
   "close-by-manager   close_by_manager    ended"
 )
 
@@ -229,6 +229,18 @@ activate_game() {
 
 alt_tab() {
   xdotool key alt+Tab
+}
+
+# As a player does: Alt+Tab from the other window, once it has the focus;
+# pressed while the manager is still handing the focus over, it may cycle
+# from the game instead.
+alt_tab_back() {
+  poll 10 other_focused || fail "the other window did not get the focus"
+  alt_tab
+}
+
+other_focused() {
+  [[ "$(xdotool getwindowfocus)" == "$((other))" ]]
 }
 
 close_by_manager() {
