@@ -2,9 +2,10 @@
 // Win32 handles and the few calls one file makes into another. Each file
 // keeps its own prefix: the Win32 services of win32/ (module_, window_,
 // queue_, timer_, keyboard_, menu_, gdi_, wgl_, dialog_, messageBox_,
-// ddraw_), the SDL back end of sdl/ (video_, events_, keymap_), the X11 back
-// end of x11/ (visuals_, desktopMode_, signals_, watcher_) and the UI of ui/
-// (overlay_, and menu_ and dialog_ for the menu bar and the dialog drawn).
+// ddraw_), the SDL back end of sdl/ (video_, events_, keymap_, and
+// sdlContext_ for the GL contexts), the X11 back end of x11/ (visuals_,
+// desktopMode_, signals_, watcher_) and the UI of ui/ (overlay_, and menu_
+// and dialog_ for the menu bar and the dialog drawn).
 #pragma once
 
 #include "platform/resources.h"
@@ -114,6 +115,18 @@ void events_waitUntil(std::chrono::steady_clock::time_point deadline);
 // The virtual-key code of an SDL key with Num Lock on or off; 0 for a key
 // the layer ignores.
 UINT keymap_virtualKey(SDL_Scancode scancode, SDL_Keycode keycode, bool numLock);
+
+// ---- sdl/gl_context.cpp ----
+// A legacy (compatibility) context on the window's visual, which SDL makes
+// current as it creates it; null where SDL cannot create one.
+SDL_GLContext sdlContext_create(SDL_Window* window);
+// The context current on the window; both null: none current. False where
+// SDL refuses.
+bool sdlContext_makeCurrent(SDL_Window* window, SDL_GLContext context);
+// No waiting for the vertical retrace in the current context's swaps.
+void sdlContext_dontWaitForRetrace();
+void sdlContext_delete(SDL_GLContext context);
+void sdlContext_swap(SDL_Window* window);  // the back buffer to the screen
 
 // ---- win32/window.cpp ----
 // Moves the activation, as the X server's focus event does.
