@@ -3,7 +3,8 @@
 // keeps its own prefix: the Win32 services of win32/ (module_, window_,
 // queue_, timer_, keyboard_, menu_, gdi_, wgl_, dialog_, messageBox_,
 // ddraw_), the SDL back end of sdl/ (video_, events_, keymap_, and
-// sdlContext_ for the GL contexts), the X11 back end of x11/ (visuals_,
+// sdlWindow_, sdlContext_ and sdlBox_ for the windows, the GL contexts and
+// the message boxes), the X11 back end of x11/ (visuals_,
 // desktopMode_, signals_, watcher_) and the UI of ui/ (overlay_, and menu_
 // and dialog_ for the menu bar and the dialog drawn).
 #pragma once
@@ -104,6 +105,7 @@ void video_init();  // SDL's video, once, with the layer's hints
 // Says why no window could be made (stderr, and a box where the display is
 // there); flags are those SDL_CreateWindow refused.
 void video_reportNoWindow(const char* title, Uint32 flags);
+const char* video_error();  // why SDL's last call failed
 
 // ---- sdl/events.cpp ----
 void events_pump();  // SDL's events to the windows, the keyboard and the overlay
@@ -127,6 +129,15 @@ bool sdlContext_makeCurrent(SDL_Window* window, SDL_GLContext context);
 void sdlContext_dontWaitForRetrace();
 void sdlContext_delete(SDL_GLContext context);
 void sdlContext_swap(SDL_Window* window);  // the back buffer to the screen
+
+// ---- sdl/window.cpp ----
+void sdlWindow_raise(SDL_Window* window);  // above the others, with the focus
+
+// ---- sdl/message_box.cpp ----
+// SDL's modal box over the parent (or none), with the icon of the MB_ICON
+// type and one OK button, which Enter and Escape press too; false where no
+// box could be shown.
+bool sdlBox_show(SDL_Window* parent, UINT type, const char* title, const char* text);
 
 // ---- win32/window.cpp ----
 // Moves the activation, as the X server's focus event does.

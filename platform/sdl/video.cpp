@@ -51,6 +51,8 @@ void video_init() {
     }
 }
 
+const char* video_error() { return SDL_GetError(); }
+
 void video_reportNoWindow(const char* title, Uint32 flags) {
     std::string why = SDL_GetError();
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
