@@ -131,7 +131,29 @@ void sdlContext_delete(SDL_GLContext context);
 void sdlContext_swap(SDL_Window* window);  // the back buffer to the screen
 
 // ---- sdl/window.cpp ----
+// X11's class of the windows made from now on, unless the user set one.
+void sdlWindow_setClassName(const char* name);
+// A hidden OpenGL window; null, and said why, where SDL cannot make one.
+SDL_Window* sdlWindow_create(const char* title, int x, int y, int width, int height,
+                             bool resizable);
+// A window where the other one is and of its kind, on the given X visual;
+// null where SDL cannot make one.
+SDL_Window* sdlWindow_createOnVisual(SDL_Window* like, const char* title, int width, int height,
+                                     unsigned long visualId);
+void sdlWindow_destroy(SDL_Window* window);
+void sdlWindow_show(SDL_Window* window);
+void sdlWindow_hide(SDL_Window* window);
+void sdlWindow_minimize(SDL_Window* window);
+void sdlWindow_maximize(SDL_Window* window);
+void sdlWindow_restore(SDL_Window* window);
 void sdlWindow_raise(SDL_Window* window);  // above the others, with the focus
+Uint32 sdlWindow_id(SDL_Window* window);   // the one SDL's window events carry
+void sdlWindow_size(SDL_Window* window, int* width, int* height);
+bool sdlWindow_isMaximized(SDL_Window* window);
+// In full screen in a display mode of its own, not on the desktop's mode.
+bool sdlWindow_hasModeOfItsOwn(SDL_Window* window);
+// No frame from the window manager from now on.
+void sdlWindow_dropBorders(SDL_Window* window);
 
 // ---- sdl/message_box.cpp ----
 // SDL's modal box over the parent (or none), with the icon of the MB_ICON
