@@ -106,6 +106,8 @@ void video_init();  // SDL's video, once, with the layer's hints
 // there); flags are those SDL_CreateWindow refused.
 void video_reportNoWindow(const char* title, Uint32 flags);
 const char* video_error();  // why SDL's last call failed
+bool video_isStarted();     // whether video_init started SDL's video
+void video_quit();          // SDL let go of whole, at the process's exit
 
 // ---- sdl/events.cpp ----
 void events_pump();  // SDL's events to the windows, the keyboard and the overlay
@@ -154,6 +156,17 @@ bool sdlWindow_isMaximized(SDL_Window* window);
 bool sdlWindow_hasModeOfItsOwn(SDL_Window* window);
 // No frame from the window manager from now on.
 void sdlWindow_dropBorders(SDL_Window* window);
+bool sdlWindow_isFullScreen(SDL_Window* window);  // in its own mode or on the desktop's
+// The window full screen in the given mode of its display; false where SDL
+// refuses the mode or the full screen.
+bool sdlWindow_enterFullScreen(SDL_Window* window, const SDL_DisplayMode& mode);
+// Out of full screen; SDL gives its display the desktop's mode back.
+void sdlWindow_leaveFullScreen(SDL_Window* window);
+int sdlWindow_display(SDL_Window* window);  // the window's display's index; <0 where unknown
+// The display's modes, in SDL's order: largest first, the deepest of a size first.
+std::vector<SDL_DisplayMode> sdlWindow_modesOfDisplay(int display);
+bool sdlWindow_currentModeOfDisplay(int display, SDL_DisplayMode* mode);
+int sdlWindow_bitsPerPixel(const SDL_DisplayMode& mode);
 
 // ---- sdl/message_box.cpp ----
 // SDL's modal box over the parent (or none), with the icon of the MB_ICON

@@ -3,6 +3,7 @@
 #include "internal.h"
 
 #include <cstdio>
+#include <vector>
 
 void sdlWindow_raise(SDL_Window* window) { SDL_RaiseWindow(window); }
 
@@ -68,3 +69,33 @@ bool sdlWindow_hasModeOfItsOwn(SDL_Window* window) {
 }
 
 void sdlWindow_dropBorders(SDL_Window* window) { SDL_SetWindowBordered(window, SDL_FALSE); }
+
+bool sdlWindow_isFullScreen(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool sdlWindow_enterFullScreen(SDL_Window* window, const SDL_DisplayMode& mode) {
+    return SDL_SetWindowDisplayMode(window, &mode) == 0 &&
+           SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
+}
+
+void sdlWindow_leaveFullScreen(SDL_Window* window) { SDL_SetWindowFullscreen(window, 0); }
+
+int sdlWindow_display(SDL_Window* window) { return SDL_GetWindowDisplayIndex(window); }
+
+std::vector<SDL_DisplayMode> sdlWindow_modesOfDisplay(int display) {
+    std::vector<SDL_DisplayMode> modes;
+    for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(display, i, &mode) == 0) {
+            modes.push_back(mode);
+        }
+    }
+    return modes;
+}
+
+bool sdlWindow_currentModeOfDisplay(int display, SDL_DisplayMode* mode) {
+    return SDL_GetCurrentDisplayMode(display, mode) == 0;
+}
+
+int sdlWindow_bitsPerPixel(const SDL_DisplayMode& mode) { return SDL_BITSPERPIXEL(mode.format); }
