@@ -4,9 +4,11 @@
 // queue_, timer_, keyboard_, menu_, gdi_, wgl_, dialog_, messageBox_,
 // ddraw_), the SDL back end of sdl/ (video_, events_, keymap_, and
 // sdlWindow_, sdlContext_ and sdlBox_ for the windows, the GL contexts and
-// the message boxes), the X11 back end of x11/ (visuals_,
-// desktopMode_, signals_, watcher_) and the UI of ui/ (overlay_, and menu_
-// and dialog_ for the menu bar and the dialog drawn).
+// the message boxes), the X11 back end of x11/ (visuals_, desktopMode_,
+// signals_, watcher_) and the UI of ui/ (overlay_, and menu_ and dialog_ for
+// the menu bar and the dialog drawn). A win32/ file holds the Win32 rules and
+// asks the back ends for the rest in their own terms (an SDL_Window*, an
+// SDL_DisplayMode).
 #pragma once
 
 #include "platform/resources.h"
