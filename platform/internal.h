@@ -2,9 +2,13 @@
 // Win32 handles and the few calls one file makes into another. Each file
 // keeps its own prefix: the Win32 services of win32/ (module_, window_,
 // queue_, timer_, keyboard_, menu_, gdi_, wgl_, dialog_, messageBox_,
-// ddraw_), the SDL back end of sdl/ (video_, events_, keymap_), the X11 back
-// end of x11/ (visuals_, desktopMode_, signals_, watcher_) and the UI of ui/
-// (overlay_, and menu_ and dialog_ for the menu bar and the dialog drawn).
+// ddraw_), the SDL back end of sdl/ (video_, events_, keymap_, and
+// sdlWindow_, sdlContext_ and sdlBox_ for the windows, the GL contexts and
+// the message boxes), the X11 back end of x11/ (visuals_, desktopMode_,
+// signals_, watcher_) and the UI of ui/ (overlay_, and menu_ and dialog_ for
+// the menu bar and the dialog drawn). A win32/ file holds the Win32 rules and
+// asks the back ends for the rest in their own terms (an SDL_Window*, an
+// SDL_DisplayMode).
 #pragma once
 
 #include "platform/resources.h"
@@ -103,6 +107,9 @@ void video_init();  // SDL's video, once, with the layer's hints
 // Says why no window could be made (stderr, and a box where the display is
 // there); flags are those SDL_CreateWindow refused.
 void video_reportNoWindow(const char* title, Uint32 flags);
+const char* video_error();  // why SDL's last call failed
+bool video_isStarted();     // whether video_init started SDL's video
+void video_quit();          // SDL let go of whole, at the process's exit
 
 // ---- sdl/events.cpp ----
 void events_pump();  // SDL's events to the windows, the keyboard and the overlay
@@ -114,6 +121,60 @@ void events_waitUntil(std::chrono::steady_clock::time_point deadline);
 // The virtual-key code of an SDL key with Num Lock on or off; 0 for a key
 // the layer ignores.
 UINT keymap_virtualKey(SDL_Scancode scancode, SDL_Keycode keycode, bool numLock);
+
+// ---- sdl/gl_context.cpp ----
+// A legacy (compatibility) context on the window's visual, which SDL makes
+// current as it creates it; null where SDL cannot create one.
+SDL_GLContext sdlContext_create(SDL_Window* window);
+// The context current on the window; both null: none current. False where
+// SDL refuses.
+bool sdlContext_makeCurrent(SDL_Window* window, SDL_GLContext context);
+// No waiting for the vertical retrace in the current context's swaps.
+void sdlContext_dontWaitForRetrace();
+void sdlContext_delete(SDL_GLContext context);
+void sdlContext_swap(SDL_Window* window);  // the back buffer to the screen
+
+// ---- sdl/window.cpp ----
+// X11's class of the windows made from now on, unless the user set one.
+void sdlWindow_setClassName(const char* name);
+// A hidden OpenGL window; null, and said why, where SDL cannot make one.
+SDL_Window* sdlWindow_create(const char* title, int x, int y, int width, int height,
+                             bool resizable);
+// A window where the other one is and of its kind, on the given X visual;
+// null where SDL cannot make one.
+SDL_Window* sdlWindow_createOnVisual(SDL_Window* like, const char* title, int width, int height,
+                                     unsigned long visualId);
+void sdlWindow_destroy(SDL_Window* window);
+void sdlWindow_show(SDL_Window* window);
+void sdlWindow_hide(SDL_Window* window);
+void sdlWindow_minimize(SDL_Window* window);
+void sdlWindow_maximize(SDL_Window* window);
+void sdlWindow_restore(SDL_Window* window);
+void sdlWindow_raise(SDL_Window* window);  // above the others, with the focus
+Uint32 sdlWindow_id(SDL_Window* window);   // the one SDL's window events carry
+void sdlWindow_size(SDL_Window* window, int* width, int* height);
+bool sdlWindow_isMaximized(SDL_Window* window);
+// In full screen in a display mode of its own, not on the desktop's mode.
+bool sdlWindow_hasModeOfItsOwn(SDL_Window* window);
+// No frame from the window manager from now on.
+void sdlWindow_dropBorders(SDL_Window* window);
+bool sdlWindow_isFullScreen(SDL_Window* window);  // in its own mode or on the desktop's
+// The window full screen in the given mode of its display; false where SDL
+// refuses the mode or the full screen.
+bool sdlWindow_enterFullScreen(SDL_Window* window, const SDL_DisplayMode& mode);
+// Out of full screen; SDL gives its display the desktop's mode back.
+void sdlWindow_leaveFullScreen(SDL_Window* window);
+int sdlWindow_display(SDL_Window* window);  // the window's display's index; <0 where unknown
+// The display's modes, in SDL's order: largest first, the deepest of a size first.
+std::vector<SDL_DisplayMode> sdlWindow_modesOfDisplay(int display);
+bool sdlWindow_currentModeOfDisplay(int display, SDL_DisplayMode* mode);
+int sdlWindow_bitsPerPixel(const SDL_DisplayMode& mode);
+
+// ---- sdl/message_box.cpp ----
+// SDL's modal box over the parent (or none), with the icon of the MB_ICON
+// type and one OK button, which Enter and Escape press too; false where no
+// box could be shown.
+bool sdlBox_show(SDL_Window* parent, UINT type, const char* title, const char* text);
 
 // ---- win32/window.cpp ----
 // Moves the activation, as the X server's focus event does.

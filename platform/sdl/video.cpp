@@ -51,6 +51,12 @@ void video_init() {
     }
 }
 
+const char* video_error() { return SDL_GetError(); }
+
+bool video_isStarted() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+
+void video_quit() { SDL_Quit(); }
+
 void video_reportNoWindow(const char* title, Uint32 flags) {
     std::string why = SDL_GetError();
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {

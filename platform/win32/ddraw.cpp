@@ -18,9 +18,8 @@ HWND holder = nullptr;
 SDL_DisplayMode heldMode{};
 
 void ddraw_leaveFullScreen() {
-    if (window_isAlive(holder) && holder->sdl &&
-        (SDL_GetWindowFlags(holder->sdl) & SDL_WINDOW_FULLSCREEN)) {
-        SDL_SetWindowFullscreen(holder->sdl, 0);  // SDL gives its desktop mode back
+    if (window_isAlive(holder) && holder->sdl && sdlWindow_isFullScreen(holder->sdl)) {
+        sdlWindow_leaveFullScreen(holder->sdl);  // SDL gives its desktop mode back
     }
 }
 
@@ -35,7 +34,7 @@ void ddraw_release() {
 void ddraw_atExit() {
     ddraw_leaveFullScreen();
     holder = nullptr;
-    SDL_Quit();
+    video_quit();
     desktopMode_putBack();
 }
 
@@ -53,9 +52,8 @@ void ddraw_recordDesktop() {
 std::string ddraw_modeSizes(int display) {
     std::string sizes;
     int lastW = 0, lastH = 0;
-    for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
-        SDL_DisplayMode mode;
-        if (SDL_GetDisplayMode(display, i, &mode) != 0 || (mode.w == lastW && mode.h == lastH)) {
+    for (const SDL_DisplayMode& mode : sdlWindow_modesOfDisplay(display)) {
+        if (mode.w == lastW && mode.h == lastH) {
             continue;
         }
         lastW = mode.w;
@@ -71,12 +69,11 @@ std::string ddraw_modeSizes(int display) {
 bool ddraw_findMode(int display, int width, int height, int bitsPerPixel, SDL_DisplayMode* found) {
     bool any = false;
     int foundBits = 0;
-    for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
-        SDL_DisplayMode mode;
-        if (SDL_GetDisplayMode(display, i, &mode) != 0 || mode.w != width || mode.h != height) {
+    for (const SDL_DisplayMode& mode : sdlWindow_modesOfDisplay(display)) {
+        if (mode.w != width || mode.h != height) {
             continue;
         }
-        int bits = SDL_BITSPERPIXEL(mode.format);
+        int bits = sdlWindow_bitsPerPixel(mode);
         bool better = !any || (foundBits < bitsPerPixel && bits > foundBits) ||
                       (bits >= bitsPerPixel && bits < foundBits);
         if (better) {
@@ -121,8 +118,8 @@ public:
         if (!window_isAlive(window) || !window->sdl) {
             return DDERR_GENERIC;
         }
-        SDL_Window* sdl = window->sdl;
-        int display = SDL_GetWindowDisplayIndex(sdl);
+        auto sdl = window->sdl;
+        int display = sdlWindow_display(sdl);
         SDL_DisplayMode mode;
         if (display < 0 ||
             !ddraw_findMode(display, static_cast<int>(width), static_cast<int>(height),
@@ -136,18 +133,17 @@ public:
         }
         ddraw_recordDesktop();
         window_dropFrame(window);
-        if (SDL_SetWindowDisplayMode(sdl, &mode) != 0 ||
-            SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN) != 0) {
+        if (!sdlWindow_enterFullScreen(sdl, mode)) {
             module_reportFailure("SetDisplayMode(%u, %u, %u): %s", width, height, bitsPerPixel,
-                                 SDL_GetError());
+                                 video_error());
             return DDERR_GENERIC;
         }
         SDL_DisplayMode current;
-        if (SDL_GetCurrentDisplayMode(display, &current) != 0 || current.w != mode.w ||
+        if (!sdlWindow_currentModeOfDisplay(display, &current) || current.w != mode.w ||
             current.h != mode.h) {
             module_reportFailure("SetDisplayMode(%u, %u, %u): the display stayed at %dx%d", width,
                                  height, bitsPerPixel, current.w, current.h);
-            SDL_SetWindowFullscreen(sdl, 0);
+            sdlWindow_leaveFullScreen(sdl);
             return DDERR_INVALIDMODE;
         }
         holder = window;
@@ -184,16 +180,15 @@ bool ddraw_reapplyGameMode() {
         return false;
     }
     SDL_DisplayMode current;
-    bool fullScreen = (SDL_GetWindowFlags(holder->sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+    bool fullScreen = sdlWindow_isFullScreen(holder->sdl);
     if (fullScreen) {
-        if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(holder->sdl), &current) == 0 &&
+        if (sdlWindow_currentModeOfDisplay(sdlWindow_display(holder->sdl), &current) &&
             current.w == heldMode.w && current.h == heldMode.h) {
             return true;
         }
-        SDL_SetWindowFullscreen(holder->sdl, 0);
+        sdlWindow_leaveFullScreen(holder->sdl);
     }
-    return SDL_SetWindowDisplayMode(holder->sdl, &heldMode) == 0 &&
-           SDL_SetWindowFullscreen(holder->sdl, SDL_WINDOW_FULLSCREEN) == 0;
+    return sdlWindow_enterFullScreen(holder->sdl, heldMode);
 }
 
 HRESULT WINAPI DirectDrawCreate(GUID* driver, LPDIRECTDRAW* directDraw, IUnknown* outer) {
@@ -201,7 +196,7 @@ HRESULT WINAPI DirectDrawCreate(GUID* driver, LPDIRECTDRAW* directDraw, IUnknown
         return DDERR_INVALIDPARAMS;  // the default display's driver only, not aggregated
     }
     video_init();
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (!video_isStarted()) {
         *directDraw = nullptr;
         return DDERR_GENERIC;
     }

@@ -1,4 +1,5 @@
-// Message boxes as SDL's native modal boxes, with one OK button.
+// Message boxes as SDL's native modal boxes (sdl/message_box.cpp): the box's
+// owner, the focus it takes, and what the call returns.
 #include "internal.h"
 #include "platform/observe.h"
 
@@ -15,19 +16,6 @@ uint64_t closedAt = 0;  // queue_now() when the last box closed
 // The focus events a box causes reach the game's connection only after the
 // box is gone; for this long after, they are still taken as the box's.
 constexpr uint64_t FOCUS_SETTLE_MS = 500;
-
-Uint32 messageBox_icon(UINT type) {
-    switch (type & 0xF0) {
-    case MB_ICONERROR:
-        return SDL_MESSAGEBOX_ERROR;
-    case MB_ICONWARNING:
-        return SDL_MESSAGEBOX_WARNING;
-    case MB_ICONINFORMATION:
-        return SDL_MESSAGEBOX_INFORMATION;
-    default:
-        return 0;
-    }
-}
 
 // The native window a box stays above: its owner's, or with no owner the
 // active one's, so that a box raised during full-screen play is never left
@@ -59,29 +47,20 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     if (messageBoxHook) {
         return messageBoxHook(owner, text, caption, type);
     }
-    // Enter and Escape both dismiss the box, as its one button is OK.
-    SDL_MessageBoxButtonData ok{
-        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK,
-        "OK"};
-    SDL_MessageBoxData box{};
-    box.flags = messageBox_icon(type);
-    box.window = messageBox_parent(owner);
-    box.title = caption ? caption : "Error";
-    box.message = text ? text : "";
-    box.numbuttons = 1;
-    box.buttons = &ok;
-    int pressed = IDOK;
+    auto parent = messageBox_parent(owner);
+    const char* title = caption ? caption : "Error";
+    const char* message = text ? text : "";
     showing = true;
-    int failed = SDL_ShowMessageBox(&box, &pressed);
+    bool shown = sdlBox_show(parent, type, title, message);
     showing = false;
     closed = true;
     closedAt = queue_now();
-    if (box.window) {
-        SDL_RaiseWindow(box.window);  // not every manager gives the focus back itself
+    if (parent) {
+        sdlWindow_raise(parent);  // not every manager gives the focus back itself
     }
-    if (failed != 0) {
+    if (!shown) {
         // With no box to show, the text must still reach the user.
-        std::fprintf(stderr, "%s: %s (%s)\n", box.title, box.message, SDL_GetError());
+        std::fprintf(stderr, "%s: %s (%s)\n", title, message, video_error());
     }
     return IDOK;
 }

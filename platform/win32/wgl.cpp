@@ -1,6 +1,6 @@
-// OpenGL rendering contexts over SDL's, and the buffer swap. Contexts are
-// legacy (compatibility) ones on the window's own visual, so that the
-// fixed-function calls of OpenGL 1.1 all work.
+// OpenGL rendering contexts over SDL's (sdl/gl_context.cpp), and the buffer
+// swap: which context is current on which device context, and what each call
+// returns.
 #include "internal.h"
 #include "platform/observe.h"
 
@@ -20,9 +20,9 @@ bool wgl_dcHasWindow(HDC dc) { return gdi_isLive(dc) && !dc->described; }
 // Puts SDL's current context back to what the layer says is current.
 void wgl_restoreCurrent() {
     if (currentContext && wgl_dcHasWindow(currentDC)) {
-        SDL_GL_MakeCurrent(currentDC->window->sdl, currentContext->sdl);
+        sdlContext_makeCurrent(currentDC->window->sdl, currentContext->sdl);
     } else {
-        SDL_GL_MakeCurrent(nullptr, nullptr);
+        sdlContext_makeCurrent(nullptr, nullptr);
     }
 }
 
@@ -40,14 +40,7 @@ HGLRC WINAPI wglCreateContext(HDC dc) {
     if (!wgl_dcHasWindow(dc) || !dc->pixelFormat || !dc->window->sdl) {
         return nullptr;  // a context needs a window whose pixel format is set
     }
-    // Below version 3, with no profile and no flags, SDL creates the context
-    // with glXCreateContext on the window's visual: the legacy kind.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
-    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
-    SDL_GLContext sdl = SDL_GL_CreateContext(dc->window->sdl);
+    auto sdl = sdlContext_create(dc->window->sdl);
     // SDL makes the new context current; creating one changes nothing current.
     wgl_restoreCurrent();
     if (!sdl) {
@@ -62,7 +55,7 @@ HGLRC WINAPI wglCreateContext(HDC dc) {
 
 BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context) {
     if (!context) {
-        SDL_GL_MakeCurrent(nullptr, nullptr);
+        sdlContext_makeCurrent(nullptr, nullptr);
         currentContext = nullptr;
         currentDC = nullptr;
         return TRUE;
@@ -70,14 +63,14 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context) {
     if (!wgl_isLive(context) || !wgl_dcHasWindow(dc) || dc->pixelFormat != context->pixelFormat) {
         return FALSE;
     }
-    if (SDL_GL_MakeCurrent(dc->window->sdl, context->sdl) != 0) {
+    if (!sdlContext_makeCurrent(dc->window->sdl, context->sdl)) {
         wgl_restoreCurrent();
         return FALSE;
     }
     currentContext = context;
     currentDC = dc;
     // No waiting for the vertical retrace: the world's pace is the timer's.
-    SDL_GL_SetSwapInterval(0);
+    sdlContext_dontWaitForRetrace();
     return TRUE;
 }
 
@@ -89,7 +82,7 @@ BOOL WINAPI wglDeleteContext(HGLRC context) {
     if (currentContext == context) {
         wglMakeCurrent(nullptr, nullptr);
     }
-    SDL_GL_DeleteContext(context->sdl);
+    sdlContext_delete(context->sdl);
     contexts.erase(std::find(contexts.begin(), contexts.end(), context));
     delete context;
     return TRUE;
@@ -111,7 +104,7 @@ BOOL WINAPI SwapBuffers(HDC dc) {
         return FALSE;
     }
     wgl_drawLayerParts(dc);
-    SDL_GL_SwapWindow(dc->window->sdl);
+    sdlContext_swap(dc->window->sdl);
     if (swapObserver) {
         swapObserver(dc);
     }

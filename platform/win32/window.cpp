@@ -1,10 +1,9 @@
-// Window classes and windows. A top-level window is an SDL window holding the
-// menu bar at its top and the client area below; a dialog has no SDL window
-// of its own and is drawn over its owner's.
+// Window classes and windows. A top-level window is an SDL window
+// (sdl/window.cpp) holding the menu bar at its top and the client area below;
+// a dialog has no SDL window of its own and is drawn over its owner's.
 #include "internal.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -37,10 +36,9 @@ LPARAM window_clientSize(HWND window) {
 }
 
 void window_sendSize(HWND window) {
-    WPARAM type = window->minimized ? SIZE_MINIMIZED
-                  : (window->sdl && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MAXIMIZED))
-                      ? SIZE_MAXIMIZED
-                      : SIZE_RESTORED;
+    WPARAM type = window->minimized                                     ? SIZE_MINIMIZED
+                  : (window->sdl && sdlWindow_isMaximized(window->sdl)) ? SIZE_MAXIMIZED
+                                                                        : SIZE_RESTORED;
     SendMessageA(window, WM_SIZE, type, window->minimized ? 0 : window_clientSize(window));
 }
 
@@ -101,10 +99,8 @@ namespace {
 // SDL sets the desktop's mode and screen size again meanwhile, and restoring
 // the window (the task bar, Alt+Tab) sets the window's own mode again.
 void window_yieldDisplay(HWND window) {
-    Uint32 flags = SDL_GetWindowFlags(window->sdl);
-    bool ownMode = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN;
-    if (ownMode && !window->minimized) {
-        SDL_MinimizeWindow(window->sdl);
+    if (sdlWindow_hasModeOfItsOwn(window->sdl) && !window->minimized) {
+        sdlWindow_minimize(window->sdl);
     }
 }
 
@@ -116,7 +112,7 @@ const std::vector<HWND>& window_all() { return windows; }
 
 HWND window_fromSDL(Uint32 windowId) {
     for (HWND window : windows) {
-        if (window->sdl && SDL_GetWindowID(window->sdl) == windowId) {
+        if (window->sdl && sdlWindow_id(window->sdl) == windowId) {
             return window;
         }
     }
@@ -141,26 +137,18 @@ HWND window_createDrawn(HWND owner, const std::string& title, DWORD style, WNDPR
 
 void window_dropFrame(HWND window) {
     if (window_isAlive(window) && window->sdl) {
-        SDL_SetWindowBordered(window->sdl, SDL_FALSE);
+        sdlWindow_dropBorders(window->sdl);
     }
 }
 
 bool window_recreateOnVisual(HWND window, unsigned long visualId) {
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(window->sdl, &x, &y);
-    Uint32 flags = SDL_GetWindowFlags(window->sdl) &
-                   (SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-    char hint[32];
-    std::snprintf(hint, sizeof hint, "%lu", visualId);
-    SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, hint);
-    SDL_Window* fresh =
-        SDL_CreateWindow(window->title.c_str(), x, y, window->width, window->height, flags);
-    SDL_ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
+    auto fresh = sdlWindow_createOnVisual(window->sdl, window->title.c_str(), window->width,
+                                          window->height, visualId);
     if (!fresh) {
         return false;
     }
     overlay_forgetWindow(window->sdl);
-    SDL_DestroyWindow(window->sdl);
+    sdlWindow_destroy(window->sdl);
     window->sdl = fresh;
     return true;
 }
@@ -192,7 +180,7 @@ void window_handleEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_MAXIMIZED:
         if (window->minimized || event.event == SDL_WINDOWEVENT_MAXIMIZED) {
             window->minimized = false;
-            SDL_GetWindowSize(window->sdl, &window->width, &window->height);
+            sdlWindow_size(window->sdl, &window->width, &window->height);
             window->invalid = true;
             window_sendSize(window);
         }
@@ -242,20 +230,13 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     if (!windowClass) {
         return nullptr;
     }
-    // X11 windows have a class too, by which desktops match them to the
-    // program's launcher. SDL reads it from its environment variable, once,
-    // when its video starts; one the user set stays.
-    SDL_setenv("SDL_VIDEO_X11_WMCLASS", windowClass->name.c_str(), 0);
+    // The desktop matches the window to the program's launcher by its class.
+    sdlWindow_setClassName(windowClass->name.c_str());
     video_init();
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    if (style & WS_THICKFRAME) {
-        flags |= SDL_WINDOW_RESIZABLE;
-    }
     const char* title = windowName ? windowName : "";
-    SDL_Window* sdl = SDL_CreateWindow(title, x, y, width, height, flags);
+    auto sdl = sdlWindow_create(title, x, y, width, height, (style & WS_THICKFRAME) != 0);
     if (!sdl) {
-        video_reportNoWindow(title, flags);
-        return nullptr;
+        return nullptr;  // said why already
     }
     auto* window = new PlatformWindow;
     window->proc = windowClass->fields.lpfnWndProc;
@@ -293,24 +274,24 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     BOOL wasVisible = window->visible;
     switch (command) {
     case SW_HIDE:
-        SDL_HideWindow(window->sdl);
+        sdlWindow_hide(window->sdl);
         window->visible = false;
         break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
-        SDL_ShowWindow(window->sdl);
-        SDL_MinimizeWindow(window->sdl);
+        sdlWindow_show(window->sdl);
+        sdlWindow_minimize(window->sdl);
         window->visible = true;
         break;
     case SW_SHOWMAXIMIZED:
-        SDL_ShowWindow(window->sdl);
-        SDL_MaximizeWindow(window->sdl);
+        sdlWindow_show(window->sdl);
+        sdlWindow_maximize(window->sdl);
         window->visible = true;
         break;
     default:
-        SDL_ShowWindow(window->sdl);
+        sdlWindow_show(window->sdl);
         if (command == SW_RESTORE) {
-            SDL_RestoreWindow(window->sdl);
+            sdlWindow_restore(window->sdl);
         }
         window->visible = true;
         break;
@@ -357,7 +338,7 @@ BOOL WINAPI DestroyWindow(HWND window) {
     }
     if (window->sdl) {
         overlay_forgetWindow(window->sdl);
-        SDL_DestroyWindow(window->sdl);
+        sdlWindow_destroy(window->sdl);
     }
     menu_destroy(window->menu);
     delete window;

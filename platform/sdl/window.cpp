@@ -1,0 +1,101 @@
+// SDL's windows: what the Win32 windows and DirectDraw ask of the native
+// window under them.
+#include "internal.h"
+
+#include <cstdio>
+#include <vector>
+
+void sdlWindow_raise(SDL_Window* window) { SDL_RaiseWindow(window); }
+
+void sdlWindow_setClassName(const char* name) {
+    // X11 windows have a class too, by which desktops match them to the
+    // program's launcher. SDL reads it from its environment variable, once,
+    // when its video starts; one the user set stays.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", name, 0);
+}
+
+SDL_Window* sdlWindow_create(const char* title, int x, int y, int width, int height,
+                             bool resizable) {
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (resizable) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, flags);
+    if (!window) {
+        video_reportNoWindow(title, flags);
+    }
+    return window;
+}
+
+SDL_Window* sdlWindow_createOnVisual(SDL_Window* like, const char* title, int width, int height,
+                                     unsigned long visualId) {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(like, &x, &y);
+    Uint32 flags =
+        SDL_GetWindowFlags(like) & (SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    char hint[32];
+    std::snprintf(hint, sizeof hint, "%lu", visualId);
+    SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, hint);
+    SDL_Window* fresh = SDL_CreateWindow(title, x, y, width, height, flags);
+    SDL_ResetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID);
+    return fresh;
+}
+
+void sdlWindow_destroy(SDL_Window* window) { SDL_DestroyWindow(window); }
+
+void sdlWindow_show(SDL_Window* window) { SDL_ShowWindow(window); }
+
+void sdlWindow_hide(SDL_Window* window) { SDL_HideWindow(window); }
+
+void sdlWindow_minimize(SDL_Window* window) { SDL_MinimizeWindow(window); }
+
+void sdlWindow_maximize(SDL_Window* window) { SDL_MaximizeWindow(window); }
+
+void sdlWindow_restore(SDL_Window* window) { SDL_RestoreWindow(window); }
+
+Uint32 sdlWindow_id(SDL_Window* window) { return SDL_GetWindowID(window); }
+
+void sdlWindow_size(SDL_Window* window, int* width, int* height) {
+    SDL_GetWindowSize(window, width, height);
+}
+
+bool sdlWindow_isMaximized(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0;
+}
+
+bool sdlWindow_hasModeOfItsOwn(SDL_Window* window) {
+    Uint32 flags = SDL_GetWindowFlags(window);
+    return (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN;
+}
+
+void sdlWindow_dropBorders(SDL_Window* window) { SDL_SetWindowBordered(window, SDL_FALSE); }
+
+bool sdlWindow_isFullScreen(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool sdlWindow_enterFullScreen(SDL_Window* window, const SDL_DisplayMode& mode) {
+    return SDL_SetWindowDisplayMode(window, &mode) == 0 &&
+           SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
+}
+
+void sdlWindow_leaveFullScreen(SDL_Window* window) { SDL_SetWindowFullscreen(window, 0); }
+
+int sdlWindow_display(SDL_Window* window) { return SDL_GetWindowDisplayIndex(window); }
+
+std::vector<SDL_DisplayMode> sdlWindow_modesOfDisplay(int display) {
+    std::vector<SDL_DisplayMode> modes;
+    for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(display, i, &mode) == 0) {
+            modes.push_back(mode);
+        }
+    }
+    return modes;
+}
+
+bool sdlWindow_currentModeOfDisplay(int display, SDL_DisplayMode* mode) {
+    return SDL_GetCurrentDisplayMode(display, mode) == 0;
+}
+
+int sdlWindow_bitsPerPixel(const SDL_DisplayMode& mode) { return SDL_BITSPERPIXEL(mode.format); }
