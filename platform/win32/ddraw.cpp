@@ -138,7 +138,7 @@ public:
                                  video_error());
             return DDERR_GENERIC;
         }
-        SDL_DisplayMode current;
+        SDL_DisplayMode current{};  // reported as 0x0 where the display cannot tell
         if (!sdlWindow_currentModeOfDisplay(display, &current) || current.w != mode.w ||
             current.h != mode.h) {
             module_reportFailure("SetDisplayMode(%u, %u, %u): the display stayed at %dx%d", width,
