@@ -234,9 +234,16 @@ alt_tab() {
 # As a player does: Alt+Tab from the other window, once it has the focus;
 # pressed while the manager is still handing the focus over, it may cycle
 # from the game instead.
+# xfwm4 now and then lets such a switch pass without choosing any window (in
+# about one run of ten); what the game does is checked once the manager has
+# handed it the window: a second Alt+Tab, only when the first chose none.
 alt_tab_back() {
   poll 10 other_focused || fail "the other window did not get the focus"
   alt_tab
+  if ! poll 2 mapped; then
+    echo "$XVFB_WM: the first Alt+Tab chose no window; once more"
+    alt_tab
+  fi
 }
 
 other_focused() {
