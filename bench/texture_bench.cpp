@@ -58,10 +58,7 @@ void goodMarble(const std::string& runDir) {
 }
 
 BmpFields hugeSides(uint16_t bits, uint32_t compression, std::vector<uint8_t> pixels) {
-    BmpFields f;
-    f.width = f.height = 16384;
-    f.bitCount = bits;
-    f.compression = compression;
+    BmpFields f = bmpHeader(16384, 16384, bits, compression);
     f.sizeImage = uint32_t(pixels.size());
     f.pixels = std::move(pixels);
     return f;

@@ -82,6 +82,6 @@ add_subdirectory(${GOOGLETEST_SOURCE} googletest EXCLUDE_FROM_ALL)
 
 # The lists from CMakeLists.txt; the image cases made of POSIX files are left out.
 foreach(suite world image)
-  add_executable(${suite}_tests ${${suite}_TEST_SOURCES} tests/wine/gl_context.cpp tools/bmp_writer.cpp)
+  add_executable(${suite}_tests ${${suite}_TEST_SOURCES} tests/support/gl_context.cpp tests/wine/gl_window.cpp tools/bmp_writer.cpp)
   target_link_libraries(${suite}_tests PRIVATE quorvax_game GTest::gtest_main)
 endforeach()

@@ -14,6 +14,15 @@ const uint32_t HEADER_BYTES = 14 + 40;
 
 }  // namespace
 
+BmpFields bmpHeader(int32_t width, int32_t height, uint16_t bits, uint32_t compression) {
+    BmpFields f;
+    f.width = width;
+    f.height = height;
+    f.bitCount = bits;
+    f.compression = compression;
+    return f;
+}
+
 int64_t bmpRowBytes(const BmpFields& f) { return (int64_t(f.bitCount) * f.width + 31) / 32 * 4; }
 
 std::vector<uint8_t> bmpBytes(const BmpFields& f) {

@@ -22,6 +22,10 @@ struct BmpFields {
     uint32_t offBits = 0;
 };
 
+// The fields of a bitmap of these sides, depth and compression, every other
+// field at its default.
+BmpFields bmpHeader(int32_t width, int32_t height, uint16_t bits = 24, uint32_t compression = 0);
+
 // Bytes per row of the pixel data, padded to 4-byte words.
 int64_t bmpRowBytes(const BmpFields& fields);
 

@@ -19,15 +19,6 @@
 
 namespace {
 
-BmpFields image(int32_t width, int32_t height, uint16_t bits = 24, uint32_t compression = BI_RGB) {
-    BmpFields f;
-    f.width = width;
-    f.height = height;
-    f.bitCount = bits;
-    f.compression = compression;
-    return f;
-}
-
 // Pixel data of exactly `bytes` bytes, announced in the header.
 std::vector<uint8_t> withPixels(BmpFields f, size_t bytes) {
     f.sizeImage = uint32_t(bytes);
@@ -38,7 +29,7 @@ std::vector<uint8_t> withPixels(BmpFields f, size_t bytes) {
 // The sides' full rows, with a colour table that brings the info block,
 // the pixels and the RGB copy to `total` bytes.
 std::vector<uint8_t> loadOf(int64_t total, int32_t width, int32_t height) {
-    BmpFields f = image(width, height);
+    BmpFields f = bmpHeader(width, height);
     int64_t rows = bmpRowBytes(f) * height;
     f.colourTable.assign(size_t(total - 2 * rows - 40), 0);
     return bmpBytes(f);
@@ -60,7 +51,7 @@ struct Case {
 
 // One side, the other 1: a row that becomes a 1D texture.
 std::vector<uint8_t> row(int32_t width) {
-    return withPixels(image(width, 1), size_t(bmpRowBytes(image(width, 1))));
+    return withPixels(bmpHeader(width, 1), size_t(bmpRowBytes(bmpHeader(width, 1))));
 }
 
 class BoundedLoad : public GLContextTest {
@@ -111,34 +102,38 @@ TEST_F(BoundedLoad, RefusesWhatCannotBeTrustedAndStaysWithinTheBudget) {
     const int32_t longest = maxSide < 16384 ? maxSide : 16384;
     const Case cases[] = {
         {"not a file: a named pipe nobody writes to", {}, false, -1, PIPE},
-        {"not a file: a named pipe holding a whole bitmap", bmpBytes(image(2, 2)), false, -1,
+        {"not a file: a named pipe holding a whole bitmap", bmpBytes(bmpHeader(2, 2)), false, -1,
          FULL_PIPE},
         {"not a file: a folder", {}, false, -1, FOLDER},
         {"not a file: a device", {}, false, -1, DEVICE},
-        {"1-bit 16384x16384 over 1 byte", withPixels(image(16384, 16384, 1), 1), false, -1},
-        {"1-bit 64x64, rows one byte short", withPixels(image(64, 64, 1), 8 * 64 - 1), false, -1},
-        {"1-bit 64x64, rows whole", withPixels(image(64, 64, 1), 8 * 64), true, 0},
-        {"8-bit 16384x16384 over 16 bytes", withPixels(image(16384, 16384, 8), 16), false, -1},
-        {"8-bit 16x16, rows one byte short", withPixels(image(16, 16, 8), 255), false, -1},
-        {"8-bit 16x16, rows whole", withPixels(image(16, 16, 8), 256), true, 0},
-        {"32-bit 16384x16384 over 16 bytes", withPixels(image(16384, 16384, 32), 16), false, -1},
-        {"32-bit 4x4, rows one byte short", withPixels(image(4, 4, 32), 63), false, -1},
-        {"32-bit 4x4, rows whole", withPixels(image(4, 4, 32), 64), true, 0},
-        {"32-bit masks 4x4, rows one byte short", withPixels(image(4, 4, 32, 3), 63), false, -1},
-        {"24-bit 64x64 over 100 bytes", withPixels(image(64, 64), 100), false, -1},
-        {"24-bit 2x2, rows one byte short", withPixels(image(2, 2), 15), false, -1},
-        {"24-bit 2x2, rows whole", withPixels(image(2, 2), 16), true, 0},
+        {"1-bit 16384x16384 over 1 byte", withPixels(bmpHeader(16384, 16384, 1), 1), false, -1},
+        {"1-bit 64x64, rows one byte short", withPixels(bmpHeader(64, 64, 1), 8 * 64 - 1), false,
+         -1},
+        {"1-bit 64x64, rows whole", withPixels(bmpHeader(64, 64, 1), 8 * 64), true, 0},
+        {"8-bit 16384x16384 over 16 bytes", withPixels(bmpHeader(16384, 16384, 8), 16), false, -1},
+        {"8-bit 16x16, rows one byte short", withPixels(bmpHeader(16, 16, 8), 255), false, -1},
+        {"8-bit 16x16, rows whole", withPixels(bmpHeader(16, 16, 8), 256), true, 0},
+        {"32-bit 16384x16384 over 16 bytes", withPixels(bmpHeader(16384, 16384, 32), 16), false,
+         -1},
+        {"32-bit 4x4, rows one byte short", withPixels(bmpHeader(4, 4, 32), 63), false, -1},
+        {"32-bit 4x4, rows whole", withPixels(bmpHeader(4, 4, 32), 64), true, 0},
+        {"32-bit masks 4x4, rows one byte short", withPixels(bmpHeader(4, 4, 32, 3), 63), false,
+         -1},
+        {"24-bit 64x64 over 100 bytes", withPixels(bmpHeader(64, 64), 100), false, -1},
+        {"24-bit 2x2, rows one byte short", withPixels(bmpHeader(2, 2), 15), false, -1},
+        {"24-bit 2x2, rows whole", withPixels(bmpHeader(2, 2), 16), true, 0},
         // Runs of at most 255 pixels in 2 bytes, and 2 bytes to end each row.
-        {"8-bit runs 16384x16384 over 10 bytes", withPixels(image(16384, 16384, 8, 1), 10), false,
+        {"8-bit runs 16384x16384 over 10 bytes", withPixels(bmpHeader(16384, 16384, 8, 1), 10),
+         false, -1},
+        {"8-bit runs 4x4, one byte short of a run a row", withPixels(bmpHeader(4, 4, 8, 1), 15),
+         false, -1},
+        {"8-bit runs 4x4, a run a row", withPixels(bmpHeader(4, 4, 8, 1), 16), true, 0},
+        {"8-bit runs 256x2, one run a row too few", withPixels(bmpHeader(256, 2, 8, 1), 11), false,
          -1},
-        {"8-bit runs 4x4, one byte short of a run a row", withPixels(image(4, 4, 8, 1), 15), false,
-         -1},
-        {"8-bit runs 4x4, a run a row", withPixels(image(4, 4, 8, 1), 16), true, 0},
-        {"8-bit runs 256x2, one run a row too few", withPixels(image(256, 2, 8, 1), 11), false, -1},
-        {"8-bit runs 256x2, two runs a row", withPixels(image(256, 2, 8, 1), 12), true, 0},
-        {"4-bit runs 4x2, one byte short", withPixels(image(4, 2, 4, 2), 7), false, -1},
-        {"4-bit runs 4x2, a run a row", withPixels(image(4, 2, 4, 2), 8), true, 0},
-        {"another compression, its data unknown", withPixels(image(4, 4, 24, 4), 1), true, 0},
+        {"8-bit runs 256x2, two runs a row", withPixels(bmpHeader(256, 2, 8, 1), 12), true, 0},
+        {"4-bit runs 4x2, one byte short", withPixels(bmpHeader(4, 2, 4, 2), 7), false, -1},
+        {"4-bit runs 4x2, a run a row", withPixels(bmpHeader(4, 2, 4, 2), 8), true, 0},
+        {"another compression, its data unknown", withPixels(bmpHeader(4, 4, 24, 4), 1), true, 0},
         {"load one byte over the budget", loadOf(BITMAP_LOAD_BUDGET + 1, 4096, 2047), false, -1},
         {"load exactly the budget", loadOf(BITMAP_LOAD_BUDGET, 4096, 2047), true, 0},
         {"side one past the longest", row(longest + 1), false, -1},

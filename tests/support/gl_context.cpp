@@ -1,11 +1,8 @@
 #include "tests/support/gl_context.h"
 #include "tests/support/offscreen_context.h"
 
-#include <SDL.h>
-
-#include <unistd.h>
-#include <cstdlib>
 #include <filesystem>
+#include <random>
 
 bool GLContextTest::opened = false;
 
@@ -17,7 +14,7 @@ void GLContextTest::TearDownTestSuite() {
 }
 
 void GLContextTest::SetUp() {
-    ASSERT_TRUE(opened) << "no OpenGL context: " << SDL_GetError();
+    ASSERT_TRUE(opened) << "no OpenGL context: " << glWindowError();
     makeGLWindowCurrent();
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -32,11 +29,18 @@ std::array<unsigned char, 3> GLContextTest::pixelAt(int x, int y) {
 }
 
 ScopedWorkingDirectory::ScopedWorkingDirectory() {
-    previous_ = std::filesystem::current_path().string();
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorvax-test-XXXXXX").string();
-    if (mkdtemp(pattern.data())) {
-        path_ = pattern;
-        std::filesystem::current_path(path_);
+    namespace fs = std::filesystem;
+    previous_ = fs::current_path().string();
+    std::random_device seed;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+        fs::path candidate = fs::temp_directory_path() / ("quorvax-test-" + std::to_string(seed()));
+        std::error_code error;
+        if (fs::create_directory(candidate, error)) {
+            path_ = candidate.string();
+        }
+    }
+    if (!path_.empty()) {
+        fs::current_path(path_);
     }
 }
 

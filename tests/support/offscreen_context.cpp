@@ -30,6 +30,8 @@ void makeGLWindowCurrent() { SDL_GL_MakeCurrent(window, context); }
 
 void swapGLWindow() { SDL_GL_SwapWindow(window); }
 
+const char* glWindowError() { return SDL_GetError(); }
+
 void closeGLWindow() {
     if (context) {
         SDL_GL_DeleteContext(context);
