@@ -278,14 +278,27 @@ void ddraw_restoreDesktopMode();
 bool ddraw_reapplyGameMode();
 
 // ---- x11/visuals.cpp ----
-// A pixel format of the display: one of its GL visuals, described.
-struct DisplayFormat {
-    PIXELFORMATDESCRIPTOR description;
-    unsigned long visualId;
+// The display's pixel formats are its GL visuals of the main plane, in the
+// display's order, listed once from the window's X display; none while there
+// is no X display to read them from. A description is read in parts, each
+// from GLX at its first use and then kept: choosing a format reads only the
+// parts that still tell the candidates apart.
+enum FormatPart : unsigned {
+    FORMAT_TYPE = 1u << 0,     // iPixelType, PFD_NEED_PALETTE and the fixed flags
+    FORMAT_BUFFERS = 1u << 1,  // PFD_DOUBLEBUFFER, PFD_STEREO
+    FORMAT_COLOR = 1u << 2,    // cColorBits, the channels' bits and shifts
+    FORMAT_ALPHA = 1u << 3,    // cAlphaBits, cAlphaShift
+    FORMAT_DEPTH = 1u << 4,    // cDepthBits
+    FORMAT_STENCIL = 1u << 5,  // cStencilBits
+    FORMAT_ACCUM = 1u << 6,    // the accumulation buffer's bits
+    FORMAT_AUX = 1u << 7,      // cAuxBuffers
+    FORMAT_ALL = (1u << 8) - 1,
 };
-// The display's formats, in the display's order, read once from the window's
-// X display; none while there is no X display to read them from.
-const std::vector<DisplayFormat>& visuals_formats(HWND window);
+int visuals_formatCount(HWND window);
+// Format `index` (0-based), with at least `parts` of its description filled in.
+const PIXELFORMATDESCRIPTOR& visuals_description(HWND window, int index,
+                                                 unsigned parts = FORMAT_ALL);
+unsigned long visuals_visualId(HWND window, int index);
 // The X visual the window is on; false where the X server cannot tell.
 bool visuals_ofWindow(HWND window, unsigned long* visualId);
 

@@ -4,39 +4,68 @@
 #include "internal.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
+#include <numeric>
 
 namespace {
 
 std::vector<HDC> describedDCs;
 
-// How far a format is from a request, most important difference first.
-std::array<int, 9> gdi_distance(const PIXELFORMATDESCRIPTOR& have,
-                                const PIXELFORMATDESCRIPTOR& want) {
-    auto flagDiffers = [&](DWORD flag, DWORD dontCare) {
-        return !(want.dwFlags & dontCare) && ((have.dwFlags ^ want.dwFlags) & flag) != 0;
-    };
-    auto missing = [](int have, int want) { return want > 0 && have == 0; };
-    return {
-        have.iPixelType != want.iPixelType,
-        flagDiffers(PFD_DOUBLEBUFFER, PFD_DOUBLEBUFFER_DONTCARE),
-        flagDiffers(PFD_STEREO, PFD_STEREO_DONTCARE),
-        !(want.dwFlags & PFD_DEPTH_DONTCARE) && missing(have.cDepthBits, want.cDepthBits),
-        std::abs(have.cColorBits - want.cColorBits),
-        (want.dwFlags & PFD_DEPTH_DONTCARE) ? 0 : std::abs(have.cDepthBits - want.cDepthBits),
-        std::abs(have.cAlphaBits - want.cAlphaBits) +
-            std::abs(have.cStencilBits - want.cStencilBits),
-        std::abs(have.cAccumBits - want.cAccumBits) + std::abs(have.cAuxBuffers - want.cAuxBuffers),
-        (have.dwFlags & PFD_NEED_PALETTE) != 0,
-    };
+// How far a format is from a request, by one criterion; the criteria in
+// order of importance, each with the parts of a description it reads.
+struct FormatCriterion {
+    unsigned parts;
+    int (*distance)(const PIXELFORMATDESCRIPTOR& have, const PIXELFORMATDESCRIPTOR& want);
+};
+
+bool gdi_flagDiffers(const PIXELFORMATDESCRIPTOR& have, const PIXELFORMATDESCRIPTOR& want,
+                     DWORD flag, DWORD dontCare) {
+    return !(want.dwFlags & dontCare) && ((have.dwFlags ^ want.dwFlags) & flag) != 0;
 }
+
+bool gdi_depthMatters(const PIXELFORMATDESCRIPTOR& want) {
+    return !(want.dwFlags & PFD_DEPTH_DONTCARE);
+}
+
+using Description = const PIXELFORMATDESCRIPTOR&;
+const FormatCriterion gdi_criteria[] = {
+    {FORMAT_TYPE, [](Description have, Description want) -> int {
+         return have.iPixelType != want.iPixelType;
+     }},
+    {FORMAT_BUFFERS, [](Description have, Description want) -> int {
+         return gdi_flagDiffers(have, want, PFD_DOUBLEBUFFER, PFD_DOUBLEBUFFER_DONTCARE);
+     }},
+    {FORMAT_BUFFERS, [](Description have, Description want) -> int {
+         return gdi_flagDiffers(have, want, PFD_STEREO, PFD_STEREO_DONTCARE);
+     }},
+    // A depth buffer asked for and missing, before any difference in size.
+    {FORMAT_DEPTH, [](Description have, Description want) -> int {
+         return gdi_depthMatters(want) && want.cDepthBits > 0 && have.cDepthBits == 0;
+     }},
+    {FORMAT_COLOR, [](Description have, Description want) -> int {
+         return std::abs(have.cColorBits - want.cColorBits);
+     }},
+    {FORMAT_DEPTH, [](Description have, Description want) -> int {
+         return gdi_depthMatters(want) ? std::abs(have.cDepthBits - want.cDepthBits) : 0;
+     }},
+    {FORMAT_ALPHA | FORMAT_STENCIL, [](Description have, Description want) -> int {
+         return std::abs(have.cAlphaBits - want.cAlphaBits) +
+                std::abs(have.cStencilBits - want.cStencilBits);
+     }},
+    {FORMAT_ACCUM | FORMAT_AUX, [](Description have, Description want) -> int {
+         return std::abs(have.cAccumBits - want.cAccumBits) +
+                std::abs(have.cAuxBuffers - want.cAuxBuffers);
+     }},
+    {FORMAT_TYPE, [](Description have, Description) -> int {
+         return (have.dwFlags & PFD_NEED_PALETTE) != 0;
+     }},
+};
 
 int gdi_formatCount(HDC dc) {
     if (dc->described) {
         return 1;
     }
-    return static_cast<int>(visuals_formats(dc->window).size());
+    return visuals_formatCount(dc->window);
 }
 
 }  // namespace
@@ -92,17 +121,29 @@ int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
     if (dc->described) {
         return 1;
     }
-    const std::vector<DisplayFormat>& formats = visuals_formats(dc->window);
-    int best = 0;
-    std::array<int, 9> bestDistance{};
-    for (size_t i = 0; i < formats.size(); ++i) {
-        std::array<int, 9> distance = gdi_distance(formats[i].description, *request);
-        if (best == 0 || distance < bestDistance) {
-            best = static_cast<int>(i) + 1;
-            bestDistance = distance;
+    // The formats closest by the first criterion, of those the closest by the
+    // next, and so on; of the formats left at the end, the first.
+    std::vector<int> candidates(static_cast<size_t>(visuals_formatCount(dc->window)));
+    std::iota(candidates.begin(), candidates.end(), 0);
+    for (const FormatCriterion& criterion : gdi_criteria) {
+        if (candidates.size() <= 1) {
+            break;
         }
+        std::vector<int> distances;
+        for (int index : candidates) {
+            distances.push_back(criterion.distance(
+                visuals_description(dc->window, index, criterion.parts), *request));
+        }
+        int best = *std::min_element(distances.begin(), distances.end());
+        std::vector<int> closest;
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            if (distances[i] == best) {
+                closest.push_back(candidates[i]);
+            }
+        }
+        candidates.swap(closest);
     }
-    return best;
+    return candidates.empty() ? 0 : candidates.front() + 1;
 }
 
 BOOL WINAPI SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
@@ -113,7 +154,7 @@ BOOL WINAPI SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
         return dc->pixelFormat == format;  // a window's format is set once
     }
     HWND window = dc->window;
-    unsigned long wanted = visuals_formats(window)[format - 1].visualId;
+    unsigned long wanted = visuals_visualId(window, format - 1);
     unsigned long visual = 0;
     if (!visuals_ofWindow(window, &visual)) {
         return FALSE;
@@ -137,7 +178,7 @@ int WINAPI DescribePixelFormat(HDC dc, int format, UINT bytes, PIXELFORMATDESCRI
     }
     if (description) {
         const PIXELFORMATDESCRIPTOR& found =
-            dc->described ? dc->description : visuals_formats(dc->window)[format - 1].description;
+            dc->described ? dc->description : visuals_description(dc->window, format - 1);
         SDL_memcpy(description, &found, std::min<size_t>(bytes, sizeof found));
     }
     return count;

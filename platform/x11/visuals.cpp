@@ -1,5 +1,6 @@
-// The display's GL visuals as pixel formats, read once through GLX in the
-// display's own order, and the visual a window is on.
+// The display's GL visuals as pixel formats, listed once through GLX in the
+// display's own order, described part by part as the parts are asked for,
+// and the visual a window is on.
 #include "internal.h"
 
 #include <SDL_syswm.h>
@@ -11,8 +12,18 @@
 
 namespace {
 
-std::vector<DisplayFormat> formats;
-bool probed = false;
+// A GL visual of the main plane, and as much of its description as is read.
+// Each glXGetConfig looks its visual up among all of the display's (390 on
+// Xvfb, about 1.7 us a call): reading every attribute of every visual took
+// 5 ms of each start, where choosing a format needs few of them.
+struct Format {
+    XVisualInfo visual;
+    PIXELFORMATDESCRIPTOR description;
+    unsigned known = 0;  // the FormatPart bits read
+};
+
+std::vector<Format> formats;
+bool listed = false;
 
 Display* visuals_display(SDL_Window* window, ::Window* xWindow) {
     SDL_SysWMinfo info;
@@ -28,75 +39,107 @@ Display* visuals_display(SDL_Window* window, ::Window* xWindow) {
 
 int visuals_shift(unsigned long mask) { return mask ? __builtin_ctzl(mask) : 0; }
 
-bool visuals_describe(Display* display, XVisualInfo* visual, PIXELFORMATDESCRIPTOR* out) {
-    auto get = [&](int attribute) {
-        int value = 0;
-        glXGetConfig(display, visual, attribute, &value);
-        return value;
-    };
-    if (!get(GLX_USE_GL) || get(GLX_LEVEL) != 0 || visual->c_class == DirectColor) {
-        return false;  // overlays and DirectColor have nothing like them in a Windows format
-    }
-    PIXELFORMATDESCRIPTOR& f = *out;
-    f = PIXELFORMATDESCRIPTOR{};
+int visuals_read(Display* display, XVisualInfo& visual, int attribute) {
+    int value = 0;
+    glXGetConfig(display, &visual, attribute, &value);
+    return value;
+}
+
+// Overlays and DirectColor visuals have nothing like them in a Windows format.
+bool visuals_isFormat(Display* display, XVisualInfo& visual) {
+    return visual.c_class != DirectColor && visuals_read(display, visual, GLX_USE_GL) &&
+           visuals_read(display, visual, GLX_LEVEL) == 0;
+}
+
+// What a format's listing tells without asking GLX.
+PIXELFORMATDESCRIPTOR visuals_listedDescription(const XVisualInfo& visual) {
+    PIXELFORMATDESCRIPTOR f{};
     f.nSize = sizeof f;
     f.nVersion = 1;
     f.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
-    if (get(GLX_DOUBLEBUFFER)) {
-        f.dwFlags |= PFD_DOUBLEBUFFER;
-    }
-    if (get(GLX_STEREO)) {
-        f.dwFlags |= PFD_STEREO;
-    }
     // Visuals with a writable colour map draw through a palette.
-    if (visual->c_class == PseudoColor || visual->c_class == GrayScale) {
+    if (visual.c_class == PseudoColor || visual.c_class == GrayScale) {
         f.dwFlags |= PFD_NEED_PALETTE;
     }
-    bool rgba = get(GLX_RGBA) != 0;
-    f.iPixelType = rgba ? PFD_TYPE_RGBA : PFD_TYPE_COLORINDEX;
-    f.cRedBits = get(GLX_RED_SIZE);
-    f.cGreenBits = get(GLX_GREEN_SIZE);
-    f.cBlueBits = get(GLX_BLUE_SIZE);
-    f.cAlphaBits = get(GLX_ALPHA_SIZE);
-    // The colour bits of an RGBA format leave out alpha.
-    f.cColorBits = rgba ? f.cRedBits + f.cGreenBits + f.cBlueBits : get(GLX_BUFFER_SIZE);
-    f.cRedShift = visuals_shift(visual->red_mask);
-    f.cGreenShift = visuals_shift(visual->green_mask);
-    f.cBlueShift = visuals_shift(visual->blue_mask);
-    if (f.cAlphaBits) {
-        f.cAlphaShift = std::max(
-            {f.cRedShift + f.cRedBits, f.cGreenShift + f.cGreenBits, f.cBlueShift + f.cBlueBits});
-    }
-    f.cAccumRedBits = get(GLX_ACCUM_RED_SIZE);
-    f.cAccumGreenBits = get(GLX_ACCUM_GREEN_SIZE);
-    f.cAccumBlueBits = get(GLX_ACCUM_BLUE_SIZE);
-    f.cAccumAlphaBits = get(GLX_ACCUM_ALPHA_SIZE);
-    f.cAccumBits = f.cAccumRedBits + f.cAccumGreenBits + f.cAccumBlueBits + f.cAccumAlphaBits;
-    f.cDepthBits = get(GLX_DEPTH_SIZE);
-    f.cStencilBits = get(GLX_STENCIL_SIZE);
-    f.cAuxBuffers = get(GLX_AUX_BUFFERS);
     f.iLayerType = PFD_MAIN_PLANE;
-    return true;
+    return f;
 }
 
-void visuals_probe(HWND window) {
-    if (probed) {
+void visuals_read(Display* display, Format& format, unsigned parts) {
+    unsigned missing = parts & ~format.known;
+    if (missing & FORMAT_ALPHA) {
+        missing |= FORMAT_COLOR;  // the alpha channel's shift lies above the colour channels
+    }
+    if (missing & FORMAT_COLOR) {
+        missing |= FORMAT_TYPE;  // colour-index formats count their colour bits otherwise
+    }
+    missing &= ~format.known;
+    auto get = [&](int attribute) { return visuals_read(display, format.visual, attribute); };
+    PIXELFORMATDESCRIPTOR& f = format.description;
+    if (missing & FORMAT_TYPE) {
+        f.iPixelType = get(GLX_RGBA) ? PFD_TYPE_RGBA : PFD_TYPE_COLORINDEX;
+    }
+    if (missing & FORMAT_BUFFERS) {
+        if (get(GLX_DOUBLEBUFFER)) {
+            f.dwFlags |= PFD_DOUBLEBUFFER;
+        }
+        if (get(GLX_STEREO)) {
+            f.dwFlags |= PFD_STEREO;
+        }
+    }
+    if (missing & FORMAT_COLOR) {
+        f.cRedBits = get(GLX_RED_SIZE);
+        f.cGreenBits = get(GLX_GREEN_SIZE);
+        f.cBlueBits = get(GLX_BLUE_SIZE);
+        // The colour bits of an RGBA format leave out alpha.
+        f.cColorBits = f.iPixelType == PFD_TYPE_RGBA ? f.cRedBits + f.cGreenBits + f.cBlueBits
+                                                     : get(GLX_BUFFER_SIZE);
+        f.cRedShift = visuals_shift(format.visual.red_mask);
+        f.cGreenShift = visuals_shift(format.visual.green_mask);
+        f.cBlueShift = visuals_shift(format.visual.blue_mask);
+    }
+    if (missing & FORMAT_ALPHA) {
+        f.cAlphaBits = get(GLX_ALPHA_SIZE);
+        if (f.cAlphaBits) {
+            f.cAlphaShift = std::max({f.cRedShift + f.cRedBits, f.cGreenShift + f.cGreenBits,
+                                      f.cBlueShift + f.cBlueBits});
+        }
+    }
+    if (missing & FORMAT_DEPTH) {
+        f.cDepthBits = get(GLX_DEPTH_SIZE);
+    }
+    if (missing & FORMAT_STENCIL) {
+        f.cStencilBits = get(GLX_STENCIL_SIZE);
+    }
+    if (missing & FORMAT_ACCUM) {
+        f.cAccumRedBits = get(GLX_ACCUM_RED_SIZE);
+        f.cAccumGreenBits = get(GLX_ACCUM_GREEN_SIZE);
+        f.cAccumBlueBits = get(GLX_ACCUM_BLUE_SIZE);
+        f.cAccumAlphaBits = get(GLX_ACCUM_ALPHA_SIZE);
+        f.cAccumBits = f.cAccumRedBits + f.cAccumGreenBits + f.cAccumBlueBits + f.cAccumAlphaBits;
+    }
+    if (missing & FORMAT_AUX) {
+        f.cAuxBuffers = get(GLX_AUX_BUFFERS);
+    }
+    format.known |= missing;
+}
+
+void visuals_list(HWND window) {
+    if (listed) {
         return;
     }
     Display* display = visuals_display(window->sdl, nullptr);
     if (!display) {
         return;  // no X display, no formats: ChoosePixelFormat fails
     }
-    probed = true;
+    listed = true;
     XVisualInfo pattern{};
     pattern.screen = DefaultScreen(display);
     int count = 0;
     XVisualInfo* visuals = XGetVisualInfo(display, VisualScreenMask, &pattern, &count);
     for (int i = 0; i < count; ++i) {
-        DisplayFormat format;
-        if (visuals_describe(display, &visuals[i], &format.description)) {
-            format.visualId = visuals[i].visualid;
-            formats.push_back(format);
+        if (visuals_isFormat(display, visuals[i])) {
+            formats.push_back(Format{visuals[i], visuals_listedDescription(visuals[i])});
         }
     }
     if (visuals) {
@@ -106,9 +149,25 @@ void visuals_probe(HWND window) {
 
 }  // namespace
 
-const std::vector<DisplayFormat>& visuals_formats(HWND window) {
-    visuals_probe(window);
-    return formats;
+int visuals_formatCount(HWND window) {
+    visuals_list(window);
+    return static_cast<int>(formats.size());
+}
+
+const PIXELFORMATDESCRIPTOR& visuals_description(HWND window, int index, unsigned parts) {
+    visuals_list(window);
+    Format& format = formats.at(static_cast<size_t>(index));
+    if ((parts & ~format.known) != 0) {
+        if (Display* display = visuals_display(window->sdl, nullptr)) {
+            visuals_read(display, format, parts);
+        }
+    }
+    return format.description;
+}
+
+unsigned long visuals_visualId(HWND window, int index) {
+    visuals_list(window);
+    return formats.at(static_cast<size_t>(index)).visual.visualid;
 }
 
 bool visuals_ofWindow(HWND window, unsigned long* visualId) {

@@ -77,6 +77,55 @@ TEST_F(PixelFormat, ChoosesTheClosestFormatTheDisplayHas) {
     }
 }
 
+// Where the display has a format with exactly what was asked for, down to
+// the least important criteria (alpha, stencil, accumulation), the first
+// such format is the one chosen.
+TEST_F(PixelFormat, ChoosesTheFirstFormatThatHasExactlyWhatWasAsked) {
+    HWND window = createTestWindow();
+    HDC dc = GetDC(window);
+    int count = DescribePixelFormat(dc, 1, 0, nullptr);
+    ASSERT_GT(count, 0);
+    struct Case {
+        DWORD flags;
+        BYTE depth, alpha, stencil, accum;
+    };
+    const Case cases[] = {{PFD_DOUBLEBUFFER, 24, 8, 8, 0}, {PFD_DOUBLEBUFFER, 24, 0, 8, 0},
+                          {PFD_DOUBLEBUFFER, 16, 8, 0, 0}, {0, 24, 8, 8, 0},
+                          {PFD_DOUBLEBUFFER, 24, 0, 0, 64}, {PFD_DOUBLEBUFFER, 0, 8, 0, 0}};
+    int exactCases = 0;
+    for (const Case& c : cases) {
+        PIXELFORMATDESCRIPTOR request = gameRequest();
+        request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | c.flags;
+        request.cDepthBits = c.depth;
+        request.cAlphaBits = c.alpha;
+        request.cStencilBits = c.stencil;
+        request.cAccumBits = c.accum;
+        // Asked first, before any format has been described whole.
+        int chosen = ChoosePixelFormat(dc, &request);
+        ASSERT_GE(chosen, 1);
+        auto exact = [&](const PIXELFORMATDESCRIPTOR& f) {
+            return f.iPixelType == PFD_TYPE_RGBA && (f.dwFlags & PFD_DOUBLEBUFFER) == c.flags &&
+                   !(f.dwFlags & PFD_STEREO) && f.cColorBits == 24 && f.cDepthBits == c.depth &&
+                   f.cAlphaBits == c.alpha && f.cStencilBits == c.stencil &&
+                   f.cAccumBits == c.accum && f.cAuxBuffers == 0 &&
+                   !(f.dwFlags & PFD_NEED_PALETTE);
+        };
+        int firstExact = 0;
+        for (int i = 1; i <= count && !firstExact; ++i) {
+            if (exact(describe(dc, i))) {
+                firstExact = i;
+            }
+        }
+        if (firstExact) {
+            ++exactCases;
+            EXPECT_EQ(chosen, firstExact) << "depth " << int(c.depth) << " alpha " << int(c.alpha)
+                                          << " stencil " << int(c.stencil) << " accum "
+                                          << int(c.accum);
+        }
+    }
+    EXPECT_GE(exactCases, 3) << "the display should offer most of these formats";
+}
+
 TEST_F(PixelFormat, IsSetOnceAndReportedBack) {
     HWND window = createTestWindow();
     HDC dc = GetDC(window);
