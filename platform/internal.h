@@ -232,6 +232,7 @@ void wgl_windowGone(HWND window);
 void wgl_drawLayerParts(HDC dc);
 
 // ---- ui/overlay.cpp ----
+void overlay_prepareFonts();  // starts building the menu font; the first frame takes it
 void overlay_processEvent(const SDL_Event& event);
 bool overlay_wantsKeyboard();
 void overlay_draw(HWND window);

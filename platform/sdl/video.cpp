@@ -35,6 +35,8 @@ void video_init() {
     // start in a UTF-8 locale, for text the layer never reads (its WM_CHAR
     // comes from the virtual keys). An empty table; one the player names stays.
     setenv("XCOMPOSEFILE", "/dev/null", 0);
+    // The menu font is built meanwhile, on a thread of its own.
+    overlay_prepareFonts();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         failed = true;  // said once, however many calls need the video
         if (*module_displayName() == '\0') {

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdio>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -27,22 +29,60 @@ SDL_Window* fontWindow = nullptr;   // a window that context was current on
 std::vector<SDL_Event> heldReleases;
 std::vector<SDL_Scancode> pressedThisFrame;
 
+// The menu font: read from its file and rasterised into ImGui's atlas, about
+// 5 ms of processor time that the first frame would wait for. It needs
+// nothing of SDL, OpenGL or an ImGui context, so it is built on a thread of
+// its own while SDL and OpenGL start (tens of milliseconds), and the first
+// frame takes it finished.
+struct FontBuilder {
+    ImFontAtlas* fonts = nullptr;
+    std::thread thread;
+    // A program that ends before its first frame still waits for the thread:
+    // a thread left running at exit ends the process abnormally.
+    ~FontBuilder() {
+        if (thread.joinable()) {
+            thread.join();
+        }
+    }
+};
+FontBuilder fontBuilder;
+
+void overlay_buildFonts(ImFontAtlas* fonts) {
+    if (std::FILE* file = std::fopen(FONT_PATH, "rb")) {
+        std::fclose(file);
+        fonts->AddFontFromFileTTF(FONT_PATH, FONT_SIZE);
+    } else {
+        fonts->AddFontDefault();  // ImGui's own font is 13 px as well
+    }
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    fonts->GetTexDataAsRGBA32(&pixels, &width, &height);  // what the OpenGL back end uploads
+}
+
+// The atlas, built: by the thread if it could start, else here and now.
+ImFontAtlas* overlay_takeFonts() {
+    if (!fontBuilder.fonts) {
+        overlay_prepareFonts();
+    }
+    if (fontBuilder.thread.joinable()) {
+        fontBuilder.thread.join();
+    } else {
+        overlay_buildFonts(fontBuilder.fonts);
+    }
+    return fontBuilder.fonts;
+}
+
 void overlay_start() {
     if (started) {
         return;
     }
     started = true;
-    ImGui::CreateContext();
+    // The atlas stays the program's, as the context does: neither is ever destroyed.
+    ImGui::CreateContext(overlay_takeFonts());
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // the program writes no files
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
-    if (std::FILE* file = std::fopen(FONT_PATH, "rb")) {
-        std::fclose(file);
-        io.Fonts->AddFontFromFileTTF(FONT_PATH, FONT_SIZE);
-    } else {
-        io.Fonts->AddFontDefault();  // ImGui's own font is 13 px as well
-    }
     ImGui::StyleColorsLight();
     ImGuiStyle& style = ImGui::GetStyle();
     style.FramePadding.y = FRAME_PADDING_Y;
@@ -118,6 +158,18 @@ void overlay_restoreGL() {
 }
 
 }  // namespace
+
+void overlay_prepareFonts() {
+    if (fontBuilder.fonts) {
+        return;
+    }
+    fontBuilder.fonts = IM_NEW(ImFontAtlas)();
+    try {
+        fontBuilder.thread = std::thread(overlay_buildFonts, fontBuilder.fonts);
+    } catch (const std::system_error&) {
+        // No thread to be had: the first frame builds the atlas itself.
+    }
+}
 
 void overlay_processEvent(const SDL_Event& event) {
     if (!started || !inputWindow) {
