@@ -268,9 +268,13 @@ struct Figures {
     size_t keys;
 };
 
+// Starts are timed this many times each: a start moves by 10-20 ms from one
+// to the next on a shared machine, and the ratio of two medians of seven
+// moved by 0.1 between runs of the tool.
+constexpr int START_RUNS = 15;
+
 Figures measure(const std::string& self, const std::string& minimal, double seconds,
                 Display* display) {
-    constexpr int START_RUNS = 7;
     std::vector<double> gameStarts, minimalStarts, exits;
     // Side by side: the two programs take turns, so that both see the same machine.
     for (int run = 0; run < START_RUNS; ++run) {
@@ -331,7 +335,8 @@ int main(int argc, char** argv) {
     Figures pair = pinned ? measure(self, minimal, seconds, display) : Figures{};
     XCloseDisplay(display);
 
-    std::printf("The running game over %.0f s; start and exit: medians of 7 runs\n", seconds);
+    std::printf("The running game over %.0f s; start and exit: medians of %d runs\n", seconds,
+                START_RUNS);
     std::printf("%-40s %10s %10s\n", "", "all cores", "2 cores");
     auto row = [](const char* name, const char* format, double a, double b) {
         char left[32], right[32];
