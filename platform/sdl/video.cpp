@@ -35,7 +35,8 @@ void video_init() {
     // before the first frame (two for the scene, one for the menu bar),
     // 5-8 ms each with LLVM's optimisation, 2.5-3 ms without. Optimising
     // buys this game's small shaders little: a frame took about 8% more
-    // processor time without it (0.06 ms), at the same 100 frames a second.
+    // processor time without it (0.06 ms), and the running game 30% of a
+    // core instead of 28%, at the same 100 frames a second.
     // Shaders compiled either way are kept apart in Mesa's shader cache.
     setenv("GALLIVM_PERF", "nopt", 0);
     // SDL opens X's input method as its video starts, and the input method
