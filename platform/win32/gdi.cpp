@@ -29,36 +29,41 @@ bool gdi_depthMatters(const PIXELFORMATDESCRIPTOR& want) {
 
 using Description = const PIXELFORMATDESCRIPTOR&;
 const FormatCriterion gdi_criteria[] = {
-    {FORMAT_TYPE, [](Description have, Description want) -> int {
-         return have.iPixelType != want.iPixelType;
-     }},
-    {FORMAT_BUFFERS, [](Description have, Description want) -> int {
+    {FORMAT_TYPE,
+     [](Description have, Description want) -> int { return have.iPixelType != want.iPixelType; }},
+    {FORMAT_BUFFERS,
+     [](Description have, Description want) -> int {
          return gdi_flagDiffers(have, want, PFD_DOUBLEBUFFER, PFD_DOUBLEBUFFER_DONTCARE);
      }},
-    {FORMAT_BUFFERS, [](Description have, Description want) -> int {
+    {FORMAT_BUFFERS,
+     [](Description have, Description want) -> int {
          return gdi_flagDiffers(have, want, PFD_STEREO, PFD_STEREO_DONTCARE);
      }},
     // A depth buffer asked for and missing, before any difference in size.
-    {FORMAT_DEPTH, [](Description have, Description want) -> int {
+    {FORMAT_DEPTH,
+     [](Description have, Description want) -> int {
          return gdi_depthMatters(want) && want.cDepthBits > 0 && have.cDepthBits == 0;
      }},
-    {FORMAT_COLOR, [](Description have, Description want) -> int {
+    {FORMAT_COLOR,
+     [](Description have, Description want) -> int {
          return std::abs(have.cColorBits - want.cColorBits);
      }},
-    {FORMAT_DEPTH, [](Description have, Description want) -> int {
+    {FORMAT_DEPTH,
+     [](Description have, Description want) -> int {
          return gdi_depthMatters(want) ? std::abs(have.cDepthBits - want.cDepthBits) : 0;
      }},
-    {FORMAT_ALPHA | FORMAT_STENCIL, [](Description have, Description want) -> int {
+    {FORMAT_ALPHA | FORMAT_STENCIL,
+     [](Description have, Description want) -> int {
          return std::abs(have.cAlphaBits - want.cAlphaBits) +
                 std::abs(have.cStencilBits - want.cStencilBits);
      }},
-    {FORMAT_ACCUM | FORMAT_AUX, [](Description have, Description want) -> int {
+    {FORMAT_ACCUM | FORMAT_AUX,
+     [](Description have, Description want) -> int {
          return std::abs(have.cAccumBits - want.cAccumBits) +
                 std::abs(have.cAuxBuffers - want.cAuxBuffers);
      }},
-    {FORMAT_TYPE, [](Description have, Description) -> int {
-         return (have.dwFlags & PFD_NEED_PALETTE) != 0;
-     }},
+    {FORMAT_TYPE,
+     [](Description have, Description) -> int { return (have.dwFlags & PFD_NEED_PALETTE) != 0; }},
 };
 
 int gdi_formatCount(HDC dc) {

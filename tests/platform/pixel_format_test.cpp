@@ -89,8 +89,8 @@ TEST_F(PixelFormat, ChoosesTheFirstFormatThatHasExactlyWhatWasAsked) {
         DWORD flags;
         BYTE depth, alpha, stencil, accum;
     };
-    const Case cases[] = {{PFD_DOUBLEBUFFER, 24, 8, 8, 0}, {PFD_DOUBLEBUFFER, 24, 0, 8, 0},
-                          {PFD_DOUBLEBUFFER, 16, 8, 0, 0}, {0, 24, 8, 8, 0},
+    const Case cases[] = {{PFD_DOUBLEBUFFER, 24, 8, 8, 0},  {PFD_DOUBLEBUFFER, 24, 0, 8, 0},
+                          {PFD_DOUBLEBUFFER, 16, 8, 0, 0},  {0, 24, 8, 8, 0},
                           {PFD_DOUBLEBUFFER, 24, 0, 0, 64}, {PFD_DOUBLEBUFFER, 0, 8, 0, 0}};
     int exactCases = 0;
     for (const Case& c : cases) {
@@ -107,8 +107,7 @@ TEST_F(PixelFormat, ChoosesTheFirstFormatThatHasExactlyWhatWasAsked) {
             return f.iPixelType == PFD_TYPE_RGBA && (f.dwFlags & PFD_DOUBLEBUFFER) == c.flags &&
                    !(f.dwFlags & PFD_STEREO) && f.cColorBits == 24 && f.cDepthBits == c.depth &&
                    f.cAlphaBits == c.alpha && f.cStencilBits == c.stencil &&
-                   f.cAccumBits == c.accum && f.cAuxBuffers == 0 &&
-                   !(f.dwFlags & PFD_NEED_PALETTE);
+                   f.cAccumBits == c.accum && f.cAuxBuffers == 0 && !(f.dwFlags & PFD_NEED_PALETTE);
         };
         int firstExact = 0;
         for (int i = 1; i <= count && !firstExact; ++i) {
@@ -118,9 +117,9 @@ TEST_F(PixelFormat, ChoosesTheFirstFormatThatHasExactlyWhatWasAsked) {
         }
         if (firstExact) {
             ++exactCases;
-            EXPECT_EQ(chosen, firstExact) << "depth " << int(c.depth) << " alpha " << int(c.alpha)
-                                          << " stencil " << int(c.stencil) << " accum "
-                                          << int(c.accum);
+            EXPECT_EQ(chosen, firstExact)
+                << "depth " << int(c.depth) << " alpha " << int(c.alpha) << " stencil "
+                << int(c.stencil) << " accum " << int(c.accum);
         }
     }
     EXPECT_GE(exactCases, 3) << "the display should offer most of these formats";
