@@ -59,16 +59,16 @@ void overlay_buildFonts(ImFontAtlas* fonts) {
     fonts->GetTexDataAsRGBA32(&pixels, &width, &height);  // what the OpenGL back end uploads
 }
 
-// The atlas, built: by the thread if it could start, else here and now.
+// The atlas, built: by the thread if one was started, else here and now.
 ImFontAtlas* overlay_takeFonts() {
-    if (!fontBuilder.fonts) {
-        overlay_prepareFonts();
-    }
     if (fontBuilder.thread.joinable()) {
         fontBuilder.thread.join();
-    } else {
-        overlay_buildFonts(fontBuilder.fonts);
+        return fontBuilder.fonts;
     }
+    if (!fontBuilder.fonts) {
+        fontBuilder.fonts = IM_NEW(ImFontAtlas)();
+    }
+    overlay_buildFonts(fontBuilder.fonts);
     return fontBuilder.fonts;
 }
 

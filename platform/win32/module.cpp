@@ -19,6 +19,22 @@ bool module_nameIs(LPCSTR name, WORD id) {
     return IS_INTRESOURCE(name) && static_cast<WORD>(reinterpret_cast<UINT_PTR>(name)) == id;
 }
 
+// The program's resources answer for its own instance, and for none.
+bool module_holdsResources(HINSTANCE instance) {
+    return programResources && (instance == &theModule || instance == nullptr);
+}
+
+// The template of that name among the program's menus or its dialogs.
+template <typename Resource>
+const Resource* module_find(const Resource* table, int count, LPCSTR name) {
+    for (int i = 0; i < count; ++i) {
+        if (module_nameIs(name, table[i].id)) {
+            return &table[i];
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 HINSTANCE module_instance() { return &theModule; }
@@ -43,25 +59,13 @@ const char* module_displayName() {
 }
 
 const MenuResource* module_findMenu(HINSTANCE instance, LPCSTR name) {
-    if (!programResources || (instance != &theModule && instance != nullptr)) {
-        return nullptr;
-    }
-    for (int i = 0; i < programResources->menuCount; ++i) {
-        if (module_nameIs(name, programResources->menus[i].id)) {
-            return &programResources->menus[i];
-        }
-    }
-    return nullptr;
+    return module_holdsResources(instance)
+               ? module_find(programResources->menus, programResources->menuCount, name)
+               : nullptr;
 }
 
 const DialogResource* module_findDialog(HINSTANCE instance, LPCSTR name) {
-    if (!programResources || (instance != &theModule && instance != nullptr)) {
-        return nullptr;
-    }
-    for (int i = 0; i < programResources->dialogCount; ++i) {
-        if (module_nameIs(name, programResources->dialogs[i].id)) {
-            return &programResources->dialogs[i];
-        }
-    }
-    return nullptr;
+    return module_holdsResources(instance)
+               ? module_find(programResources->dialogs, programResources->dialogCount, name)
+               : nullptr;
 }

@@ -65,7 +65,7 @@ PIXELFORMATDESCRIPTOR visuals_listedDescription(const XVisualInfo& visual) {
     return f;
 }
 
-void visuals_read(Display* display, Format& format, unsigned parts) {
+void visuals_fill(Display* display, Format& format, unsigned parts) {
     unsigned missing = parts & ~format.known;
     if (missing & FORMAT_ALPHA) {
         missing |= FORMAT_COLOR;  // the alpha channel's shift lies above the colour channels
@@ -159,7 +159,7 @@ const PIXELFORMATDESCRIPTOR& visuals_description(HWND window, int index, unsigne
     Format& format = formats.at(static_cast<size_t>(index));
     if ((parts & ~format.known) != 0) {
         if (Display* display = visuals_display(window->sdl, nullptr)) {
-            visuals_read(display, format, parts);
+            visuals_fill(display, format, parts);
         }
     }
     return format.description;
