@@ -58,25 +58,26 @@ double turned(double angle, double step) {
 }
 
 // The keys of the player's actions. Each keypad key has a letter beside it
-// for keyboards without a keypad, laid out as the keypad is: W and S climb
-// and dive, T and G raise and lower the camera, I and K pitch, J and L roll.
-// None is the access key of a menu or of a menu item.
+// for keyboards without a keypad, laid out as the keypad's keys are: W over
+// S as 8 over 2, T over G as 7 over 1, I over K as 9 over 3, J beside L as 4
+// beside 6. None is the access key of a menu or of a menu item, so none opens
+// one after Alt.
 struct KeyAction {
     WPARAM key;
     PlayerAction action;
 };
 
 constexpr KeyAction keyActions[] = {
-    {VK_UP, ACTION_FORWARD},   {VK_DOWN, ACTION_BACK},
-    {VK_SPACE, ACTION_FIRE},   {VK_NUMPAD8, ACTION_CLIMB},
-    {'W', ACTION_CLIMB},       {VK_NUMPAD2, ACTION_DIVE},
-    {'S', ACTION_DIVE},        {VK_NUMPAD7, ACTION_CAMERA_UP},
-    {'T', ACTION_CAMERA_UP},   {VK_NUMPAD1, ACTION_CAMERA_DOWN},
-    {'G', ACTION_CAMERA_DOWN}, {VK_NUMPAD3, ACTION_PITCH},
-    {'K', ACTION_PITCH},       {VK_NUMPAD9, ACTION_PITCH_BACK},
-    {'I', ACTION_PITCH_BACK},  {VK_NUMPAD4, ACTION_ROLL},
-    {'J', ACTION_ROLL},        {VK_NUMPAD6, ACTION_ROLL_BACK},
-    {'L', ACTION_ROLL_BACK},
+    {VK_UP, ACTION_FORWARD},          {VK_DOWN, ACTION_BACK},
+    {VK_NUMPAD8, ACTION_CLIMB},       {'W', ACTION_CLIMB},
+    {VK_NUMPAD2, ACTION_DIVE},        {'S', ACTION_DIVE},
+    {VK_NUMPAD7, ACTION_CAMERA_UP},   {'T', ACTION_CAMERA_UP},
+    {VK_NUMPAD1, ACTION_CAMERA_DOWN}, {'G', ACTION_CAMERA_DOWN},
+    {VK_NUMPAD3, ACTION_PITCH},       {'K', ACTION_PITCH},
+    {VK_NUMPAD9, ACTION_PITCH_BACK},  {'I', ACTION_PITCH_BACK},
+    {VK_NUMPAD4, ACTION_ROLL},        {'J', ACTION_ROLL},
+    {VK_NUMPAD6, ACTION_ROLL_BACK},   {'L', ACTION_ROLL_BACK},
+    {VK_SPACE, ACTION_FIRE},
 };
 
 PlayerAction keyAction(WPARAM key) {
