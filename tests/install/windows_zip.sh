@@ -1,8 +1,8 @@
 # windows_zip.sh SOURCE WINDOWS_BUILD: the zip that make windows hands out
 # holds the program, its textures, how to play and the licence, the texts
 # with Windows' line ends; the licence is LICENSE, and how to play tells a
-# Wine player the very command that makes the tests' Wine prefix play, as the
-# README does. Skipped without a Windows build.
+# Wine player the command that makes it play, as the README does. Skipped
+# without a Windows build.
 set -euo pipefail
 source_dir=$1
 zip=$2/quorvax-windows.zip
@@ -28,10 +28,9 @@ cmp -s "$work/quorvax/LICENSE.txt" <(sed 's/$/\r/' "$source_dir/LICENSE") ||
 how=$work/quorvax/how-to-play.txt
 [[ -z "$(grep -v $'\r$' "$how")" ]] || fail "how-to-play.txt has lines without Windows' line end"
 
-# The setting as tests/wine/prefix.sh makes it, without what only a test
-# needs (no display, no input).
-setting=$(sed -n 's/^env -u DISPLAY \(wine reg add .*\) <\/dev\/null$/\1/p' "$source_dir/tests/wine/prefix.sh")
-[[ "$setting" == *"renderer /d gdi"* ]] || fail "no renderer setting found in tests/wine/prefix.sh: '$setting'"
-grep -qxF "    $setting"$'\r' "$how" || fail "how-to-play.txt does not give the command: $setting"
+# The one command that makes the game play under Wine, the same in both
+# texts (windows_zip_plays.sh runs it).
+setting=$(sed -n 's/\r$//; s/^    \(wine reg add .*\)$/\1/p' "$how")
+[[ "$setting" == *"renderer /d gdi"* ]] || fail "how-to-play.txt gives no renderer setting: '$setting'"
 grep -qxF "    $setting" "$source_dir/README.md" || fail "the README does not give the command: $setting"
 echo "the zip: $names; the Wine setting in how-to-play.txt and the README: ok"
