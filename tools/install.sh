@@ -116,6 +116,11 @@ fi
 
 if [[ ! -f "$record" ]]; then
   echo "nothing installed under $where: no make install recorded there"
+  if [[ -e "$where/games/quorvax" ]]; then
+    # An install from before installs were recorded, or from another tree.
+    echo "($where/games/quorvax is there all the same: make install with the same" \
+      "DESTDIR and PREFIX records its files, and make uninstall then takes them away)"
+  fi
   exit 0
 fi
 files=$(recorded file)
