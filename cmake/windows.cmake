@@ -62,12 +62,19 @@ add_custom_command(
   COMMENT "Writing red.bmp and marble.bmp")
 add_custom_target(textures ALL DEPENDS ${RUN_DIR}/red.bmp ${RUN_DIR}/marble.bmp)
 
-# The text with Windows' line ends, as every Windows editor reads it.
+# The texts with Windows' line ends, as every Windows editor reads them: how
+# to play, and the licence.
 set(HOW_TO_PLAY ${CMAKE_BINARY_DIR}/how-to-play.txt)
-file(READ ${CMAKE_SOURCE_DIR}/cmake/how-to-play.txt how_to_play)
-string(REPLACE "\n" "\r\n" how_to_play "${how_to_play}")
-file(WRITE ${HOW_TO_PLAY} "${how_to_play}")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/how-to-play.txt)
+set(LICENSE_TXT ${CMAKE_BINARY_DIR}/LICENSE.txt)
+foreach(text cmake/how-to-play.txt:${HOW_TO_PLAY} LICENSE:${LICENSE_TXT})
+  string(REPLACE ":" ";" text ${text})
+  list(GET text 0 source)
+  list(GET text 1 written)
+  file(READ ${CMAKE_SOURCE_DIR}/${source} content)
+  string(REPLACE "\n" "\r\n" content "${content}")
+  file(WRITE ${written} "${content}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${source})
+endforeach()
 
 set(ZIP_DIR ${CMAKE_BINARY_DIR}/zip/quorvax)
 set(ZIP_FILE ${CMAKE_BINARY_DIR}/quorvax-windows.zip)
@@ -77,9 +84,9 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ZIP_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quorvax> ${RUN_DIR}/red.bmp
           ${RUN_DIR}/marble.bmp ${ZIP_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${HOW_TO_PLAY} ${ZIP_DIR}/how-to-play.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${HOW_TO_PLAY} ${LICENSE_TXT} ${ZIP_DIR}
   COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/zip zip -q -X -r ${ZIP_FILE} quorvax
-  DEPENDS quorvax ${RUN_DIR}/red.bmp ${RUN_DIR}/marble.bmp ${HOW_TO_PLAY}
+  DEPENDS quorvax ${RUN_DIR}/red.bmp ${RUN_DIR}/marble.bmp ${HOW_TO_PLAY} ${LICENSE_TXT}
   COMMENT "Packing quorvax-windows.zip")
 add_custom_target(windows_zip ALL DEPENDS ${ZIP_FILE})
 

@@ -21,6 +21,7 @@ packages=(
   lintian desktop-file-utils appstream dpkg-dev file  # make package and its checks
   libosmesa6-dev                     # the icons: the craft drawn offscreen, without a display
   libxtst-dev                        # make measure: key presses injected with a timestamp
+  unzip                              # the test of the Windows zip's contents
 )
 
 missing=()

@@ -3,6 +3,7 @@
 // stdin, then waits, blocked, for the end of stdin, which comes when the game
 // ends. If the screen is then not in the desktop's setting, the game did not
 // give it back, and the watcher does.
+#include "standard_descriptors.h"
 #include "x11/display_mode.h"
 
 #include <unistd.h>
@@ -23,6 +24,7 @@ int onDisplayGone(Display*) { _exit(0); }
 }  // namespace
 
 int main() {
+    platform_openClosedStandardDescriptors();
     if (chdir("/") != 0) {
         // Only so as not to keep a folder busy; nothing depends on it.
     }
