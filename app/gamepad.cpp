@@ -37,7 +37,7 @@ struct ActionPace {
 
 ActionPace paces[ACTION_COUNT];
 int padUser = -1;  // the user whose pad is read, -1 while there is none
-int ticksSinceLook = 0;
+int ticksToNextLook = 0;
 
 void releaseAll() {
     for (ActionPace& pace : paces) {
@@ -52,6 +52,9 @@ void paceAction(PlayerAction action, bool pressed, double amount) {
     ActionPace& pace = paces[action];
     if (pressed) {
         int held = pace.heldTicks++;
+        if (pace.heldTicks == REPEAT_DELAY_TICKS + REPEAT_TICKS) {
+            pace.heldTicks = REPEAT_DELAY_TICKS;  // repeating: the count need not grow
+        }
         if (held == 0 ||
             (held >= REPEAT_DELAY_TICKS && (held - REPEAT_DELAY_TICKS) % REPEAT_TICKS == 0)) {
             doPlayerAction(action);
@@ -96,13 +99,15 @@ bool readPad(XINPUT_STATE* state) {
         if (XInputGetState(padUser, state) == ERROR_SUCCESS) {
             return true;
         }
-        padUser = -1;  // gone: let go of whatever it held
+        padUser = -1;  // gone: let go of whatever it held, and look for another
         releaseAll();
-        ticksSinceLook = 0;
+        ticksToNextLook = 0;
     }
-    if (ticksSinceLook++ % LOOK_FOR_PAD_TICKS != 0) {
+    if (ticksToNextLook > 0) {
+        --ticksToNextLook;
         return false;
     }
+    ticksToNextLook = LOOK_FOR_PAD_TICKS - 1;
     for (DWORD user = 0; user < XUSER_MAX_COUNT; ++user) {
         if (XInputGetState(user, state) == ERROR_SUCCESS) {
             padUser = static_cast<int>(user);
