@@ -13,7 +13,7 @@ enable_language(RC)
 
 # A static runtime: the program needs no DLL beyond those Windows ships.
 add_link_options(-static -static-libgcc -static-libstdc++ -s)
-set(WINDOWS_SYSTEM_LIBS opengl32 glu32 ddraw gdi32 user32)
+set(WINDOWS_SYSTEM_LIBS opengl32 glu32 ddraw gdi32 user32 xinput1_4)
 
 # GAME_SOURCES, from CMakeLists.txt: without the tables and the entry that
 # hand the resources to our layer, since Windows links them in from the
@@ -36,6 +36,16 @@ add_executable(quorvax WIN32 $<TARGET_OBJECTS:quorvax_resources>)
 target_link_libraries(quorvax PRIVATE quorvax_game)
 # WinMain is in the game's library; the linker must look there for it.
 target_link_options(quorvax PRIVATE -Wl,--undefined=WinMain)
+# The program needs no DLL beyond Windows' own: the libraries above, the C
+# runtime and kernel32 that every program has, and the XInput of Windows 8
+# and later (not xinput1_3, which came with DirectX's redistributable).
+set(WINDOWS_SYSTEM_DLLS kernel32.dll msvcrt.dll user32.dll gdi32.dll opengl32.dll glu32.dll
+    ddraw.dll xinput1_4.dll)
+add_custom_command(TARGET quorvax POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DPROGRAM=$<TARGET_FILE:quorvax>
+          "-DALLOWED=${WINDOWS_SYSTEM_DLLS}" -P ${CMAKE_SOURCE_DIR}/cmake/system_imports.cmake
+  COMMENT "Checking that quorvax.exe imports only Windows' own DLLs"
+  VERBATIM)
 
 # The replay: the game's WinMain under a fixed script, frames saved as PNG.
 add_executable(quorvax_replay tools/replay.cpp $<TARGET_OBJECTS:quorvax_resources>)

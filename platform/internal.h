@@ -2,9 +2,9 @@
 // Win32 handles and the few calls one file makes into another. Each file
 // keeps its own prefix: the Win32 services of win32/ (module_, window_,
 // queue_, timer_, keyboard_, menu_, gdi_, wgl_, dialog_, messageBox_,
-// ddraw_), the SDL back end of sdl/ (video_, events_, keymap_, and
-// sdlWindow_, sdlContext_ and sdlBox_ for the windows, the GL contexts and
-// the message boxes), the X11 back end of x11/ (visuals_, desktopMode_,
+// ddraw_, xinput_), the SDL back end of sdl/ (video_, events_, keymap_, and
+// sdlWindow_, sdlContext_, sdlBox_ and sdlController_ for the windows, the GL
+// contexts, the message boxes and the game controllers), the X11 back end of x11/ (visuals_, desktopMode_,
 // signals_, watcher_) and the UI of ui/ (overlay_, and menu_ and dialog_ for
 // the menu bar and the dialog drawn). A win32/ file holds the Win32 rules and
 // asks the back ends for the rest in their own terms (an SDL_Window*, an
@@ -175,6 +175,23 @@ int sdlWindow_bitsPerPixel(const SDL_DisplayMode& mode);
 // type and one OK button, which Enter and Escape press too; false where no
 // box could be shown.
 bool sdlBox_show(SDL_Window* parent, UINT type, const char* title, const char* text);
+
+// ---- sdl/game_controller.cpp ----
+// What a game controller's controls read, in SDL's terms: a bit
+// (1 << SDL_GameControllerButton) for each button held, and each axis in
+// SDL_GameControllerAxis order and SDL's range (a stick's y grows downward,
+// a trigger runs from 0 to 32767).
+struct ControllerReading {
+    uint32_t buttons;
+    int16_t axes[SDL_CONTROLLER_AXIS_MAX];
+};
+// The game controllers connected, by SDL's instance id, in the order they
+// came: SDL's game controllers start at the first call, and every call takes
+// in the pads plugged in and pulled out since the last. Empty where SDL's
+// game controllers cannot start.
+const std::vector<SDL_JoystickID>& sdlController_connected();
+// The controls of one of them, as they are now; false where it is gone.
+bool sdlController_read(SDL_JoystickID id, ControllerReading* reading);
 
 // ---- win32/window.cpp ----
 // Moves the activation, as the X server's focus event does.
