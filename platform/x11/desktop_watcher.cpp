@@ -89,9 +89,30 @@ bool watcher_spawn(const std::string& path, int* gameEnd) {
     return true;
 }
 
-}  // namespace
+int gameEnd = -1;
+bool tried = false;
 
-bool watcher_start(const char* displayName, const ScreenSetting& desktop) {
+// Not a pipe: a watcher already gone must not end the game with SIGPIPE.
+bool watcher_send(const std::string& message) {
+    size_t sent = 0;
+    while (gameEnd >= 0 && sent < message.size()) {
+        ssize_t n = send(gameEnd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            close(gameEnd);
+            gameEnd = -1;
+            return false;
+        }
+        sent += static_cast<size_t>(n);
+    }
+    return gameEnd >= 0;
+}
+
+
+bool watcher_start(const char* displayName) {
+    tried = true;
     std::string path = watcher_find();
     if (path.empty()) {
         module_reportFailure(
@@ -100,25 +121,19 @@ bool watcher_start(const char* displayName, const ScreenSetting& desktop) {
             WATCHER_NAME);
         return false;
     }
-    int gameEnd = -1;
     if (!watcher_spawn(path, &gameEnd)) {
         module_reportFailure("cannot start %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    std::string message = std::string("display ") + displayName + "\n" + x11mode_toText(desktop);
-    // Not a pipe: a watcher already gone must not end the game with SIGPIPE.
-    size_t sent = 0;
-    while (sent < message.size()) {
-        ssize_t n = send(gameEnd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            close(gameEnd);
-            return false;
-        }
-        sent += static_cast<size_t>(n);
+    return watcher_send(std::string("display ") + displayName + "\n");
+}
+
+}  // namespace
+
+// Also called from a signal handler: only send() touches the system.
+void watcher_tell(const char* displayName, const std::string& text) {
+    if (!tried && !watcher_start(displayName)) {
+        return;
     }
-    // The game's end stays open, unread and unwritten, until the process ends.
-    return true;
+    watcher_send(text);
 }
