@@ -317,6 +317,9 @@ struct DesktopRect {
 };
 // Whether another copy of the program holds the display's mode now.
 bool desktopMode_heldElsewhere();
+// Where the primary output's top left is on the X screen; false where the
+// display cannot tell.
+bool desktopMode_primaryOrigin(int* x, int* y);
 // Sets width x height on the output under the window's middle (the primary
 // output's where the window is on none); `rect` gets the output's place on
 // the screen, `sizes` the sizes it has where it has no width x height mode.

@@ -240,7 +240,12 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     sdlWindow_setClassName(windowClass->name.c_str());
     video_init();
     const char* title = windowName ? windowName : "";
-    auto sdl = sdlWindow_create(title, x, y, width, height, (style & WS_THICKFRAME) != 0);
+    // Windows' screen coordinates start at the primary monitor's top left,
+    // wherever that monitor stands on the X screen.
+    int originX = 0, originY = 0;
+    desktopMode_primaryOrigin(&originX, &originY);
+    auto sdl = sdlWindow_create(title, x + originX, y + originY, width, height,
+                                (style & WS_THICKFRAME) != 0);
     if (!sdl) {
         return nullptr;  // said why already
     }

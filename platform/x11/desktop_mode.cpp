@@ -39,12 +39,11 @@ DesktopRect heldRect;
 Atom selection = None;
 ::Window owner = None;
 
-void desktopMode_start() {
+void desktopMode_connect() {
     if (started) {
         return;
     }
     started = true;
-    signals_arm(desktopMode_putBack, desktopMode_beforeStop, desktopMode_afterContinue);
     connection = XOpenDisplay(nullptr);
     if (!connection) {
         return;
@@ -121,14 +120,24 @@ DesktopTake desktopMode_takeAt(int x, int y, int width, int height, DesktopRect*
 
 }  // namespace
 
+bool desktopMode_primaryOrigin(int* x, int* y) {
+    desktopMode_connect();
+    return connection && !connectionBusy && x11mode_primaryOrigin(connection, x, y);
+}
+
 bool desktopMode_heldElsewhere() {
-    desktopMode_start();
+    desktopMode_connect();
     return connection && desktopMode_ownedElsewhere();
 }
 
 DesktopTake desktopMode_take(HWND window, int width, int height, DesktopRect* rect,
                              std::string* sizes) {
-    desktopMode_start();
+    desktopMode_connect();
+    static bool armed = false;
+    if (!armed) {
+        armed = true;
+        signals_arm(desktopMode_putBack, desktopMode_beforeStop, desktopMode_afterContinue);
+    }
     if (!connection || connectionBusy) {
         return DesktopTake::FAILED;
     }

@@ -52,7 +52,6 @@ void x11mode_extent(const CrtcSetting& crtc, int* width, int* height) {
 // The output's own modes, in its order (the preferred first).
 struct OutputModes {
     std::string name;
-    bool connected = false;
     int preferred = 0;
     std::vector<RRMode> modes;
 };
@@ -64,7 +63,6 @@ bool x11mode_output(Display* display, XRRScreenResources* resources, RROutput ou
         return false;
     }
     found->name.assign(info->name, info->nameLen);
-    found->connected = info->connection != RR_Disconnected;
     found->preferred = info->npreferred;
     found->modes.assign(info->modes, info->modes + info->nmode);
     XRRFreeOutputInfo(info);
@@ -158,8 +156,10 @@ ScreenSetting x11mode_fit(Display* display, XRRScreenResources* resources,
         std::vector<RROutput> kept;
         for (RROutput id : crtc.outputs) {
             OutputModes output;
+            // A monitor that says it is disconnected may still be driven: only
+            // an output gone, or without a mode, is left out.
             if (x11mode_hasOutput(resources, id) && x11mode_output(display, resources, id, &output) &&
-                output.connected && !output.modes.empty()) {
+                !output.modes.empty()) {
                 outputs.push_back(output);
                 kept.push_back(id);
             } else {
@@ -555,6 +555,33 @@ ModeTaken x11mode_take(Display* display, int x, int y, int width, int height,
     *before = now;
     *taken = ScreenRect{crtc.x, crtc.y, width, height};
     return ModeTaken::TAKEN;
+}
+
+bool x11mode_primaryOrigin(Display* display, int* x, int* y) {
+    if (!x11mode_hasRandr(display)) {
+        return false;
+    }
+    Window root = DefaultRootWindow(display);
+    RROutput primary = XRRGetOutputPrimary(display, root);
+    XRRScreenResources* resources = primary ? XRRGetScreenResourcesCurrent(display, root) : nullptr;
+    if (!resources) {
+        return false;
+    }
+    bool found = false;
+    XRROutputInfo* output = XRRGetOutputInfo(display, resources, primary);
+    if (output && output->crtc) {
+        if (XRRCrtcInfo* crtc = XRRGetCrtcInfo(display, resources, output->crtc)) {
+            found = crtc->mode != None;
+            *x = crtc->x;
+            *y = crtc->y;
+            XRRFreeCrtcInfo(crtc);
+        }
+    }
+    if (output) {
+        XRRFreeOutputInfo(output);
+    }
+    XRRFreeScreenResources(resources);
+    return found;
 }
 
 std::string x11mode_toText(const ScreenSetting& setting) {

@@ -64,6 +64,10 @@ ModeTaken x11mode_take(Display* display, int x, int y, int width, int height,
                        ScreenSetting* before, ScreenRect* taken, std::string* sizes,
                        const char* who);
 
+// The primary output's top left on the screen; false where there is no
+// primary output, or it shows nothing.
+bool x11mode_primaryOrigin(Display* display, int* x, int* y);
+
 // The setting as lines of text, ending in "end", and back; a text that is
 // cut short or garbled reads as false.
 std::string x11mode_toText(const ScreenSetting& setting);
