@@ -7,8 +7,9 @@
 # OUTPUTS is how many monitors are lit, 1 or 2: DUMMY0 at 0,0, and DUMMY1 to
 # its right; each shows 1024x768 and also offers 800x600 and 640x480 (the
 # modes 1024x768_60, 800x600_60 and 640x480_60). XORG_PRIMARY names the
-# primary output (DUMMY0 by default). The display's name is in DISPLAY for
-# the command.
+# primary output (DUMMY0 by default); XORG_WM a window manager to run on it
+# (openbox, say), the command starting once it has taken the screen. The
+# display's name is in DISPLAY for the command.
 #
 # Where Xorg cannot run here (not installed, not root, no way to start it
 # without a console) it says why on stderr and ends with 77, the code by
@@ -70,7 +71,16 @@ exec {numberfd}<> <(:)
 Xorg -displayfd "$numberfd" -config "$workdir/xorg.conf" -noreset -nolisten tcp \
   -logfile "$workdir/xorg.log" -novtswitch -sharevts >"$workdir/xorg.out" 2>&1 &
 server=$!
+manager=
 cleanup() {
+  if [[ -n "$manager" ]]; then
+    kill -- -"$manager" 2>/dev/null || true
+    for _ in $(seq 40); do
+      kill -0 -- -"$manager" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill -9 -- -"$manager" 2>/dev/null || true
+  fi
   kill "$server" 2>/dev/null || true
   for _ in $(seq 40); do
     kill -0 "$server" 2>/dev/null || break
@@ -97,5 +107,16 @@ if [[ "$outputs" == 2 ]]; then
   xrandr --output DUMMY1 --mode 1024x768_60 --right-of DUMMY0
 fi
 xrandr --output "${XORG_PRIMARY:-DUMMY0}" --primary
+
+if [[ -n "${XORG_WM:-}" ]]; then
+  # In a home of its own and a process group of its own, as with-xvfb.sh runs it.
+  mkdir "$workdir/home"
+  HOME=$workdir/home NO_AT_BRIDGE=1 setsid "$XORG_WM" >/dev/null 2>&1 &
+  manager=$!
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+fi
 
 "$@"

@@ -77,8 +77,8 @@ public:
         // stands for any asked.
         if (ddraw_displayTakenElsewhere()) {
             module_reportFailure(
-                "SetDisplayMode(%u, %u, %u): another copy of the program holds the X display "
-                "\"%s\"'s mode",
+                "SetDisplayMode(%u, %u, %u): another copy of the program holds the display "
+                "mode of the X display \"%s\"",
                 width, height, bitsPerPixel, module_displayName());
             return DDERR_NOEXCLUSIVEMODE;
         }
@@ -101,8 +101,8 @@ public:
             return DDERR_INVALIDMODE;
         case DesktopTake::HELD_ELSEWHERE:
             module_reportFailure(
-                "SetDisplayMode(%u, %u, %u): another copy of the program holds the X display "
-                "\"%s\"'s mode",
+                "SetDisplayMode(%u, %u, %u): another copy of the program holds the display "
+                "mode of the X display \"%s\"",
                 width, height, bitsPerPixel, module_displayName());
             return DDERR_NOEXCLUSIVEMODE;
         case DesktopTake::FAILED:

@@ -96,7 +96,7 @@ int main() {
     if (!x11mode_inForce(display, desktop)) {
         std::fprintf(stderr,
                      "%s: the game ended without giving the desktop its display mode back; "
-                     "setting %dx%d again\n",
+                     "giving it back (a %dx%d screen)\n",
                      NAME, desktop.width, desktop.height);
         status = x11mode_apply(display, desktop, NAME) ? 0 : 1;
     }

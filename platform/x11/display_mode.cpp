@@ -79,18 +79,24 @@ bool x11mode_hasCrtc(const XRRScreenResources* resources, RRCrtc crtc) {
            resources->crtcs + resources->ncrtc;
 }
 
-std::string x11mode_describe(const XRRModeInfo& mode) {
+// "800x600 at 60.0 Hz", or "800x600" where the mode has no timings (Xvfb's own).
+std::string x11mode_describe(int width, int height, long rate) {
     char text[64];
-    std::snprintf(text, sizeof text, "%ux%u at %.1f Hz", mode.width, mode.height,
-                  x11mode_rate(mode) / 1000.0);
+    if (rate > 0) {
+        std::snprintf(text, sizeof text, "%dx%d at %.1f Hz", width, height, rate / 1000.0);
+    } else {
+        std::snprintf(text, sizeof text, "%dx%d", width, height);
+    }
     return text;
 }
 
+std::string x11mode_describe(const XRRModeInfo& mode) {
+    return x11mode_describe(static_cast<int>(mode.width), static_cast<int>(mode.height),
+                            x11mode_rate(mode));
+}
+
 std::string x11mode_describe(const CrtcSetting& crtc) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%dx%d at %.1f Hz", crtc.modeWidth, crtc.modeHeight,
-                  crtc.modeRate / 1000.0);
-    return text;
+    return x11mode_describe(crtc.modeWidth, crtc.modeHeight, crtc.modeRate);
 }
 
 // Of the modes every output of the CRTC has, the one of the recorded size

@@ -19,8 +19,15 @@ ways=(
   "KILL       SIGKILL                            137        watcher"
 )
 
-# Each way on a display of its own: this script runs itself once per row.
-if [[ -z "${E2E_WAY:-}" ]]; then
+script=$0
+tools=$(cd "$(dirname "$0")/../../tools" && pwd)
+# Then what the player does to the desktop meanwhile, a table of its own.
+source "$(dirname "$0")/desktop_mode_cases.bash"
+
+# Each way and each case on a display of its own: this script runs itself
+# once per row.
+if [[ -z "${E2E_WAY:-}${E2E_CASE:-}" ]]; then
+  game=$1 run_dir=$2
   failed=()
   for row in "${ways[@]}"; do
     way=${row%% *}
@@ -30,7 +37,30 @@ if [[ -z "${E2E_WAY:-}" ]]; then
   done
   ((${#failed[@]} == 0)) || { echo "FAIL: ${failed[*]}" >&2; exit 1; }
   echo "desktop mode back after all ${#ways[@]} ways out: ok"
-  exit 0
+  run_all_cases
+  exit
+fi
+
+if [[ -n "${E2E_CASE:-}" ]]; then
+  if [[ "$(case_row "$E2E_CASE" | awk '{ print $2 }')" == xvfb2:* && -z "${E2E_DISPLAY:-}" ]]; then
+    # Two X screens on one server, the second offering 640x480 too; the game
+    # is started on the second.
+    exec {numberfd}<> <(:)
+    Xvfb -displayfd "$numberfd" -screen 0 1024x768x24 -screen 1 1024x768x24 -nolisten tcp \
+      -noreset >/dev/null 2>&1 &
+    server=$!
+    trap 'kill "$server" 2>/dev/null; wait 2>/dev/null' EXIT
+    read -r -t 10 -u "$numberfd" number || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$number.1"
+    # shellcheck disable=SC2046
+    xrandr --screen 1 --newmode 640x480_60 $(mode_line 640x480_60)
+    xrandr --screen 1 --addmode screen 640x480_60
+    E2E_DISPLAY=two-screens bash "$0" "$@"
+    exit
+  fi
+  E2E_DISPLAY=${E2E_DISPLAY:-case} source "$(dirname "$0")/lib.bash" "$1" "$2" -
+  run_case
+  exit
 fi
 
 source "$(dirname "$0")/lib.bash" "$1" "$2" 1024x768+640x480
