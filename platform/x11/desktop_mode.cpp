@@ -163,11 +163,15 @@ void desktopMode_putBack() {
         return;
     }
     connectionBusy = 1;
+    // A server that stops answering must not hold the game forever: the
+    // alarm ends it (signals.cpp), and the watcher gives the mode back.
+    unsigned pending = alarm(2);
     if (!x11mode_inForce(connection, desktop)) {
         x11mode_apply(connection, desktop, program_invocation_short_name);
     }
     XSetSelectionOwner(connection, selection, None, CurrentTime);
     XSync(connection, False);
+    alarm(pending);
     holding = false;
     watcher_tell(DisplayString(connection), "released\n");
     connectionBusy = 0;

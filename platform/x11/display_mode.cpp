@@ -142,7 +142,8 @@ const XRRModeInfo* x11mode_standIn(const CrtcSetting& crtc, XRRScreenResources* 
 // The setting made to fit what the server offers now: each difference goes
 // into `said`, one line each.
 ScreenSetting x11mode_fit(Display* display, XRRScreenResources* resources,
-                          const ScreenSetting& wanted, std::vector<std::string>* said) {
+                          const ScreenSetting& now, const ScreenSetting& wanted,
+                          std::vector<std::string>* said) {
     ScreenSetting fitted = wanted;
     fitted.crtcs.clear();
     bool moved = false;
@@ -173,28 +174,28 @@ ScreenSetting x11mode_fit(Display* display, XRRScreenResources* resources,
                                 " is gone");
             }
         }
+        if (kept.empty()) {
+            // Nothing of what it showed is left: the CRTC stays as it is now,
+            // with whatever the player has put on it since.
+            moved = true;
+            continue;
+        }
         crtc.outputs = kept;
-        const XRRModeInfo* mode = nullptr;
-        if (!outputs.empty()) {
-            mode = x11mode_find(resources, crtc.mode);
-            bool onEvery = mode != nullptr;
-            for (const OutputModes& output : outputs) {
-                onEvery = onEvery && std::find(output.modes.begin(), output.modes.end(),
-                                               crtc.mode) != output.modes.end();
-            }
-            if (!onEvery) {
-                mode = x11mode_standIn(crtc, resources, outputs);
-                said->push_back("the desktop's " + x11mode_describe(crtc) + " on " +
-                                outputs.front().name + " is gone; " +
-                                (mode ? x11mode_describe(*mode) + " instead" : "it stays off"));
-            }
+        const XRRModeInfo* mode = x11mode_find(resources, crtc.mode);
+        bool onEvery = mode != nullptr;
+        for (const OutputModes& output : outputs) {
+            onEvery = onEvery && std::find(output.modes.begin(), output.modes.end(), crtc.mode) !=
+                                     output.modes.end();
+        }
+        if (!onEvery) {
+            mode = x11mode_standIn(crtc, resources, outputs);
+            said->push_back("the desktop's " + x11mode_describe(crtc) + " on " +
+                            outputs.front().name + " is gone; " +
+                            (mode ? x11mode_describe(*mode) + " instead" : "it stays as it is"));
         }
         if (!mode) {
             moved = true;
-            crtc.mode = None;
-            crtc.outputs.clear();
-            fitted.crtcs.push_back(crtc);
-            continue;
+            continue;  // no mode its outputs share: as it is now, never dark
         }
         if (mode->id != crtc.mode) {
             crtc.mode = mode->id;
@@ -205,6 +206,14 @@ ScreenSetting x11mode_fit(Display* display, XRRScreenResources* resources,
             crtc.modeRate = x11mode_rate(*mode);
         }
         fitted.crtcs.push_back(crtc);
+    }
+
+    // The CRTCs left out stay as they are now, and the screen must hold them.
+    for (const CrtcSetting& crtc : now.crtcs) {
+        if (std::none_of(fitted.crtcs.begin(), fitted.crtcs.end(),
+                         [&](const CrtcSetting& c) { return c.crtc == crtc.crtc; })) {
+            fitted.crtcs.push_back(crtc);
+        }
     }
 
     // The screen: as recorded where every CRTC still fits in it, else just
@@ -429,7 +438,7 @@ bool x11mode_apply(Display* display, const ScreenSetting& setting, const char* w
     }
     if (resources) {
         std::vector<std::string> said;
-        ScreenSetting fitted = x11mode_fit(display, resources, setting, &said);
+        ScreenSetting fitted = x11mode_fit(display, resources, now, setting, &said);
         for (const std::string& line : said) {
             x11mode_report(who, line.c_str());
         }
