@@ -87,7 +87,6 @@ void sdlWindow_cover(SDL_Window* window, int x, int y, int width, int height) {
     SDL_RaiseWindow(window);
 }
 
-
 int sdlWindow_display(SDL_Window* window) { return SDL_GetWindowDisplayIndex(window); }
 
 std::vector<SDL_DisplayMode> sdlWindow_modesOfDisplay(int display) {

@@ -159,11 +159,13 @@ bool ddraw_reapplyGameMode() {
         return true;
     }
     if (result == DesktopTake::HELD_ELSEWHERE) {
-        module_reportFailure("the game goes on in a window: another copy of it holds the display's mode");
+        module_reportFailure(
+            "the game goes on in a window: another copy of it holds the display's mode");
     } else if (result == DesktopTake::NO_SUCH_MODE) {
-        module_reportFailure("the game goes on in a window: the display has no %dx%d mode any more "
-                             "(its modes: %s)",
-                             heldWidth, heldHeight, sizes.c_str());
+        module_reportFailure(
+            "the game goes on in a window: the display has no %dx%d mode any more "
+            "(its modes: %s)",
+            heldWidth, heldHeight, sizes.c_str());
     } else {
         module_reportFailure("the game goes on in a window: the display cannot set %dx%d again",
                              heldWidth, heldHeight);

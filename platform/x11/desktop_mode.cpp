@@ -31,7 +31,7 @@ volatile sig_atomic_t connectionBusy = 0;
 ScreenSetting desktop;  // as the player left it when the game last took its mode
 bool holding = false;   // the game's mode is in force, taken by this process
 bool heldBeforeStop = false;
-int heldX = 0, heldY = 0;     // a point of the output the game's mode is on
+int heldX = 0, heldY = 0;  // a point of the output the game's mode is on
 int heldWidth = 0, heldHeight = 0;
 DesktopRect heldRect;
 
@@ -53,8 +53,8 @@ void desktopMode_connect() {
     selection = XInternAtom(connection, name, False);
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
-    owner = XCreateWindow(connection, DefaultRootWindow(connection), -1, -1, 1, 1, 0, 0,
-                          InputOnly, CopyFromParent, CWOverrideRedirect, &attributes);
+    owner = XCreateWindow(connection, DefaultRootWindow(connection), -1, -1, 1, 1, 0, 0, InputOnly,
+                          CopyFromParent, CWOverrideRedirect, &attributes);
     XSync(connection, False);
 }
 
@@ -196,11 +196,11 @@ void desktopMode_afterContinue() {
     connectionBusy = 0;
     if (result != DesktopTake::TAKEN) {
         char line[160];
-        int length = std::snprintf(
-            line, sizeof line, "%s: continued on the desktop's mode: %s\n",
-            program_invocation_short_name,
-            result == DesktopTake::HELD_ELSEWHERE ? "another copy of the game holds the display's mode"
-                                                  : "the game's mode is no longer there");
+        int length = std::snprintf(line, sizeof line, "%s: continued on the desktop's mode: %s\n",
+                                   program_invocation_short_name,
+                                   result == DesktopTake::HELD_ELSEWHERE
+                                       ? "another copy of the game holds the display's mode"
+                                       : "the game's mode is no longer there");
         if (length > 0) {
             ssize_t written = write(STDERR_FILENO, line, static_cast<size_t>(length));
             (void)written;

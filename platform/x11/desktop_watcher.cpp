@@ -110,7 +110,6 @@ bool watcher_send(const std::string& message) {
     return gameEnd >= 0;
 }
 
-
 bool watcher_start(const char* displayName) {
     tried = true;
     std::string path = watcher_find();

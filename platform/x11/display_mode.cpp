@@ -40,7 +40,9 @@ long x11mode_rate(const XRRModeInfo& mode) {
     return pixels > 0 ? static_cast<long>(mode.dotClock * 1000.0 / pixels + 0.5) : 0;
 }
 
-bool x11mode_sideways(Rotation rotation) { return (rotation & (RR_Rotate_90 | RR_Rotate_270)) != 0; }
+bool x11mode_sideways(Rotation rotation) {
+    return (rotation & (RR_Rotate_90 | RR_Rotate_270)) != 0;
+}
 
 // The CRTC's size on the screen: a turned CRTC is as wide as its mode is high.
 void x11mode_extent(const CrtcSetting& crtc, int* width, int* height) {
@@ -141,9 +143,8 @@ const XRRModeInfo* x11mode_standIn(const CrtcSetting& crtc, XRRScreenResources* 
 
 // The setting made to fit what the server offers now: each difference goes
 // into `said`, one line each.
-ScreenSetting x11mode_fit(Display* display, XRRScreenResources* resources,
-                          const ScreenSetting& now, const ScreenSetting& wanted,
-                          std::vector<std::string>* said) {
+ScreenSetting x11mode_fit(Display* display, XRRScreenResources* resources, const ScreenSetting& now,
+                          const ScreenSetting& wanted, std::vector<std::string>* said) {
     ScreenSetting fitted = wanted;
     fitted.crtcs.clear();
     bool moved = false;
@@ -165,12 +166,13 @@ ScreenSetting x11mode_fit(Display* display, XRRScreenResources* resources,
             OutputModes output;
             // A monitor that says it is disconnected may still be driven: only
             // an output gone, or without a mode, is left out.
-            if (x11mode_hasOutput(resources, id) && x11mode_output(display, resources, id, &output) &&
-                !output.modes.empty()) {
+            if (x11mode_hasOutput(resources, id) &&
+                x11mode_output(display, resources, id, &output) && !output.modes.empty()) {
                 outputs.push_back(output);
                 kept.push_back(id);
             } else {
-                said->push_back("output " + (output.name.empty() ? std::to_string(id) : output.name) +
+                said->push_back("output " +
+                                (output.name.empty() ? std::to_string(id) : output.name) +
                                 " is gone");
             }
         }
@@ -197,14 +199,13 @@ ScreenSetting x11mode_fit(Display* display, XRRScreenResources* resources,
             moved = true;
             continue;  // no mode its outputs share: as it is now, never dark
         }
-        if (mode->id != crtc.mode) {
-            crtc.mode = mode->id;
-            moved = moved || static_cast<int>(mode->width) != crtc.modeWidth ||
-                    static_cast<int>(mode->height) != crtc.modeHeight;
-            crtc.modeWidth = static_cast<int>(mode->width);
-            crtc.modeHeight = static_cast<int>(mode->height);
-            crtc.modeRate = x11mode_rate(*mode);
-        }
+        // The size the server gives the mode is what the screen must hold.
+        moved = moved || static_cast<int>(mode->width) != crtc.modeWidth ||
+                static_cast<int>(mode->height) != crtc.modeHeight;
+        crtc.mode = mode->id;
+        crtc.modeWidth = static_cast<int>(mode->width);
+        crtc.modeHeight = static_cast<int>(mode->height);
+        crtc.modeRate = x11mode_rate(*mode);
         fitted.crtcs.push_back(crtc);
     }
 
@@ -454,9 +455,8 @@ bool x11mode_apply(Display* display, const ScreenSetting& setting, const char* w
     return x11mode_untrap(display) == 0 && changed;
 }
 
-ModeTaken x11mode_take(Display* display, int x, int y, int width, int height,
-                       ScreenSetting* before, ScreenRect* taken, std::string* sizes,
-                       const char* who) {
+ModeTaken x11mode_take(Display* display, int x, int y, int width, int height, ScreenSetting* before,
+                       ScreenRect* taken, std::string* sizes, const char* who) {
     ScreenSetting now;
     if (!x11mode_read(display, &now)) {
         return ModeTaken::FAILED;
@@ -509,8 +509,8 @@ ModeTaken x11mode_take(Display* display, int x, int y, int width, int height,
         }
         bool everywhere = true;
         for (const OutputModes& output : outputs) {
-            everywhere = everywhere &&
-                         std::find(output.modes.begin(), output.modes.end(), id) != output.modes.end();
+            everywhere = everywhere && std::find(output.modes.begin(), output.modes.end(), id) !=
+                                           output.modes.end();
         }
         if (!mode && everywhere && static_cast<int>(candidate->width) == width &&
             static_cast<int>(candidate->height) == height) {

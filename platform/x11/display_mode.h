@@ -60,9 +60,8 @@ enum class ModeTaken { TAKEN, NO_SUCH_MODE, FAILED };
 // was, `taken` the CRTC's place now; where its outputs have no such mode,
 // `sizes` says which they have ("800x600, 640x400"). X errors are said on
 // stderr after `who`.
-ModeTaken x11mode_take(Display* display, int x, int y, int width, int height,
-                       ScreenSetting* before, ScreenRect* taken, std::string* sizes,
-                       const char* who);
+ModeTaken x11mode_take(Display* display, int x, int y, int width, int height, ScreenSetting* before,
+                       ScreenRect* taken, std::string* sizes, const char* who);
 
 // The primary output's top left on the screen; false where there is no
 // primary output, or it shows nothing.

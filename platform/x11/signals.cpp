@@ -85,9 +85,9 @@ int signals_onXError(Display* display, XErrorEvent* error) {
     char text[96] = "";
     XGetErrorText(display, error->error_code, text, sizeof text);  // local: no request
     char line[256];
-    int length = std::snprintf(line, sizeof line, "%s: X error %s (request %d.%d); ending\n",
-                               program_invocation_short_name, text, error->request_code,
-                               error->minor_code);
+    int length =
+        std::snprintf(line, sizeof line, "%s: X error %s (request %d.%d); ending\n",
+                      program_invocation_short_name, text, error->request_code, error->minor_code);
     if (length > 0) {
         ssize_t written = write(STDERR_FILENO, line, static_cast<size_t>(length));
         (void)written;
@@ -102,7 +102,8 @@ void signals_onStop(int) {
     if (beforeStop) {
         beforeStop();
     }
-    struct sigaction stop {}, mine {};
+    struct sigaction stop {
+    }, mine{};
     stop.sa_handler = SIG_DFL;
     sigemptyset(&stop.sa_mask);
     sigaction(SIGTSTP, &stop, &mine);
