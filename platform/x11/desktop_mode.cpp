@@ -182,7 +182,7 @@ void desktopMode_putBack() {
 // is continued. Both run in the signal handler.
 void desktopMode_beforeStop() {
     heldBeforeStop = holding;
-    desktopMode_putBack();
+    desktopMode_putBack();  // under its own alarm
 }
 
 void desktopMode_afterContinue() {
@@ -191,8 +191,12 @@ void desktopMode_afterContinue() {
     }
     heldBeforeStop = false;
     connectionBusy = 1;
+    // Stopped inside the allocator, say, the game would wait here forever:
+    // the alarm ends it instead, and the watcher puts the desktop back.
+    unsigned pending = alarm(2);
     std::string sizes;
     DesktopTake result = desktopMode_takeAt(heldX, heldY, heldWidth, heldHeight, nullptr, &sizes);
+    alarm(pending);
     connectionBusy = 0;
     if (result != DesktopTake::TAKEN) {
         char line[160];

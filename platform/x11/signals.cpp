@@ -67,14 +67,11 @@ void signals_onFatal(int signal) {
 
 // When the connection to the X server breaks, Xlib ends the process with
 // exit(1). Through the atexit handlers SDL would then wait for replies on the
-// dead connection forever, so the process ends here instead, after trying
-// the layer's own connection, which may still reach the server (when only
-// the game's connection was cut). Should that one be gone too, Xlib comes
-// back here, and the process ends.
-int signals_onDisplayLost(Display*) {
-    signals_giveBackOnce();
-    _exit(1);
-}
+// dead connection forever, so the process ends here instead, at once: no X
+// request is made from inside Xlib's handler. Where the server is still
+// there (only the game's connection was cut) and the game held its mode,
+// the watcher gives the desktop its mode back.
+int signals_onDisplayLost(Display*) { _exit(1); }
 
 // An X error on the game's own connection (SDL's) ends the process as
 // Xlib's own handler would, with exit code 1, but without exit(): the atexit

@@ -1,13 +1,14 @@
 # On a 1024x768 desktop that also offers 640x480: the game switches to
 # 640x480, and however it ends the screen is 1024x768 again within a second,
 # with no process of the game left, its watcher included. The game gives the
-# mode back itself wherever a handler can run; only after SIGKILL does the
-# watcher have to, and it says so on stderr.
+# mode back itself wherever a handler can run; after SIGKILL, and when its X
+# connection is cut (no X request is made from inside Xlib's handler), the
+# watcher does, and says so on stderr.
 #   way       how the game is ended              exit code  mode given back by
 ways=(
   "exit       File > Exit, with the mouse        0          game"
   "close      the window manager closes it       0          game"
-  "cut        its X connection is cut (xkill)    1          game"
+  "cut        its X connection is cut (xkill)    1          watcher"
   "INT        SIGINT                             130        game"
   "TERM       SIGTERM                            143        game"
   "HUP        SIGHUP                             129        game"

@@ -93,10 +93,15 @@ running() { ! stopped "$1" && ! gone "$1"; }
 
 # start_copy N: copy N of the game (1, 2), its stderr in errors_N, its
 # process in copy_N. Started as from a terminal: with every signal at its
-# default, not with the ignores a script's background job gets.
+# default, not with the ignores a script's background job gets, and as a job
+# of its own (set -m), whose process group a stop signal does stop; in the
+# script's group, which may have no parent in the session (an orphaned
+# group), the kernel would drop it.
 start_copy() {
+  set -m
   (cd "$run_dir" && exec env --default-signal "$game" "${GAME_ARGS[@]}" 2>"$workdir/errors_$1") &
   printf -v "copy_$1" %s "$!"
+  set +m
   [[ "$1" == 1 ]] && game_pid=$copy_1
   return 0
 }
