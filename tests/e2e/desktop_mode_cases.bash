@@ -27,7 +27,8 @@ cases=(
   "screen-1         xvfb2:1024x768+640x480               143         0:screen=1024x768+0+0,1:screen=1024x768+0+0  -"
 )
 
-# The options every start of the game here gets.
+# The options every start of the game in the desktop tests gets, the ways
+# out of desktop_mode_back.sh included: the one place to name them.
 GAME_ARGS=()
 
 case_row() {
