@@ -1,9 +1,11 @@
 // The watcher: a small process of its own, started when the display mode is
 // first switched, that gives the desktop its mode back should the game end
 // without doing it (SIGKILL, the out-of-memory killer, a handler that could
-// not run). It is told the desktop's setting through a socket whose other
-// end only the game holds, and blocks reading it: the read ends when the
-// game's process does, however it ends, and costs nothing meanwhile.
+// not run, a lost connection). It is told the desktop's setting each time the
+// game takes its mode, and "released" each time it lets it go, through a
+// socket whose other end only the game holds, and blocks reading it: the
+// read ends when the game's process does, however it ends, and costs nothing
+// meanwhile.
 //
 // It is a program of its own, exec'd rather than forked: the game has
 // OpenGL's and SDL's threads by then, and a forked child of a threaded
@@ -89,6 +91,8 @@ bool watcher_spawn(const std::string& path, int* gameEnd) {
     return true;
 }
 
+// The game's end of the socket, written to and never read, open until the
+// process ends; -1 before the watcher starts, or where it could not.
 int gameEnd = -1;
 bool tried = false;
 
