@@ -65,23 +65,26 @@ fuzz: setup
 
 # ---- Installing (install) ----
 # make install [PREFIX=/usr/local] [DESTDIR=]: the game laid out as Debian
-# lays out games; PREFIX=$$HOME/.local needs no root. make uninstall takes
-# away what the last make install put there. make package: the .deb, in
-# $(DEB_BUILD)/, built apart with Debian's flags and prefix /usr.
+# lays out games; PREFIX=$$HOME/.local needs no root. Each install is
+# recorded in $(INSTALL_RECORDS)/, one record for each DESTDIR and PREFIX:
+# its files and the folders it created. make uninstall, given the same
+# DESTDIR and PREFIX, takes away those files and those of the folders that are
+# left empty, and nothing else. make package: the .deb, in $(DEB_BUILD)/,
+# built apart with Debian's flags and prefix /usr.
 PREFIX ?= /usr/local
 DEB_BUILD ?= build-deb
+# Beside the build folders, not in them: make clean keeps what is installed
+# uninstallable.
+INSTALL_RECORDS ?= installed
 
 .PHONY: install uninstall package
 install: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+	@DESTDIR="$(DESTDIR)" tools/install.sh install $(BUILD) "$(PREFIX)" "$(INSTALL_RECORDS)"
 
 uninstall:
-	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
-	@xargs -d '\n' rm -fv < $(BUILD)/install_manifest.txt
-	@sed -n 's|/share/games/quorvax/red.bmp$$||p' $(BUILD)/install_manifest.txt | while read -r prefix; do \
-	  rmdir -p --ignore-fail-on-non-empty "$$prefix/share/games/quorvax" "$$prefix/share/doc/quorvax"; done
+	@DESTDIR="$(DESTDIR)" tools/install.sh uninstall "$(PREFIX)" "$(INSTALL_RECORDS)"
 
 package: setup
 	@tools/package.sh $(DEB_BUILD) $(JOBS)

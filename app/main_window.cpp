@@ -1,7 +1,9 @@
 // The main window procedure: it owns the device context, the OpenGL context
 // and the palette, ticks the world on the timer, paints, and turns keys and
-// menu commands into changes of the player and of the display toggles.
+// menu commands into changes of the player and of the display toggles; each
+// tick reads the gamepad first.
 #include "app/app.h"
+#include "app/controls.h"
 #include "app/resources.h"
 #include "render/render.h"
 #include "world/world.h"
@@ -55,63 +57,52 @@ double turned(double angle, double step) {
     return angle;
 }
 
+// The keys of the player's actions. Each keypad key has a letter beside it
+// for keyboards without a keypad, laid out as the keypad's keys are: W over
+// S as 8 over 2, T over G as 7 over 1, I over K as 9 over 3, J beside L as 4
+// beside 6. None is the access key of a menu or of a menu item, so none opens
+// one after Alt.
+struct KeyAction {
+    WPARAM key;
+    PlayerAction action;
+};
+
+constexpr KeyAction keyActions[] = {
+    {VK_UP, ACTION_FORWARD},          {VK_DOWN, ACTION_BACK},
+    {VK_NUMPAD8, ACTION_CLIMB},       {'W', ACTION_CLIMB},
+    {VK_NUMPAD2, ACTION_DIVE},        {'S', ACTION_DIVE},
+    {VK_NUMPAD7, ACTION_CAMERA_UP},   {'T', ACTION_CAMERA_UP},
+    {VK_NUMPAD1, ACTION_CAMERA_DOWN}, {'G', ACTION_CAMERA_DOWN},
+    {VK_NUMPAD3, ACTION_PITCH},       {'K', ACTION_PITCH},
+    {VK_NUMPAD9, ACTION_PITCH_BACK},  {'I', ACTION_PITCH_BACK},
+    {VK_NUMPAD4, ACTION_ROLL},        {'J', ACTION_ROLL},
+    {VK_NUMPAD6, ACTION_ROLL_BACK},   {'L', ACTION_ROLL_BACK},
+    {VK_SPACE, ACTION_FIRE},
+};
+
+PlayerAction keyAction(WPARAM key) {
+    // Shift turns the Left and Right arrows from turning into stepping.
+    if (key == VK_LEFT) {
+        return shiftHeld ? ACTION_STEP_LEFT : ACTION_TURN_LEFT;
+    }
+    if (key == VK_RIGHT) {
+        return shiftHeld ? ACTION_STEP_RIGHT : ACTION_TURN_RIGHT;
+    }
+    for (const KeyAction& entry : keyActions) {
+        if (entry.key == key) {
+            return entry.action;
+        }
+    }
+    return ACTION_NONE;
+}
+
 // Returns whether the key changed the picture and a repaint is due.
 bool onKeyDown(WPARAM key) {
-    GameObject& self = player[0];
-    switch (key) {
-    case VK_SHIFT:
+    if (key == VK_SHIFT) {
         shiftHeld = 1;
         return false;
-    case VK_SPACE:
-        fireShot(self.x, self.y, self.z, SHOT_SPEED);
-        return false;
-    case VK_LEFT:
-        if (shiftHeld) {
-            self.x -= 10;
-        } else {
-            self.heading = turned(self.heading, PI / 30);
-        }
-        return true;
-    case VK_RIGHT:
-        if (shiftHeld) {
-            self.x += 10;
-        } else {
-            self.heading = turned(self.heading, -(PI / 30));
-        }
-        return true;
-    case VK_UP:
-        moveForward(self.speed);
-        return true;
-    case VK_DOWN:
-        moveForward(-self.speed);
-        return true;
-    case VK_NUMPAD1:
-        self.viewTilt = turned(self.viewTilt, -static_cast<double>(TILT_STEP));
-        return true;
-    case VK_NUMPAD7:
-        self.viewTilt = turned(self.viewTilt, TILT_STEP);
-        return true;
-    case VK_NUMPAD2:
-        self.y = static_cast<float>(self.y - self.speed);
-        return true;
-    case VK_NUMPAD8:
-        self.y = static_cast<float>(self.y + self.speed);
-        return true;
-    case VK_NUMPAD3:
-        self.rotX += 5;
-        return true;
-    case VK_NUMPAD9:
-        self.rotX -= 5;
-        return true;
-    case VK_NUMPAD4:
-        self.rotZ += 5;
-        return true;
-    case VK_NUMPAD6:
-        self.rotZ -= 5;
-        return true;
-    default:
-        return false;
     }
+    return doPlayerAction(keyAction(key));
 }
 
 void toggle(HWND window, HMENU menu, UINT command, int& value) {
@@ -154,6 +145,61 @@ void onCommand(HWND window, UINT command) {
 
 }  // namespace
 
+bool doPlayerAction(PlayerAction action) {
+    GameObject& self = player[0];
+    switch (action) {
+    case ACTION_FIRE:
+        fireShot(self.x, self.y, self.z, SHOT_SPEED);
+        return false;
+    case ACTION_STEP_LEFT:
+        self.x -= 10;
+        return true;
+    case ACTION_TURN_LEFT:
+        self.heading = turned(self.heading, PI / 30);
+        return true;
+    case ACTION_STEP_RIGHT:
+        self.x += 10;
+        return true;
+    case ACTION_TURN_RIGHT:
+        self.heading = turned(self.heading, -(PI / 30));
+        return true;
+    case ACTION_FORWARD:
+        moveForward(self.speed);
+        return true;
+    case ACTION_BACK:
+        moveForward(-self.speed);
+        return true;
+    case ACTION_CAMERA_DOWN:
+        self.viewTilt = turned(self.viewTilt, -static_cast<double>(TILT_STEP));
+        return true;
+    case ACTION_CAMERA_UP:
+        self.viewTilt = turned(self.viewTilt, TILT_STEP);
+        return true;
+    case ACTION_DIVE:
+        self.y = static_cast<float>(self.y - self.speed);
+        return true;
+    case ACTION_CLIMB:
+        self.y = static_cast<float>(self.y + self.speed);
+        return true;
+    case ACTION_PITCH:
+        self.rotX += 5;
+        return true;
+    case ACTION_PITCH_BACK:
+        self.rotX -= 5;
+        return true;
+    case ACTION_ROLL:
+        self.rotZ += 5;
+        return true;
+    case ACTION_ROLL_BACK:
+        self.rotZ -= 5;
+        return true;
+    case ACTION_NONE:
+    case ACTION_COUNT:
+        break;
+    }
+    return false;
+}
+
 LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
@@ -171,6 +217,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         ValidateRect(window, nullptr);
         return 0;
     case WM_TIMER:
+        pollGamepad(window);
         tickWorld();
         requestRepaint(window);
         return 0;

@@ -13,7 +13,7 @@ enable_language(RC)
 
 # A static runtime: the program needs no DLL beyond those Windows ships.
 add_link_options(-static -static-libgcc -static-libstdc++ -s)
-set(WINDOWS_SYSTEM_LIBS opengl32 glu32 ddraw gdi32 user32)
+set(WINDOWS_SYSTEM_LIBS opengl32 glu32 ddraw gdi32 user32 xinput1_4)
 
 # GAME_SOURCES, from CMakeLists.txt: without the tables and the entry that
 # hand the resources to our layer, since Windows links them in from the
@@ -36,6 +36,16 @@ add_executable(quorvax WIN32 $<TARGET_OBJECTS:quorvax_resources>)
 target_link_libraries(quorvax PRIVATE quorvax_game)
 # WinMain is in the game's library; the linker must look there for it.
 target_link_options(quorvax PRIVATE -Wl,--undefined=WinMain)
+# The program needs no DLL beyond Windows' own: the libraries above, the C
+# runtime and kernel32 that every program has, and the XInput of Windows 8
+# and later (not xinput1_3, which came with DirectX's redistributable).
+set(WINDOWS_SYSTEM_DLLS kernel32.dll msvcrt.dll user32.dll gdi32.dll opengl32.dll glu32.dll
+    ddraw.dll xinput1_4.dll)
+add_custom_command(TARGET quorvax POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DPROGRAM=$<TARGET_FILE:quorvax>
+          "-DALLOWED=${WINDOWS_SYSTEM_DLLS}" -P ${CMAKE_SOURCE_DIR}/cmake/system_imports.cmake
+  COMMENT "Checking that quorvax.exe imports only Windows' own DLLs"
+  VERBATIM)
 
 # The replay: the game's WinMain under a fixed script, frames saved as PNG.
 add_executable(quorvax_replay tools/replay.cpp $<TARGET_OBJECTS:quorvax_resources>)
@@ -52,12 +62,19 @@ add_custom_command(
   COMMENT "Writing red.bmp and marble.bmp")
 add_custom_target(textures ALL DEPENDS ${RUN_DIR}/red.bmp ${RUN_DIR}/marble.bmp)
 
-# The text with Windows' line ends, as every Windows editor reads it.
+# The texts with Windows' line ends, as every Windows editor reads them: how
+# to play, and the licence.
 set(HOW_TO_PLAY ${CMAKE_BINARY_DIR}/how-to-play.txt)
-file(READ ${CMAKE_SOURCE_DIR}/cmake/how-to-play.txt how_to_play)
-string(REPLACE "\n" "\r\n" how_to_play "${how_to_play}")
-file(WRITE ${HOW_TO_PLAY} "${how_to_play}")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/how-to-play.txt)
+set(LICENSE_TXT ${CMAKE_BINARY_DIR}/LICENSE.txt)
+foreach(text cmake/how-to-play.txt:${HOW_TO_PLAY} LICENSE:${LICENSE_TXT})
+  string(REPLACE ":" ";" text ${text})
+  list(GET text 0 source)
+  list(GET text 1 written)
+  file(READ ${CMAKE_SOURCE_DIR}/${source} content)
+  string(REPLACE "\n" "\r\n" content "${content}")
+  file(WRITE ${written} "${content}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${source})
+endforeach()
 
 set(ZIP_DIR ${CMAKE_BINARY_DIR}/zip/quorvax)
 set(ZIP_FILE ${CMAKE_BINARY_DIR}/quorvax-windows.zip)
@@ -67,9 +84,9 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ZIP_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quorvax> ${RUN_DIR}/red.bmp
           ${RUN_DIR}/marble.bmp ${ZIP_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${HOW_TO_PLAY} ${ZIP_DIR}/how-to-play.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${HOW_TO_PLAY} ${LICENSE_TXT} ${ZIP_DIR}
   COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/zip zip -q -X -r ${ZIP_FILE} quorvax
-  DEPENDS quorvax ${RUN_DIR}/red.bmp ${RUN_DIR}/marble.bmp ${HOW_TO_PLAY}
+  DEPENDS quorvax ${RUN_DIR}/red.bmp ${RUN_DIR}/marble.bmp ${HOW_TO_PLAY} ${LICENSE_TXT}
   COMMENT "Packing quorvax-windows.zip")
 add_custom_target(windows_zip ALL DEPENDS ${ZIP_FILE})
 

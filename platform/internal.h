@@ -2,9 +2,9 @@
 // Win32 handles and the few calls one file makes into another. Each file
 // keeps its own prefix: the Win32 services of win32/ (module_, window_,
 // queue_, timer_, keyboard_, menu_, gdi_, wgl_, dialog_, messageBox_,
-// ddraw_), the SDL back end of sdl/ (video_, events_, keymap_, and
-// sdlWindow_, sdlContext_ and sdlBox_ for the windows, the GL contexts and
-// the message boxes), the X11 back end of x11/ (visuals_, desktopMode_,
+// ddraw_, xinput_), the SDL back end of sdl/ (video_, events_, keymap_, and
+// sdlWindow_, sdlContext_, sdlBox_ and sdlController_ for the windows, the GL
+// contexts, the message boxes and the game controllers), the X11 back end of x11/ (visuals_, desktopMode_,
 // signals_, watcher_) and the UI of ui/ (overlay_, and menu_ and dialog_ for
 // the menu bar and the dialog drawn). A win32/ file holds the Win32 rules and
 // asks the back ends for the rest in their own terms (an SDL_Window*, an
@@ -164,6 +164,8 @@ bool sdlWindow_isFullScreen(SDL_Window* window);  // in its own mode or on the d
 bool sdlWindow_enterFullScreen(SDL_Window* window, const SDL_DisplayMode& mode);
 // Out of full screen; SDL gives its display the desktop's mode back.
 void sdlWindow_leaveFullScreen(SDL_Window* window);
+// The window over the given part of the screen, raised.
+void sdlWindow_cover(SDL_Window* window, int x, int y, int width, int height);
 int sdlWindow_display(SDL_Window* window);  // the window's display's index; <0 where unknown
 // The display's modes, in SDL's order: largest first, the deepest of a size first.
 std::vector<SDL_DisplayMode> sdlWindow_modesOfDisplay(int display);
@@ -175,6 +177,23 @@ int sdlWindow_bitsPerPixel(const SDL_DisplayMode& mode);
 // type and one OK button, which Enter and Escape press too; false where no
 // box could be shown.
 bool sdlBox_show(SDL_Window* parent, UINT type, const char* title, const char* text);
+
+// ---- sdl/game_controller.cpp ----
+// What a game controller's controls read, in SDL's terms: a bit
+// (1 << SDL_GameControllerButton) for each button held, and each axis in
+// SDL_GameControllerAxis order and SDL's range (a stick's y grows downward,
+// a trigger runs from 0 to 32767).
+struct ControllerReading {
+    uint32_t buttons;
+    int16_t axes[SDL_CONTROLLER_AXIS_MAX];
+};
+// The game controllers connected, by SDL's instance id, in the order they
+// came: SDL's game controllers start at the first call, and every call takes
+// in the pads plugged in and pulled out since the last. Empty where SDL's
+// game controllers cannot start.
+const std::vector<SDL_JoystickID>& sdlController_connected();
+// The controls of one of them, as they are now; false where it is gone.
+bool sdlController_read(SDL_JoystickID id, ControllerReading* reading);
 
 // ---- win32/window.cpp ----
 // Moves the activation, as the X server's focus event does.
@@ -262,6 +281,7 @@ void messageBox_setHook(MessageBoxHook hook);
 
 // ---- win32/ddraw.cpp ----
 void ddraw_windowGone(HWND window);
+bool ddraw_holds(HWND window);  // the window holds the display in the game's mode
 
 // ---- the layer back to its state at start, for the tests (testing.cpp) ----
 // Each service lets go of what it holds, at the end of its own file.
@@ -304,22 +324,41 @@ unsigned long visuals_visualId(HWND window, int index);
 bool visuals_ofWindow(HWND window, unsigned long* visualId);
 
 // ---- x11/desktop_mode.cpp ----
-// The desktop's screen setting: recorded once, before the game's first mode
-// switch, with the signal handlers and the watcher armed to put it back.
-void desktopMode_record();
-// Puts it back where it is not in force; does nothing before it is recorded.
+// The game's display mode, set on the output its window is on, and the
+// desktop's setting, recorded each time before the game takes its mode and
+// put back where the game lets it go, with the signal handlers and the
+// watcher armed to put it back too.
+enum class DesktopTake { TAKEN, NO_SUCH_MODE, HELD_ELSEWHERE, FAILED };
+struct DesktopRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+// Whether another copy of the program holds the display's mode now.
+bool desktopMode_heldElsewhere();
+// Where the primary output's top left is on the X screen; false where the
+// display cannot tell.
+bool desktopMode_primaryOrigin(int* x, int* y);
+// Sets width x height on the output under the window's middle (the primary
+// output's where the window is on none); `rect` gets the output's place on
+// the screen, `sizes` the sizes it has where it has no width x height mode.
+DesktopTake desktopMode_take(HWND window, int width, int height, DesktopRect* rect,
+                             std::string* sizes);
+// Puts the desktop's setting back where it is not in force, and lets the
+// mode go; does nothing while the game does not hold its mode.
 void desktopMode_putBack();
-// Takes a full-screen window off the screen, so that SDL does not wait for
-// it to leave full screen as it goes.
+// Around a stop (Ctrl+Z), from the signal handler.
+void desktopMode_beforeStop();
+void desktopMode_afterContinue();
+// Takes a window off the screen before it is destroyed.
 void desktopMode_withdraw(HWND window);
 
 // ---- x11/signals.cpp ----
 // Fatal signals and a lost X display call giveDesktopBack before the process
-// ends as it would have.
-void signals_arm(void (*giveDesktopBack)());
+// ends as it would have; a stop calls the other two before and after.
+void signals_arm(void (*giveDesktopBack)(), void (*desktopBeforeStop)(),
+                 void (*gameModeAfterContinue)());
 
 // ---- x11/desktop_watcher.cpp ----
-struct ScreenSetting;
-// Starts the process that gives the desktop its setting back after a game
-// that could not; false (said on stderr) where it cannot start.
-bool watcher_start(const char* displayName, const ScreenSetting& desktop);
+// Tells the process that gives the desktop its setting back after a game
+// that could not (started at the first call; said on stderr where it cannot
+// start) the desktop's last setting, or "released\n" once it is back.
+void watcher_tell(const char* displayName, const std::string& text);

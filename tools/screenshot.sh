@@ -17,7 +17,10 @@ shoot() {
   local name=$1
   shift
   "$tools/with-xvfb.sh" 640x480 "$build/quorvax_first_frame" "$frame" "$@"
-  convert "$frame" "$dir/$name"
+  # ImageMagick writes the time into a PNG (tIME, and date:create and
+  # date:modify text chunks) unless told not to: the same pixels then give
+  # different files at every run.
+  convert "$frame" -define png:exclude-chunks=date,time "$dir/$name"
   echo "$dir/$name"
 }
 

@@ -32,5 +32,6 @@ xdotool mousemove 630 470 keydown Up
 sleep "${FLY_SECONDS:-2}"
 xdotool keyup Up
 sleep 0.3
-import -window root "$file"
+# No time in the PNG (see screenshot.sh).
+import -window root -define png:exclude-chunks=date,time "$file"
 echo "$file"

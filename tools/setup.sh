@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libbenchmark-dev      # tests and benchmarks
   xvfb xdotool x11-utils imagemagick # virtual display, input, screenshots
   x11-xserver-utils                  # xrandr: the test displays' extra modes
+  xserver-xorg-core xserver-xorg-video-dummy  # Xorg with two monitors and a primary, for the desktop tests
   openbox fluxbox xfwm4 wmctrl       # the window managers the tests play under
   xfonts-base                        # the X fonts that SDL's message boxes are drawn in
   clang-14 libclang-rt-14-dev        # make fuzz: libFuzzer, ASan and UBSan
@@ -21,6 +22,7 @@ packages=(
   lintian desktop-file-utils appstream dpkg-dev file  # make package and its checks
   libosmesa6-dev                     # the icons: the craft drawn offscreen, without a display
   libxtst-dev                        # make measure: key presses injected with a timestamp
+  unzip                              # the test of the Windows zip's contents
 )
 
 missing=()

@@ -6,7 +6,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+namespace {
+
+// The screen that DISPLAY names: "host:1.1" is screen 1 of display 1.
+int video_screenNamed() {
+    const char* name = module_displayName();
+    const char* colon = std::strrchr(name, ':');
+    const char* dot = colon ? std::strchr(colon, '.') : nullptr;
+    return dot ? std::atoi(dot + 1) : 0;
+}
+
+}  // namespace
 
 void video_init() {
     static bool failed = false;
@@ -24,6 +37,13 @@ void video_init() {
     // takes the focus (win32/window.cpp); a message box of the game's own takes it
     // too, and the window must stay where it is behind the box.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // On a server of several X screens SDL's RandR lists the monitors of
+    // every screen and opens a window on the first screen's, on a visual of
+    // the screen DISPLAY names; without RandR it keeps to that screen. The
+    // layer sets the display's mode through RandR itself (x11/desktop_mode.cpp).
+    if (video_screenNamed() > 0) {
+        SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+    }
     // Mesa's software rasteriser starts one thread per core and wakes them all
     // for every frame; for a 640x480 frame the waking costs more than it
     // shares out. On 15 cores the running game took 55% of one core with

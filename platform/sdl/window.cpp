@@ -81,6 +81,12 @@ bool sdlWindow_enterFullScreen(SDL_Window* window, const SDL_DisplayMode& mode) 
 
 void sdlWindow_leaveFullScreen(SDL_Window* window) { SDL_SetWindowFullscreen(window, 0); }
 
+void sdlWindow_cover(SDL_Window* window, int x, int y, int width, int height) {
+    SDL_SetWindowSize(window, width, height);
+    SDL_SetWindowPosition(window, x, y);
+    SDL_RaiseWindow(window);
+}
+
 int sdlWindow_display(SDL_Window* window) { return SDL_GetWindowDisplayIndex(window); }
 
 std::vector<SDL_DisplayMode> sdlWindow_modesOfDisplay(int display) {

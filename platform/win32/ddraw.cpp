@@ -1,7 +1,9 @@
-// DirectDraw's display-mode part: exclusive full screen at a given size. The
-// desktop's own mode and screen size come back when the object is released,
-// when the window goes, and however the process ends: at exit here, and from
-// a fatal signal, a lost display or the watcher (x11/desktop_mode.cpp).
+// DirectDraw's display-mode part: exclusive full screen at a given size, the
+// mode set on the output the window is on and the window over that output.
+// The desktop's own setting comes back when the object is released, when the
+// window goes or is minimised, and however the process ends: at exit here,
+// and from a fatal signal, a lost display or the watcher
+// (x11/desktop_mode.cpp).
 #include "platform/ddraw.h"
 #include "internal.h"
 
@@ -11,79 +13,32 @@
 
 namespace {
 
-// The window that holds the display in the game's mode, and that mode; the
-// window keeps the hold while the mode is given back for a while
-// (ddraw_restoreDesktopMode), until it is released or destroyed.
+// The window that holds the display in the game's mode, and that mode's
+// size; the window keeps the hold while it is minimised and the desktop has
+// its mode back (ddraw_restoreDesktopMode), until it is released or destroyed.
 HWND holder = nullptr;
-SDL_DisplayMode heldMode{};
+int heldWidth = 0, heldHeight = 0;
 
-void ddraw_leaveFullScreen() {
-    if (window_isAlive(holder) && holder->sdl && sdlWindow_isFullScreen(holder->sdl)) {
-        sdlWindow_leaveFullScreen(holder->sdl);  // SDL gives its desktop mode back
-    }
-}
-
-// Leaving full screen has SDL put the desktop's mode back; what SDL leaves
-// undone (the screen's size, say), the layer's own connection puts right.
 void ddraw_release() {
-    ddraw_leaveFullScreen();
     holder = nullptr;
     desktopMode_putBack();
 }
 
 void ddraw_atExit() {
-    ddraw_leaveFullScreen();
     holder = nullptr;
-    video_quit();
     desktopMode_putBack();
+    video_quit();
 }
 
-void ddraw_recordDesktop() {
-    static bool tried = false;
-    if (tried) {
-        return;
-    }
-    tried = true;
-    std::atexit(ddraw_atExit);
-    desktopMode_record();
+// The window over the output that shows the game's mode, with no frame.
+void ddraw_cover(HWND window, const DesktopRect& rect) {
+    window_dropFrame(window);
+    sdlWindow_cover(window->sdl, rect.x, rect.y, rect.width, rect.height);
 }
 
-// "640x480, 800x600": the sizes of the display's modes, for a report.
-std::string ddraw_modeSizes(int display) {
-    std::string sizes;
-    int lastW = 0, lastH = 0;
-    for (const SDL_DisplayMode& mode : sdlWindow_modesOfDisplay(display)) {
-        if (mode.w == lastW && mode.h == lastH) {
-            continue;
-        }
-        lastW = mode.w;
-        lastH = mode.h;
-        sizes +=
-            (sizes.empty() ? "" : ", ") + std::to_string(mode.w) + "x" + std::to_string(mode.h);
-    }
-    return sizes.empty() ? "none" : sizes;
-}
-
-// The mode of the window's display at the size asked, of the requested
-// colour depth or more; else the deepest there is at that size.
-bool ddraw_findMode(int display, int width, int height, int bitsPerPixel, SDL_DisplayMode* found) {
-    bool any = false;
-    int foundBits = 0;
-    for (const SDL_DisplayMode& mode : sdlWindow_modesOfDisplay(display)) {
-        if (mode.w != width || mode.h != height) {
-            continue;
-        }
-        int bits = sdlWindow_bitsPerPixel(mode);
-        bool better = !any || (foundBits < bitsPerPixel && bits > foundBits) ||
-                      (bits >= bitsPerPixel && bits < foundBits);
-        if (better) {
-            *found = mode;
-            foundBits = bits;
-            any = true;
-        }
-    }
-    return any;
-}
+// Only one program at a time can hold the display's mode: the copy of the
+// game started second is told so.
+bool ddraw_displayTakenElsewhere() { return desktopMode_heldElsewhere(); }
 
 class DirectDraw final : public IDirectDraw {
 public:
@@ -118,36 +73,49 @@ public:
         if (!window_isAlive(window) || !window->sdl) {
             return DDERR_GENERIC;
         }
-        auto sdl = window->sdl;
-        int display = sdlWindow_display(sdl);
-        SDL_DisplayMode mode;
-        if (display < 0 ||
-            !ddraw_findMode(display, static_cast<int>(width), static_cast<int>(height),
-                            static_cast<int>(bitsPerPixel), &mode)) {
+        // Linux cannot change a screen's colour depth: the screen's own
+        // stands for any asked.
+        if (ddraw_displayTakenElsewhere()) {
+            module_reportFailure(
+                "SetDisplayMode(%u, %u, %u): another copy of the program holds the display "
+                "mode of the X display \"%s\"",
+                width, height, bitsPerPixel, module_displayName());
+            return DDERR_NOEXCLUSIVEMODE;
+        }
+        static bool exitArmed = false;
+        if (!exitArmed) {
+            exitArmed = true;
+            std::atexit(ddraw_atExit);
+        }
+        DesktopRect rect;
+        std::string sizes;
+        switch (desktopMode_take(window, static_cast<int>(width), static_cast<int>(height), &rect,
+                                 &sizes)) {
+        case DesktopTake::TAKEN:
+            break;
+        case DesktopTake::NO_SUCH_MODE:
             module_reportFailure(
                 "SetDisplayMode(%u, %u, %u): the X display \"%s\" has no "
                 "%ux%u mode (its modes: %s)",
-                width, height, bitsPerPixel, module_displayName(), width, height,
-                ddraw_modeSizes(display < 0 ? 0 : display).c_str());
+                width, height, bitsPerPixel, module_displayName(), width, height, sizes.c_str());
             return DDERR_INVALIDMODE;
-        }
-        ddraw_recordDesktop();
-        window_dropFrame(window);
-        if (!sdlWindow_enterFullScreen(sdl, mode)) {
-            module_reportFailure("SetDisplayMode(%u, %u, %u): %s", width, height, bitsPerPixel,
-                                 video_error());
+        case DesktopTake::HELD_ELSEWHERE:
+            module_reportFailure(
+                "SetDisplayMode(%u, %u, %u): another copy of the program holds the display "
+                "mode of the X display \"%s\"",
+                width, height, bitsPerPixel, module_displayName());
+            return DDERR_NOEXCLUSIVEMODE;
+        case DesktopTake::FAILED:
+            module_reportFailure(
+                "SetDisplayMode(%u, %u, %u): the X display \"%s\" cannot set a mode "
+                "(no RandR 1.2, or the server refused it)",
+                width, height, bitsPerPixel, module_displayName());
             return DDERR_GENERIC;
         }
-        SDL_DisplayMode current{};  // reported as 0x0 where the display cannot tell
-        if (!sdlWindow_currentModeOfDisplay(display, &current) || current.w != mode.w ||
-            current.h != mode.h) {
-            module_reportFailure("SetDisplayMode(%u, %u, %u): the display stayed at %dx%d", width,
-                                 height, bitsPerPixel, current.w, current.h);
-            sdlWindow_leaveFullScreen(sdl);
-            return DDERR_INVALIDMODE;
-        }
+        ddraw_cover(window, rect);
         holder = window;
-        heldMode = mode;
+        heldWidth = static_cast<int>(width);
+        heldHeight = static_cast<int>(height);
         modeSet = true;
         return DD_OK;
     }
@@ -168,27 +136,42 @@ void ddraw_windowGone(HWND window) {
     }
 }
 
+bool ddraw_holds(HWND window) { return window && holder == window; }
+
 void ddraw_restoreDesktopMode() {
     if (holder) {
-        ddraw_leaveFullScreen();
         desktopMode_putBack();
     }
 }
 
+// Where the game's mode cannot be had again (gone from the output, or held
+// by another copy meanwhile), the game goes on in a window on the desktop's
+// mode, and says why.
 bool ddraw_reapplyGameMode() {
     if (!window_isAlive(holder) || !holder->sdl) {
         return false;
     }
-    SDL_DisplayMode current;
-    bool fullScreen = sdlWindow_isFullScreen(holder->sdl);
-    if (fullScreen) {
-        if (sdlWindow_currentModeOfDisplay(sdlWindow_display(holder->sdl), &current) &&
-            current.w == heldMode.w && current.h == heldMode.h) {
-            return true;
-        }
-        sdlWindow_leaveFullScreen(holder->sdl);
+    DesktopRect rect;
+    std::string sizes;
+    DesktopTake result = desktopMode_take(holder, heldWidth, heldHeight, &rect, &sizes);
+    if (result == DesktopTake::TAKEN) {
+        ddraw_cover(holder, rect);
+        return true;
     }
-    return sdlWindow_enterFullScreen(holder->sdl, heldMode);
+    if (result == DesktopTake::HELD_ELSEWHERE) {
+        module_reportFailure(
+            "the game goes on in a window: another copy of it holds the display's mode");
+    } else if (result == DesktopTake::NO_SUCH_MODE) {
+        module_reportFailure(
+            "the game goes on in a window: the display has no %dx%d mode any more "
+            "(its modes: %s)",
+            heldWidth, heldHeight, sizes.c_str());
+    } else {
+        module_reportFailure("the game goes on in a window: the display cannot set %dx%d again",
+                             heldWidth, heldHeight);
+    }
+    holder = nullptr;
+    return false;
 }
 
 HRESULT WINAPI DirectDrawCreate(GUID* driver, LPDIRECTDRAW* directDraw, IUnknown* outer) {

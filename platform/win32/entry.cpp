@@ -2,8 +2,10 @@
 // name, handed to the program's WinMain with the module's instance.
 #include "internal.h"
 #include "platform/program.h"
+#include "standard_descriptors.h"
 
 int platform_runWinMain(int argc, char** argv, WinMainFunction winMain) {
+    platform_openClosedStandardDescriptors();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) {

@@ -99,7 +99,7 @@ namespace {
 // SDL sets the desktop's mode and screen size again meanwhile, and restoring
 // the window (the task bar, Alt+Tab) sets the window's own mode again.
 void window_yieldDisplay(HWND window) {
-    if (sdlWindow_hasModeOfItsOwn(window->sdl) && !window->minimized) {
+    if (ddraw_holds(window) && !window->minimized) {
         sdlWindow_minimize(window->sdl);
     }
 }
@@ -174,11 +174,17 @@ void window_handleEvent(const SDL_WindowEvent& event) {
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         window->minimized = true;
+        if (ddraw_holds(window)) {
+            ddraw_restoreDesktopMode();
+        }
         window_sendSize(window);
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
         if (window->minimized || event.event == SDL_WINDOWEVENT_MAXIMIZED) {
+            if (window->minimized && ddraw_holds(window)) {
+                ddraw_reapplyGameMode();
+            }
             window->minimized = false;
             sdlWindow_size(window->sdl, &window->width, &window->height);
             window->invalid = true;
@@ -234,7 +240,12 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     sdlWindow_setClassName(windowClass->name.c_str());
     video_init();
     const char* title = windowName ? windowName : "";
-    auto sdl = sdlWindow_create(title, x, y, width, height, (style & WS_THICKFRAME) != 0);
+    // Windows' screen coordinates start at the primary monitor's top left,
+    // wherever that monitor stands on the X screen.
+    int originX = 0, originY = 0;
+    desktopMode_primaryOrigin(&originX, &originY);
+    auto sdl = sdlWindow_create(title, x + originX, y + originY, width, height,
+                                (style & WS_THICKFRAME) != 0);
     if (!sdl) {
         return nullptr;  // said why already
     }

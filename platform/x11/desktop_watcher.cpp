@@ -1,9 +1,11 @@
 // The watcher: a small process of its own, started when the display mode is
 // first switched, that gives the desktop its mode back should the game end
 // without doing it (SIGKILL, the out-of-memory killer, a handler that could
-// not run). It is told the desktop's setting through a socket whose other
-// end only the game holds, and blocks reading it: the read ends when the
-// game's process does, however it ends, and costs nothing meanwhile.
+// not run, a lost connection). It is told the desktop's setting each time the
+// game takes its mode, and "released" each time it lets it go, through a
+// socket whose other end only the game holds, and blocks reading it: the
+// read ends when the game's process does, however it ends, and costs nothing
+// meanwhile.
 //
 // It is a program of its own, exec'd rather than forked: the game has
 // OpenGL's and SDL's threads by then, and a forked child of a threaded
@@ -89,9 +91,31 @@ bool watcher_spawn(const std::string& path, int* gameEnd) {
     return true;
 }
 
-}  // namespace
+// The game's end of the socket, written to and never read, open until the
+// process ends; -1 before the watcher starts, or where it could not.
+int gameEnd = -1;
+bool tried = false;
 
-bool watcher_start(const char* displayName, const ScreenSetting& desktop) {
+// Not a pipe: a watcher already gone must not end the game with SIGPIPE.
+bool watcher_send(const std::string& message) {
+    size_t sent = 0;
+    while (gameEnd >= 0 && sent < message.size()) {
+        ssize_t n = send(gameEnd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            close(gameEnd);
+            gameEnd = -1;
+            return false;
+        }
+        sent += static_cast<size_t>(n);
+    }
+    return gameEnd >= 0;
+}
+
+bool watcher_start(const char* displayName) {
+    tried = true;
     std::string path = watcher_find();
     if (path.empty()) {
         module_reportFailure(
@@ -100,25 +124,19 @@ bool watcher_start(const char* displayName, const ScreenSetting& desktop) {
             WATCHER_NAME);
         return false;
     }
-    int gameEnd = -1;
     if (!watcher_spawn(path, &gameEnd)) {
         module_reportFailure("cannot start %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    std::string message = std::string("display ") + displayName + "\n" + x11mode_toText(desktop);
-    // Not a pipe: a watcher already gone must not end the game with SIGPIPE.
-    size_t sent = 0;
-    while (sent < message.size()) {
-        ssize_t n = send(gameEnd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            close(gameEnd);
-            return false;
-        }
-        sent += static_cast<size_t>(n);
+    return watcher_send(std::string("display ") + displayName + "\n");
+}
+
+}  // namespace
+
+// Also called from a signal handler: only send() touches the system.
+void watcher_tell(const char* displayName, const std::string& text) {
+    if (!tried && !watcher_start(displayName)) {
+        return;
     }
-    // The game's end stays open, unread and unwritten, until the process ends.
-    return true;
+    watcher_send(text);
 }

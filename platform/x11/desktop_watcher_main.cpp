@@ -1,8 +1,11 @@
 // quorvax-desktop-watcher: started by the game when it first switches the
-// display mode (see desktop_watcher.cpp). Reads the desktop's setting from
-// stdin, then waits, blocked, for the end of stdin, which comes when the game
-// ends. If the screen is then not in the desktop's setting, the game did not
-// give it back, and the watcher does.
+// display mode (see desktop_watcher.cpp). Reads from stdin the desktop's
+// setting each time the game takes its mode, and "released" each time it
+// gives the mode back, blocked in between, until the end of stdin, which
+// comes when the game ends. If the game held its mode then, and the screen
+// is not in the desktop's last setting, the game did not give it back, and
+// the watcher does.
+#include "standard_descriptors.h"
 #include "x11/display_mode.h"
 
 #include <unistd.h>
@@ -23,10 +26,14 @@ int onDisplayGone(Display*) { _exit(0); }
 }  // namespace
 
 int main() {
+    platform_openClosedStandardDescriptors();
     if (chdir("/") != 0) {
         // Only so as not to keep a folder busy; nothing depends on it.
     }
-    std::string message;
+    // Only the last of the messages counts: the lines of a setting are
+    // gathered until its "end", and a "released" forgets it.
+    std::string displayName, pending, gathering, last;
+    bool sawDisplay = false;
     char buffer[4096];
     for (;;) {
         ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
@@ -36,22 +43,52 @@ int main() {
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n < 0 || message.size() + static_cast<size_t>(n) > LONGEST_MESSAGE) {
+        if (n < 0) {
             return 1;
         }
-        message.append(buffer, static_cast<size_t>(n));
+        pending.append(buffer, static_cast<size_t>(n));
+        size_t lineEnd = 0;
+        while ((lineEnd = pending.find('\n')) != std::string::npos) {
+            std::string line = pending.substr(0, lineEnd + 1);
+            pending.erase(0, lineEnd + 1);
+            if (!sawDisplay) {
+                if (line.compare(0, 8, "display ") != 0) {
+                    break;
+                }
+                displayName = line.substr(8, line.size() - 9);
+                sawDisplay = true;
+            } else if (line == "released\n") {
+                gathering.clear();
+                last.clear();
+            } else if (line == "end\n") {
+                last = gathering + line;
+                gathering.clear();
+            } else {
+                gathering += line;
+            }
+            if (gathering.size() > LONGEST_MESSAGE) {
+                return 1;
+            }
+        }
+        if (pending.size() > LONGEST_MESSAGE) {
+            return 1;
+        }
     }
     // The game has ended. A display that no longer answers must not keep the
     // watcher alive: after a moment it ends all the same.
     alarm(2);
-    size_t lineEnd = message.find('\n');
-    ScreenSetting desktop;
-    if (message.compare(0, 8, "display ") != 0 || lineEnd == std::string::npos ||
-        !x11mode_fromText(message.substr(lineEnd + 1), &desktop)) {
-        std::fprintf(stderr, "%s: started without the desktop's setting; nothing to do\n", NAME);
+    if (!sawDisplay) {
+        std::fprintf(stderr, "%s: started without the display's name; nothing to do\n", NAME);
         return 1;
     }
-    std::string displayName = message.substr(8, lineEnd - 8);
+    if (last.empty()) {
+        return 0;  // the game did not hold its mode when it ended
+    }
+    ScreenSetting desktop;
+    if (!x11mode_fromText(last, &desktop)) {
+        std::fprintf(stderr, "%s: the desktop's setting came garbled; nothing to do\n", NAME);
+        return 1;
+    }
     XSetIOErrorHandler(onDisplayGone);
     Display* display = XOpenDisplay(displayName.c_str());
     if (!display) {
@@ -61,7 +98,7 @@ int main() {
     if (!x11mode_inForce(display, desktop)) {
         std::fprintf(stderr,
                      "%s: the game ended without giving the desktop its display mode back; "
-                     "setting %dx%d again\n",
+                     "giving it back (a %dx%d screen)\n",
                      NAME, desktop.width, desktop.height);
         status = x11mode_apply(display, desktop, NAME) ? 0 : 1;
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -22,6 +23,228 @@ bool x11mode_sameCrtc(const CrtcSetting& a, const CrtcSetting& b) {
     }
     return a.mode == b.mode && a.x == b.x && a.y == b.y && a.rotation == b.rotation &&
            a.outputs == b.outputs;
+}
+
+const XRRModeInfo* x11mode_find(const XRRScreenResources* resources, RRMode id) {
+    for (int i = 0; id != None && i < resources->nmode; ++i) {
+        if (resources->modes[i].id == id) {
+            return &resources->modes[i];
+        }
+    }
+    return nullptr;
+}
+
+// The refresh rate in millihertz.
+long x11mode_rate(const XRRModeInfo& mode) {
+    double pixels = static_cast<double>(mode.hTotal) * mode.vTotal;
+    return pixels > 0 ? static_cast<long>(mode.dotClock * 1000.0 / pixels + 0.5) : 0;
+}
+
+bool x11mode_sideways(Rotation rotation) {
+    return (rotation & (RR_Rotate_90 | RR_Rotate_270)) != 0;
+}
+
+// The CRTC's size on the screen: a turned CRTC is as wide as its mode is high.
+void x11mode_extent(const CrtcSetting& crtc, int* width, int* height) {
+    bool sideways = x11mode_sideways(crtc.rotation);
+    *width = sideways ? crtc.modeHeight : crtc.modeWidth;
+    *height = sideways ? crtc.modeWidth : crtc.modeHeight;
+}
+
+// The output's own modes, in its order (the preferred first).
+struct OutputModes {
+    std::string name;
+    int preferred = 0;
+    std::vector<RRMode> modes;
+};
+
+bool x11mode_output(Display* display, XRRScreenResources* resources, RROutput output,
+                    OutputModes* found) {
+    XRROutputInfo* info = XRRGetOutputInfo(display, resources, output);
+    if (!info) {
+        return false;
+    }
+    found->name.assign(info->name, info->nameLen);
+    found->preferred = info->npreferred;
+    found->modes.assign(info->modes, info->modes + info->nmode);
+    XRRFreeOutputInfo(info);
+    return true;
+}
+
+bool x11mode_hasOutput(const XRRScreenResources* resources, RROutput output) {
+    return std::find(resources->outputs, resources->outputs + resources->noutput, output) !=
+           resources->outputs + resources->noutput;
+}
+
+bool x11mode_hasCrtc(const XRRScreenResources* resources, RRCrtc crtc) {
+    return std::find(resources->crtcs, resources->crtcs + resources->ncrtc, crtc) !=
+           resources->crtcs + resources->ncrtc;
+}
+
+// "800x600 at 60.0 Hz", or "800x600" where the mode has no timings (Xvfb's own).
+std::string x11mode_describe(int width, int height, long rate) {
+    char text[64];
+    if (rate > 0) {
+        std::snprintf(text, sizeof text, "%dx%d at %.1f Hz", width, height, rate / 1000.0);
+    } else {
+        std::snprintf(text, sizeof text, "%dx%d", width, height);
+    }
+    return text;
+}
+
+std::string x11mode_describe(const XRRModeInfo& mode) {
+    return x11mode_describe(static_cast<int>(mode.width), static_cast<int>(mode.height),
+                            x11mode_rate(mode));
+}
+
+std::string x11mode_describe(const CrtcSetting& crtc) {
+    return x11mode_describe(crtc.modeWidth, crtc.modeHeight, crtc.modeRate);
+}
+
+// Of the modes every output of the CRTC has, the one of the recorded size
+// whose rate is nearest; else the first output's preferred one; else its
+// first. Null where the outputs share none.
+const XRRModeInfo* x11mode_standIn(const CrtcSetting& crtc, XRRScreenResources* resources,
+                                   const std::vector<OutputModes>& outputs) {
+    auto common = [&](RRMode id) {
+        for (const OutputModes& output : outputs) {
+            if (std::find(output.modes.begin(), output.modes.end(), id) == output.modes.end()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const XRRModeInfo* best = nullptr;
+    for (RRMode id : outputs.front().modes) {
+        const XRRModeInfo* mode = x11mode_find(resources, id);
+        if (!mode || !common(id) || static_cast<int>(mode->width) != crtc.modeWidth ||
+            static_cast<int>(mode->height) != crtc.modeHeight) {
+            continue;
+        }
+        if (!best || std::labs(x11mode_rate(*mode) - crtc.modeRate) <
+                         std::labs(x11mode_rate(*best) - crtc.modeRate)) {
+            best = mode;
+        }
+    }
+    if (best) {
+        return best;
+    }
+    const OutputModes& first = outputs.front();
+    if (first.preferred > 0 && common(first.modes[0])) {
+        return x11mode_find(resources, first.modes[0]);
+    }
+    for (RRMode id : first.modes) {
+        if (common(id)) {
+            return x11mode_find(resources, id);
+        }
+    }
+    return nullptr;
+}
+
+// The setting made to fit what the server offers now: each difference goes
+// into `said`, one line each.
+ScreenSetting x11mode_fit(Display* display, XRRScreenResources* resources, const ScreenSetting& now,
+                          const ScreenSetting& wanted, std::vector<std::string>* said) {
+    ScreenSetting fitted = wanted;
+    fitted.crtcs.clear();
+    bool moved = false;
+    for (CrtcSetting crtc : wanted.crtcs) {
+        if (!x11mode_hasCrtc(resources, crtc.crtc)) {
+            if (crtc.mode != None) {
+                said->push_back("CRTC " + std::to_string(crtc.crtc) + " is gone");
+                moved = true;
+            }
+            continue;
+        }
+        if (crtc.mode == None) {
+            fitted.crtcs.push_back(crtc);
+            continue;
+        }
+        std::vector<OutputModes> outputs;
+        std::vector<RROutput> kept;
+        for (RROutput id : crtc.outputs) {
+            OutputModes output;
+            // A monitor that says it is disconnected may still be driven: only
+            // an output gone, or without a mode, is left out.
+            if (x11mode_hasOutput(resources, id) &&
+                x11mode_output(display, resources, id, &output) && !output.modes.empty()) {
+                outputs.push_back(output);
+                kept.push_back(id);
+            } else {
+                said->push_back("output " +
+                                (output.name.empty() ? std::to_string(id) : output.name) +
+                                " is gone");
+            }
+        }
+        if (kept.empty()) {
+            // Nothing of what it showed is left: the CRTC stays as it is now,
+            // with whatever the player has put on it since.
+            moved = true;
+            continue;
+        }
+        crtc.outputs = kept;
+        const XRRModeInfo* mode = x11mode_find(resources, crtc.mode);
+        bool onEvery = mode != nullptr;
+        for (const OutputModes& output : outputs) {
+            onEvery = onEvery && std::find(output.modes.begin(), output.modes.end(), crtc.mode) !=
+                                     output.modes.end();
+        }
+        if (!onEvery) {
+            mode = x11mode_standIn(crtc, resources, outputs);
+            said->push_back("the desktop's " + x11mode_describe(crtc) + " on " +
+                            outputs.front().name + " is gone; " +
+                            (mode ? x11mode_describe(*mode) + " instead" : "it stays as it is"));
+        }
+        if (!mode) {
+            moved = true;
+            continue;  // no mode its outputs share: as it is now, never dark
+        }
+        // The size the server gives the mode is what the screen must hold.
+        moved = moved || static_cast<int>(mode->width) != crtc.modeWidth ||
+                static_cast<int>(mode->height) != crtc.modeHeight;
+        crtc.mode = mode->id;
+        crtc.modeWidth = static_cast<int>(mode->width);
+        crtc.modeHeight = static_cast<int>(mode->height);
+        crtc.modeRate = x11mode_rate(*mode);
+        fitted.crtcs.push_back(crtc);
+    }
+
+    // The CRTCs left out stay as they are now, and the screen must hold them.
+    for (const CrtcSetting& crtc : now.crtcs) {
+        if (std::none_of(fitted.crtcs.begin(), fitted.crtcs.end(),
+                         [&](const CrtcSetting& c) { return c.crtc == crtc.crtc; })) {
+            fitted.crtcs.push_back(crtc);
+        }
+    }
+
+    // The screen: as recorded where every CRTC still fits in it, else just
+    // large enough for them; within what the server allows either way.
+    int right = 0, bottom = 0;
+    for (const CrtcSetting& crtc : fitted.crtcs) {
+        if (crtc.mode != None) {
+            int w = 0, h = 0;
+            x11mode_extent(crtc, &w, &h);
+            right = std::max(right, crtc.x + w);
+            bottom = std::max(bottom, crtc.y + h);
+        }
+    }
+    int width = moved || right > wanted.width ? right : wanted.width;
+    int height = moved || bottom > wanted.height ? bottom : wanted.height;
+    int minW = 0, minH = 0, maxW = 0, maxH = 0;
+    if (XRRGetScreenSizeRange(display, DefaultRootWindow(display), &minW, &minH, &maxW, &maxH)) {
+        width = std::max(minW, std::min(maxW, width));
+        height = std::max(minH, std::min(maxH, height));
+    }
+    if (width > 0 && height > 0 && (width != wanted.width || height != wanted.height)) {
+        said->push_back("the screen is " + std::to_string(width) + "x" + std::to_string(height) +
+                        ", not " + std::to_string(wanted.width) + "x" +
+                        std::to_string(wanted.height));
+        fitted.widthMM = wanted.width ? wanted.widthMM * width / wanted.width : 0;
+        fitted.heightMM = wanted.height ? wanted.heightMM * height / wanted.height : 0;
+        fitted.width = width;
+        fitted.height = height;
+    }
+    return fitted;
 }
 
 // The current size of the screen, asked of the server: the size Xlib keeps
@@ -112,6 +335,11 @@ bool x11mode_read(Display* display, ScreenSetting* setting) {
         crtc.rotation = info->rotation;
         crtc.outputs.assign(info->outputs, info->outputs + info->noutput);
         std::sort(crtc.outputs.begin(), crtc.outputs.end());
+        if (const XRRModeInfo* mode = x11mode_find(resources, crtc.mode)) {
+            crtc.modeWidth = static_cast<int>(mode->width);
+            crtc.modeHeight = static_cast<int>(mode->height);
+            crtc.modeRate = x11mode_rate(*mode);
+        }
         read.crtcs.push_back(crtc);
         XRRFreeCrtcInfo(info);
     }
@@ -136,24 +364,30 @@ bool x11mode_inForce(Display* display, const ScreenSetting& setting) {
     return true;
 }
 
-bool x11mode_apply(Display* display, const ScreenSetting& setting, const char* who) {
+namespace {
+
+void x11mode_trapErrors(Display* display, const char* who) {
     trap.display = display;
     trap.who = who;
     trap.errors = 0;
     trap.previous = XSetErrorHandler(x11mode_onError);
+}
+
+// The errors met since x11mode_trapErrors, once every request has been answered.
+int x11mode_untrap(Display* display) {
+    XSync(display, False);
+    XSetErrorHandler(trap.previous);
+    trap.display = nullptr;
+    return trap.errors;
+}
+
+// From `now` to `setting`, with the server grabbed: the CRTCs that change go
+// dark, the screen takes its size, the CRTCs their modes. False where the
+// server refused a CRTC.
+bool x11mode_change(Display* display, XRRScreenResources* resources, const ScreenSetting& now,
+                    const ScreenSetting& setting) {
     Window root = DefaultRootWindow(display);
     bool refused = false;
-
-    // Grabbed, nothing else changes the screen between the reading and the
-    // setting, and nobody sees the steps in between.
-    XGrabServer(display);
-    ScreenSetting now;
-    XRRScreenResources* resources = nullptr;
-    if (x11mode_read(display, &now)) {
-        resources = XRRGetScreenResourcesCurrent(display, root);
-    } else {
-        x11mode_report(who, "the display's RandR cannot be read");
-    }
     auto setCrtc = [&](const CrtcSetting& crtc) {
         Status status = XRRSetCrtcConfig(
             display, resources, crtc.crtc, CurrentTime, crtc.x, crtc.y, crtc.mode, crtc.rotation,
@@ -164,7 +398,7 @@ bool x11mode_apply(Display* display, const ScreenSetting& setting, const char* w
     for (const CrtcSetting& wanted : setting.crtcs) {
         auto found = std::find_if(now.crtcs.begin(), now.crtcs.end(),
                                   [&](const CrtcSetting& c) { return c.crtc == wanted.crtc; });
-        if (resources && (found == now.crtcs.end() || !x11mode_sameCrtc(*found, wanted))) {
+        if (found == now.crtcs.end() || !x11mode_sameCrtc(*found, wanted)) {
             changing.push_back(&wanted);
             if (found != now.crtcs.end() && found->mode != None) {
                 CrtcSetting dark = *found;
@@ -176,27 +410,193 @@ bool x11mode_apply(Display* display, const ScreenSetting& setting, const char* w
             }
         }
     }
-    if (resources && (now.width != setting.width || now.height != setting.height)) {
+    if (now.width != setting.width || now.height != setting.height) {
         XRRSetScreenSize(display, root, setting.width, setting.height, setting.widthMM,
                          setting.heightMM);
     }
     for (const CrtcSetting* wanted : changing) {
-        if (resources && wanted->mode != None) {
+        if (wanted->mode != None) {
             setCrtc(*wanted);
         }
     }
+    return !refused;
+}
+
+}  // namespace
+
+bool x11mode_apply(Display* display, const ScreenSetting& setting, const char* who) {
+    x11mode_trapErrors(display, who);
+    Window root = DefaultRootWindow(display);
+    bool changed = false;
+
+    // Grabbed, nothing else changes the screen between the reading and the
+    // setting, and nobody sees the steps in between.
+    XGrabServer(display);
+    ScreenSetting now;
+    XRRScreenResources* resources = nullptr;
+    if (x11mode_read(display, &now)) {
+        resources = XRRGetScreenResourcesCurrent(display, root);
+    }
     if (resources) {
+        std::vector<std::string> said;
+        ScreenSetting fitted = x11mode_fit(display, resources, now, setting, &said);
+        for (const std::string& line : said) {
+            x11mode_report(who, line.c_str());
+        }
+        changed = x11mode_change(display, resources, now, fitted);
+        if (!changed) {
+            x11mode_report(who, "the server refused a CRTC's configuration");
+        }
         XRRFreeScreenResources(resources);
+    } else {
+        x11mode_report(who, "the display's RandR cannot be read");
     }
     XUngrabServer(display);
-    XSync(display, False);
+    return x11mode_untrap(display) == 0 && changed;
+}
 
-    XSetErrorHandler(trap.previous);
-    trap.display = nullptr;
-    if (refused && trap.errors == 0) {
-        x11mode_report(who, "the server refused a CRTC's configuration");
+ModeTaken x11mode_take(Display* display, int x, int y, int width, int height, ScreenSetting* before,
+                       ScreenRect* taken, std::string* sizes, const char* who) {
+    ScreenSetting now;
+    if (!x11mode_read(display, &now)) {
+        return ModeTaken::FAILED;
     }
-    return resources && !refused && trap.errors == 0;
+    Window root = DefaultRootWindow(display);
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
+    if (!resources) {
+        return ModeTaken::FAILED;
+    }
+    // The CRTC the point is on, else the primary output's, else the first lit.
+    auto shows = [&](const CrtcSetting& crtc) {
+        int w = 0, h = 0;
+        x11mode_extent(crtc, &w, &h);
+        return crtc.mode != None && x >= crtc.x && x < crtc.x + w && y >= crtc.y && y < crtc.y + h;
+    };
+    auto chosen = std::find_if(now.crtcs.begin(), now.crtcs.end(), shows);
+    if (chosen == now.crtcs.end()) {
+        RROutput primary = XRRGetOutputPrimary(display, root);
+        chosen = std::find_if(now.crtcs.begin(), now.crtcs.end(), [&](const CrtcSetting& crtc) {
+            return crtc.mode != None && std::find(crtc.outputs.begin(), crtc.outputs.end(),
+                                                  primary) != crtc.outputs.end();
+        });
+    }
+    if (chosen == now.crtcs.end()) {
+        chosen = std::find_if(now.crtcs.begin(), now.crtcs.end(),
+                              [](const CrtcSetting& crtc) { return crtc.mode != None; });
+    }
+    if (chosen == now.crtcs.end() || chosen->outputs.empty()) {
+        XRRFreeScreenResources(resources);
+        return ModeTaken::FAILED;
+    }
+    std::vector<OutputModes> outputs;
+    for (RROutput id : chosen->outputs) {
+        OutputModes output;
+        if (x11mode_output(display, resources, id, &output)) {
+            outputs.push_back(output);
+        }
+    }
+    const XRRModeInfo* mode = nullptr;
+    sizes->clear();
+    for (RRMode id : outputs.empty() ? std::vector<RRMode>() : outputs.front().modes) {
+        const XRRModeInfo* candidate = x11mode_find(resources, id);
+        if (!candidate) {
+            continue;
+        }
+        std::string size =
+            std::to_string(candidate->width) + "x" + std::to_string(candidate->height);
+        if ((", " + *sizes + ", ").find(", " + size + ", ") == std::string::npos) {
+            *sizes += (sizes->empty() ? "" : ", ") + size;
+        }
+        bool everywhere = true;
+        for (const OutputModes& output : outputs) {
+            everywhere = everywhere && std::find(output.modes.begin(), output.modes.end(), id) !=
+                                           output.modes.end();
+        }
+        if (!mode && everywhere && static_cast<int>(candidate->width) == width &&
+            static_cast<int>(candidate->height) == height) {
+            mode = candidate;
+        }
+    }
+    if (!mode) {
+        XRRFreeScreenResources(resources);
+        return sizes->empty() ? ModeTaken::FAILED : ModeTaken::NO_SUCH_MODE;
+    }
+
+    ScreenSetting game = now;
+    CrtcSetting& crtc = game.crtcs[static_cast<size_t>(chosen - now.crtcs.begin())];
+    crtc.mode = mode->id;
+    crtc.modeWidth = width;
+    crtc.modeHeight = height;
+    crtc.modeRate = x11mode_rate(*mode);
+    crtc.rotation = RR_Rotate_0;
+    // The screen as large as its CRTCs now: a single one fills it.
+    int right = 0, bottom = 0;
+    for (const CrtcSetting& each : game.crtcs) {
+        if (each.mode != None) {
+            int w = 0, h = 0;
+            x11mode_extent(each, &w, &h);
+            right = std::max(right, each.x + w);
+            bottom = std::max(bottom, each.y + h);
+        }
+    }
+    int minW = 0, minH = 0, maxW = 0, maxH = 0;
+    if (XRRGetScreenSizeRange(display, root, &minW, &minH, &maxW, &maxH)) {
+        right = std::max(right, minW);
+        bottom = std::max(bottom, minH);
+    }
+    game.widthMM = now.width ? now.widthMM * right / now.width : 0;
+    game.heightMM = now.height ? now.heightMM * bottom / now.height : 0;
+    game.width = right;
+    game.height = bottom;
+
+    x11mode_trapErrors(display, who);
+    bool changed = x11mode_change(display, resources, now, game);
+    int errors = x11mode_untrap(display);
+    XRRFreeScreenResources(resources);
+    if (!changed || errors) {
+        // Half a change is worse than none: the desktop as it was.
+        x11mode_trapErrors(display, who);
+        ScreenSetting half;
+        XRRScreenResources* again = XRRGetScreenResourcesCurrent(display, root);
+        if (again && x11mode_read(display, &half)) {
+            x11mode_change(display, again, half, now);
+        }
+        if (again) {
+            XRRFreeScreenResources(again);
+        }
+        x11mode_untrap(display);
+        return ModeTaken::FAILED;
+    }
+    *before = now;
+    *taken = ScreenRect{crtc.x, crtc.y, width, height};
+    return ModeTaken::TAKEN;
+}
+
+bool x11mode_primaryOrigin(Display* display, int* x, int* y) {
+    if (!x11mode_hasRandr(display)) {
+        return false;
+    }
+    Window root = DefaultRootWindow(display);
+    RROutput primary = XRRGetOutputPrimary(display, root);
+    XRRScreenResources* resources = primary ? XRRGetScreenResourcesCurrent(display, root) : nullptr;
+    if (!resources) {
+        return false;
+    }
+    bool found = false;
+    XRROutputInfo* output = XRRGetOutputInfo(display, resources, primary);
+    if (output && output->crtc) {
+        if (XRRCrtcInfo* crtc = XRRGetCrtcInfo(display, resources, output->crtc)) {
+            found = crtc->mode != None;
+            *x = crtc->x;
+            *y = crtc->y;
+            XRRFreeCrtcInfo(crtc);
+        }
+    }
+    if (output) {
+        XRRFreeOutputInfo(output);
+    }
+    XRRFreeScreenResources(resources);
+    return found;
 }
 
 std::string x11mode_toText(const ScreenSetting& setting) {
@@ -204,7 +604,8 @@ std::string x11mode_toText(const ScreenSetting& setting) {
     text << "screen " << setting.width << ' ' << setting.height << ' ' << setting.widthMM << ' '
          << setting.heightMM << '\n';
     for (const CrtcSetting& crtc : setting.crtcs) {
-        text << "crtc " << crtc.crtc << ' ' << crtc.mode << ' ' << crtc.x << ' ' << crtc.y << ' '
+        text << "crtc " << crtc.crtc << ' ' << crtc.mode << ' ' << crtc.modeWidth << ' '
+             << crtc.modeHeight << ' ' << crtc.modeRate << ' ' << crtc.x << ' ' << crtc.y << ' '
              << crtc.rotation << ' ' << crtc.outputs.size();
         for (RROutput output : crtc.outputs) {
             text << ' ' << output;
@@ -234,7 +635,8 @@ bool x11mode_fromText(const std::string& text, ScreenSetting* setting) {
         } else if (kind == "crtc") {
             CrtcSetting crtc;
             size_t count = 0;
-            if (!(fields >> crtc.crtc >> crtc.mode >> crtc.x >> crtc.y >> crtc.rotation >> count) ||
+            if (!(fields >> crtc.crtc >> crtc.mode >> crtc.modeWidth >> crtc.modeHeight >>
+                  crtc.modeRate >> crtc.x >> crtc.y >> crtc.rotation >> count) ||
                 count > 64) {
                 return false;
             }

@@ -1,19 +1,25 @@
 // How the process ends when something other than the program ends it: a
 // fatal signal, or the X display going away. Either way the desktop's
 // display mode is given back first; then a signal ends the process as it
-// would have (its own exit status), a lost display with exit code 1.
+// would have (its own exit status), a lost display with exit code 1. And how
+// it stops: Ctrl+Z gives the desktop its mode for as long as the game is
+// stopped.
 #include "internal.h"
 
 #include <X11/Xlib.h>
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
 
 void (*giveBack)() = nullptr;
+void (*beforeStop)() = nullptr;
+void (*afterContinue)() = nullptr;
 
 constexpr int FATAL_SIGNALS[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGABRT,
                                  SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP, SIGSYS,  SIGPIPE,
@@ -61,25 +67,70 @@ void signals_onFatal(int signal) {
 
 // When the connection to the X server breaks, Xlib ends the process with
 // exit(1). Through the atexit handlers SDL would then wait for replies on the
-// dead connection forever, so the process ends here instead, after trying
-// the layer's own connection, which may still reach the server (when only
-// the game's connection was cut). Should that one be gone too, Xlib comes
-// back here, and the process ends.
-int signals_onDisplayLost(Display*) {
-    signals_giveBackOnce();
+// dead connection forever, so the process ends here instead, at once: no X
+// request is made from inside Xlib's handler. Where the server is still
+// there (only the game's connection was cut) and the game held its mode,
+// the watcher gives the desktop its mode back.
+int signals_onDisplayLost(Display*) { _exit(1); }
+
+// An X error on the game's own connection (SDL's) ends the process as
+// Xlib's own handler would, with exit code 1, but without exit(): the atexit
+// handlers would make X requests from inside this handler, on a connection
+// that may wait for replies that never come. Where the game held its mode,
+// the watcher, a process of its own, gives the desktop its mode back.
+int signals_onXError(Display* display, XErrorEvent* error) {
+    char text[96] = "";
+    XGetErrorText(display, error->error_code, text, sizeof text);  // local: no request
+    char line[256];
+    int length =
+        std::snprintf(line, sizeof line, "%s: X error %s (request %d.%d); ending\n",
+                      program_invocation_short_name, text, error->request_code, error->minor_code);
+    if (length > 0) {
+        ssize_t written = write(STDERR_FILENO, line, static_cast<size_t>(length));
+        (void)written;
+    }
     _exit(1);
+}
+
+// Ctrl+Z: the desktop's mode back, then the stop itself, the signal's own
+// default; once continued, the game's mode again.
+void signals_onStop(int) {
+    int savedErrno = errno;
+    if (beforeStop) {
+        beforeStop();
+    }
+    struct sigaction stop {
+    }, mine{};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, &mine);
+    sigset_t only, previous;
+    sigemptyset(&only);
+    sigaddset(&only, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &only, &previous);
+    std::raise(SIGTSTP);  // returns once continued
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    sigaction(SIGTSTP, &mine, nullptr);
+    if (afterContinue) {
+        afterContinue();
+    }
+    errno = savedErrno;
 }
 
 }  // namespace
 
-void signals_arm(void (*giveDesktopBack)()) {
+void signals_arm(void (*giveDesktopBack)(), void (*desktopBeforeStop)(),
+                 void (*gameModeAfterContinue)()) {
     static bool armed = false;
     giveBack = giveDesktopBack;
+    beforeStop = desktopBeforeStop;
+    afterContinue = gameModeAfterContinue;
     if (armed) {
         return;
     }
     armed = true;
     XSetIOErrorHandler(signals_onDisplayLost);
+    XSetErrorHandler(signals_onXError);
 
     stack_t alternate{};
     alternate.ss_sp = std::malloc(ALTERNATE_STACK_SIZE);
@@ -106,5 +157,17 @@ void signals_arm(void (*giveDesktopBack)()) {
             }
         }
         sigaction(signal, &action, nullptr);
+    }
+    struct sigaction previous;
+    sigaction(SIGTSTP, nullptr, &previous);
+    if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_DFL) {
+        struct sigaction action {};
+        action.sa_handler = signals_onStop;
+        action.sa_flags = SA_RESTART | SA_ONSTACK;
+        sigemptyset(&action.sa_mask);
+        for (int held : ASYNCHRONOUS_SIGNALS) {
+            sigaddset(&action.sa_mask, held);
+        }
+        sigaction(SIGTSTP, &action, nullptr);
     }
 }

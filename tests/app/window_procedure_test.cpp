@@ -124,6 +124,25 @@ TEST_F(MainWindowTest, KeysChangeThePlayerAndAskForARepaint) {
          [](const GameObject& p) { EXPECT_EQ(p.rotZ, 185.0f); }},
         {"keypad 6 rolls back", VK_NUMPAD6, false, [](GameObject&) {},
          [](const GameObject& p) { EXPECT_EQ(p.rotZ, 175.0f); }},
+        {"T tilts up as keypad 7", 'T', false, [](GameObject& p) { p.viewTilt = 1.0; },
+         [](const GameObject& p) { EXPECT_EQ(p.viewTilt, 1.0 + TILT_STEP); }},
+        {"T wraps past two pi to zero", 'T', false, [](GameObject& p) { p.viewTilt = 6.27; },
+         [](const GameObject& p) { EXPECT_EQ(p.viewTilt, 0.0); }},
+        {"G tilts down and wraps below zero as keypad 1", 'G', false,
+         [](GameObject& p) { p.viewTilt = 0.01; },
+         [](const GameObject& p) { EXPECT_EQ(p.viewTilt, TWO_PI); }},
+        {"W climbs as keypad 8, shift or not", 'W', true, [](GameObject&) {},
+         [](const GameObject& p) { EXPECT_EQ(p.y, 20.0f); }},
+        {"S dives as keypad 2", 'S', false, [](GameObject&) {},
+         [](const GameObject& p) { EXPECT_EQ(p.y, -10.0f); }},
+        {"K pitches as keypad 3", 'K', false, [](GameObject&) {},
+         [](const GameObject& p) { EXPECT_EQ(p.rotX, 275.0f); }},
+        {"I pitches back as keypad 9", 'I', false, [](GameObject&) {},
+         [](const GameObject& p) { EXPECT_EQ(p.rotX, 265.0f); }},
+        {"J rolls as keypad 4", 'J', false, [](GameObject&) {},
+         [](const GameObject& p) { EXPECT_EQ(p.rotZ, 185.0f); }},
+        {"L rolls back as keypad 6", 'L', false, [](GameObject&) {},
+         [](const GameObject& p) { EXPECT_EQ(p.rotZ, 175.0f); }},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,7 +162,9 @@ TEST_F(MainWindowTest, KeysChangeThePlayerAndAskForARepaint) {
 }
 
 TEST_F(MainWindowTest, KeysOutsideTheTableChangeNothing) {
-    for (WPARAM key : {WPARAM{VK_NUMPAD5}, WPARAM{'A'}, WPARAM{VK_RETURN}, WPARAM{VK_NUMPAD0}}) {
+    // The menus' access letters among them (E, F, V, H; X, Z, C, O, A) stay free.
+    for (WPARAM key : {WPARAM{VK_NUMPAD5}, WPARAM{'A'}, WPARAM{'E'}, WPARAM{'F'}, WPARAM{'Q'},
+                       WPARAM{VK_RETURN}, WPARAM{VK_NUMPAD0}}) {
         SCOPED_TRACE(key);
         GameObject before = player[0];
         EXPECT_FALSE(asksForRepaint([&] { EXPECT_EQ(send(WM_KEYDOWN, key), 0); }));

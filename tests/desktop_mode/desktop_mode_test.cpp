@@ -6,6 +6,7 @@
 
 #include "platform/ddraw.h"
 #include "platform/internal.h"
+#include "platform/x11/display_mode.h"
 
 #include <X11/Xlib.h>
 
@@ -71,6 +72,143 @@ TEST(DesktopMode, GivenBackAndTakenAgainAsOftenAsAsked) {
     EXPECT_FALSE(ddraw_reapplyGameMode());
     EXPECT_EQ(screenSize(), "1024x768");
     DestroyWindow(window);
+}
+
+}  // namespace
+
+namespace {
+
+// What a recorded setting meets at restore time, against what the server
+// offers now, on the same 1024x768 display with its 640x480_60 mode: each
+// case spoils the setting read now in one way, puts it back, and says what
+// the screen must show after and what stderr must say.
+struct FitCase {
+    const char* name;
+    void (*spoil)(ScreenSetting* setting, const XRRScreenResources* resources);
+    const char* screenAfter;
+    const char* said;  // a part of stderr
+};
+
+CrtcSetting& litCrtc(ScreenSetting* setting) {
+    for (CrtcSetting& crtc : setting->crtcs) {
+        if (crtc.mode != None) {
+            return crtc;
+        }
+    }
+    return setting->crtcs.front();
+}
+
+RRMode modeNamed(const XRRScreenResources* resources, const char* name) {
+    for (int i = 0; i < resources->nmode; ++i) {
+        if (std::string(resources->modes[i].name) == name) {
+            return resources->modes[i].id;
+        }
+    }
+    return None;
+}
+
+constexpr RRMode GONE_MODE = 0x7ffffff;
+
+const FitCase FIT_CASES[] = {
+    {"a mode gone, one of its size and rate still there",
+     [](ScreenSetting* s, const XRRScreenResources*) {
+         CrtcSetting& crtc = litCrtc(s);
+         crtc.mode = GONE_MODE;
+         crtc.modeWidth = 640;
+         crtc.modeHeight = 480;
+         crtc.modeRate = 60000;
+         s->width = 640;
+         s->height = 480;
+     },
+     "640x480", "640x480 at 60.0 Hz instead"},
+    {"a mode gone, none of its size left",
+     [](ScreenSetting* s, const XRRScreenResources*) {
+         CrtcSetting& crtc = litCrtc(s);
+         crtc.mode = GONE_MODE;
+         crtc.modeWidth = 800;
+         crtc.modeHeight = 600;
+         s->width = 800;
+         s->height = 600;
+     },
+     "1024x768", "the desktop's 800x600 on screen is gone; 1024x768 instead"},
+    {"a CRTC gone",
+     [](ScreenSetting* s, const XRRScreenResources*) {
+         CrtcSetting ghost = litCrtc(s);
+         ghost.crtc = 0x7fffff0;
+         s->crtcs.push_back(ghost);
+     },
+     "1024x768", "CRTC 134217712 is gone"},
+    {"every output of the CRTC gone: it stays lit as it is",
+     [](ScreenSetting* s, const XRRScreenResources* r) {
+         CrtcSetting& crtc = litCrtc(s);
+         crtc.outputs = {0x7fffff1};
+         crtc.mode = modeNamed(r, "640x480_60");
+     },
+     "640x480", "output 134217713 is gone"},
+    {"a screen larger than the server allows",
+     [](ScreenSetting* s, const XRRScreenResources*) { s->width = 40000; }, "1024x768",
+     "the screen is 1024x768, not 40000x768"},
+};
+
+TEST(DesktopMode, ARecordedSettingFitsWhatTheServerOffersNow) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XRRScreenResources* resources =
+        XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+    ASSERT_NE(resources, nullptr);
+    ASSERT_NE(modeNamed(resources, "640x480_60"), None) << "needs a 640x480_60 mode";
+    for (const FitCase& fit : FIT_CASES) {
+        // Each case starts from the game's 640x480, as a restore does.
+        ScreenSetting desktop, game;
+        ASSERT_TRUE(x11mode_read(display, &desktop));
+        game = desktop;
+        litCrtc(&game).mode = modeNamed(resources, "640x480_60");
+        game.width = 640;
+        game.height = 480;
+        ASSERT_TRUE(x11mode_apply(display, game, "test"));
+        ASSERT_EQ(screenSize(), "640x480") << fit.name;
+
+        ScreenSetting spoilt = desktop;
+        fit.spoil(&spoilt, resources);
+        testing::internal::CaptureStderr();
+        bool applied = x11mode_apply(display, spoilt, "test");
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(applied) << fit.name << ": " << said;
+        EXPECT_EQ(screenSize(), fit.screenAfter) << fit.name;
+        EXPECT_NE(said.find(fit.said), std::string::npos) << fit.name << ": " << said;
+        EXPECT_EQ(said.find("X error"), std::string::npos) << fit.name << ": " << said;
+        ASSERT_TRUE(x11mode_apply(display, desktop, "test"));
+        ASSERT_EQ(screenSize(), "1024x768");
+    }
+    XRRFreeScreenResources(resources);
+    XCloseDisplay(display);
+}
+
+// A setting goes to the watcher as text, and comes back whole; cut short or
+// garbled, it reads as false.
+TEST(DesktopMode, SettingAsTextAndBack) {
+    ScreenSetting setting;
+    setting.width = 2048;
+    setting.height = 768;
+    setting.widthMM = 541;
+    setting.heightMM = 203;
+    CrtcSetting crtc;
+    crtc.crtc = 63;
+    crtc.mode = 71;
+    crtc.modeWidth = 1024;
+    crtc.modeHeight = 768;
+    crtc.modeRate = 60004;
+    crtc.x = 1024;
+    crtc.outputs = {65, 66};
+    setting.crtcs = {crtc, CrtcSetting{}};
+    std::string text = x11mode_toText(setting);
+    ScreenSetting back;
+    ASSERT_TRUE(x11mode_fromText(text, &back));
+    EXPECT_EQ(x11mode_toText(back), text);
+    EXPECT_EQ(back.crtcs[0].modeRate, 60004);
+    EXPECT_FALSE(x11mode_fromText(text.substr(0, text.size() - 4), &back)) << "no end";
+    EXPECT_FALSE(x11mode_fromText("screen 1 2 3\nend\n", &back)) << "a field short";
+    EXPECT_FALSE(x11mode_fromText("crtc 1 2 3\nend\n", &back)) << "no screen";
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 # On a 1024x768 desktop that also offers 640x480: the game switches to
 # 640x480, and however it ends the screen is 1024x768 again within a second,
 # with no process of the game left, its watcher included. The game gives the
-# mode back itself wherever a handler can run; only after SIGKILL does the
-# watcher have to, and it says so on stderr.
+# mode back itself wherever a handler can run; after SIGKILL, and when its X
+# connection is cut (no X request is made from inside Xlib's handler), the
+# watcher does, and says so on stderr.
 #   way       how the game is ended              exit code  mode given back by
 ways=(
   "exit       File > Exit, with the mouse        0          game"
   "close      the window manager closes it       0          game"
-  "cut        its X connection is cut (xkill)    1          game"
+  "cut        its X connection is cut (xkill)    1          watcher"
   "INT        SIGINT                             130        game"
   "TERM       SIGTERM                            143        game"
   "HUP        SIGHUP                             129        game"
@@ -19,8 +20,15 @@ ways=(
   "KILL       SIGKILL                            137        watcher"
 )
 
-# Each way on a display of its own: this script runs itself once per row.
-if [[ -z "${E2E_WAY:-}" ]]; then
+script=$0
+tools=$(cd "$(dirname "$0")/../../tools" && pwd)
+# Then what the player does to the desktop meanwhile, a table of its own.
+source "$(dirname "$0")/desktop_mode_cases.bash"
+
+# Each way and each case on a display of its own: this script runs itself
+# once per row.
+if [[ -z "${E2E_WAY:-}${E2E_CASE:-}" ]]; then
+  game=$1 run_dir=$2
   failed=()
   for row in "${ways[@]}"; do
     way=${row%% *}
@@ -30,7 +38,30 @@ if [[ -z "${E2E_WAY:-}" ]]; then
   done
   ((${#failed[@]} == 0)) || { echo "FAIL: ${failed[*]}" >&2; exit 1; }
   echo "desktop mode back after all ${#ways[@]} ways out: ok"
-  exit 0
+  run_all_cases
+  exit
+fi
+
+if [[ -n "${E2E_CASE:-}" ]]; then
+  if [[ "$(case_row "$E2E_CASE" | awk '{ print $2 }')" == xvfb2:* && -z "${E2E_DISPLAY:-}" ]]; then
+    # Two X screens on one server, the second offering 640x480 too; the game
+    # is started on the second.
+    exec {numberfd}<> <(:)
+    Xvfb -displayfd "$numberfd" -screen 0 1024x768x24 -screen 1 1024x768x24 -nolisten tcp \
+      -noreset >/dev/null 2>&1 &
+    server=$!
+    trap 'kill "$server" 2>/dev/null; wait 2>/dev/null' EXIT
+    read -r -t 10 -u "$numberfd" number || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$number.1"
+    # shellcheck disable=SC2046
+    xrandr --screen 1 --newmode 640x480_60 $(mode_line 640x480_60)
+    xrandr --screen 1 --addmode screen 640x480_60
+    E2E_DISPLAY=two-screens bash "$0" "$@"
+    exit
+  fi
+  E2E_DISPLAY=${E2E_DISPLAY:-case} source "$(dirname "$0")/lib.bash" "$1" "$2" -
+  run_case
+  exit
 fi
 
 source "$(dirname "$0")/lib.bash" "$1" "$2" 1024x768+640x480
@@ -75,7 +106,7 @@ trap 'stop_game; rm -f "$errors"' EXIT
 
 # A game started in the background of a script has SIGINT and SIGQUIT
 # ignored, and keeps them so: started as from a terminal instead.
-(cd "$run_dir" && exec env --default-signal "$game" 2>"$errors") &
+(cd "$run_dir" && exec env --default-signal "$game" "${GAME_ARGS[@]}" 2>"$errors") &
 game_pid=$!
 poll 100 screen_is 640x480 || fail "$E2E_WAY: the screen is $(screen_size), not 640x480"
 

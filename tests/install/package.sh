@@ -56,6 +56,24 @@ grep -qx 'Exec=/usr/games/quorvax' "$unpacked/usr/share/applications/quorvax.des
   fail "the entry does not start /usr/games/quorvax"
 appstreamcli validate --no-net --pedantic "$unpacked/usr/share/metainfo/org.quorvax.quorvax.metainfo.xml" ||
   fail "appstreamcli validate"
+# The licence: MIT (Debian's name for it is Expat), the very text of LICENSE,
+# for the game's files and for the Dear ImGui linked into the program.
+copyright=$unpacked/usr/share/doc/quorvax/copyright
+words() { tr -s ' \n' '  ' | sed 's/^ //; s/ $//'; }
+licence=$(sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE" | words)
+granted=$(awk '/^License: Expat$/ { body = 1; next } body && /^ / { print; n++; next } body { if (n) exit; body = 0 }' \
+  "$copyright" | sed 's/^ \.$//; s/^ //' | words)
+[[ -n "$licence" && "$granted" == "$licence" ]] || fail "the copyright file's Expat text is not LICENSE's"
+grep -q '^Copyright (c) 2026 The Quorvax developers$' "$source_dir/LICENSE" || fail "LICENSE names no copyright holder"
+stanza=$(awk '/^Files: \*$/ { on = 1 } on && /^$/ { exit } on' "$copyright")
+grep -qx 'Copyright: 2026 The Quorvax developers' <<<"$stanza" || fail "the game's files have no copyright holder"
+grep -qx 'License: Expat' <<<"$stanza" || fail "the game's files are not under the Expat licence"
+# Dear ImGui comes as a static library: the program carries it, its default
+# font named inside, and the copyright file must say so.
+grep -qa 'ProggyClean.ttf' "$unpacked/usr/games/quorvax" || fail "no Dear ImGui in the program: the copyright file says there is"
+grep -q 'Dear ImGui: Copyright 2014-2021 Omar Cornut' "$copyright" || fail "the copyright file does not name Dear ImGui"
+grep -qx '  <project_license>MIT</project_license>' \
+  "$unpacked/usr/share/metainfo/org.quorvax.quorvax.metainfo.xml" || fail "the AppStream data names no MIT licence"
 for program in usr/games/quorvax usr/libexec/quorvax/quorvax-desktop-watcher; do
   file -b "$unpacked/$program" | grep -q ', stripped' || fail "$program is not stripped"
 done

@@ -4,8 +4,15 @@
 
 namespace {
 
+// Holding the display in its mode, the window over the whole output.
 bool fullScreen(HWND window) {
-    return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!ddraw_holds(window)) {
+        return false;
+    }
+    int x = -1, y = -1, width = 0, height = 0;
+    SDL_GetWindowPosition(window->sdl, &x, &y);
+    SDL_GetWindowSize(window->sdl, &width, &height);
+    return x == 0 && y == 0 && width == 640 && height == 480;
 }
 
 }  // namespace

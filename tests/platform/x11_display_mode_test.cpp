@@ -77,9 +77,9 @@ TEST_F(ScreenSettingOnDisplay, IsInForceAsReadAndNotOtherwise) {
     EXPECT_TRUE(x11mode_inForce(display, now));
 }
 
-TEST_F(ScreenSettingOnDisplay, ReportsTheServersRefusalInsteadOfHidingIt) {
-    // A CRTC the server does not have: the request fails, and nothing that
-    // is there is touched on the way.
+TEST_F(ScreenSettingOnDisplay, SaysWhatIsGoneAndLeavesWhatIsThere) {
+    // A CRTC the server does not have: it is said to be gone, never hidden,
+    // and nothing that is there is touched on the way.
     ScreenSetting unknown = now;
     CrtcSetting missing;
     missing.crtc = 0x7ffffff0;
@@ -87,11 +87,12 @@ TEST_F(ScreenSettingOnDisplay, ReportsTheServersRefusalInsteadOfHidingIt) {
     missing.outputs = now.crtcs[0].outputs;
     unknown.crtcs.push_back(missing);
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(x11mode_apply(display, unknown, "test"));
+    EXPECT_TRUE(x11mode_apply(display, unknown, "test"));
     std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("test: giving the desktop its display mode back: X error"),
+    EXPECT_NE(said.find("test: giving the desktop its display mode back: CRTC 2147483632 is gone"),
               std::string::npos)
         << said;
+    EXPECT_EQ(said.find("X error"), std::string::npos) << said;
     EXPECT_TRUE(x11mode_inForce(display, now));
 }
 
