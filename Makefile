@@ -10,30 +10,30 @@ WERROR ?= OFF
 all: build
 
 setup:
-	@tools/setup.sh
+	@tools/scripts/setup.sh
 
 build: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVAX_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 play: build
-	@tools/play.sh $(BUILD)
+	@tools/scripts/play.sh $(BUILD)
 
 test: build windows
-	@tools/with-xvfb.sh 640x480 ctest --test-dir $(BUILD) --output-on-failure --timeout 120 -j $(JOBS)
+	@tools/scripts/with-xvfb.sh 640x480 ctest --test-dir $(BUILD) --output-on-failure --timeout 120 -j $(JOBS)
 
 bench: build
-	@tools/with-xvfb.sh 640x480 $(BUILD)/quorvax_bench
+	@tools/scripts/with-xvfb.sh 640x480 $(BUILD)/quorvax_bench
 
 # The running game on a virtual 640x480 display for MEASURE_SECONDS, on every
 # core and on two: CPU, ticks, frames, key latency, start beside a minimal
 # SDL2 program, exit.
 MEASURE_SECONDS ?= 10
 measure: build
-	@cd $(BUILD)/run && $(CURDIR)/tools/with-xvfb.sh 640x480 $(abspath $(BUILD))/quorvax_measure $(MEASURE_SECONDS)
+	@cd $(BUILD)/run && $(CURDIR)/tools/scripts/with-xvfb.sh 640x480 $(abspath $(BUILD))/quorvax_measure $(MEASURE_SECONDS)
 
 screenshot: build
-	@tools/screenshot.sh $(BUILD) docs
+	@tools/scripts/screenshot.sh $(BUILD) docs
 
 clean:
 	rm -rf $(BUILD) $(WINDOWS_BUILD)
@@ -81,13 +81,13 @@ INSTALL_RECORDS ?= installed
 install: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
-	@DESTDIR="$(DESTDIR)" tools/install.sh install $(BUILD) "$(PREFIX)" "$(INSTALL_RECORDS)"
+	@DESTDIR="$(DESTDIR)" tools/scripts/install.sh install $(BUILD) "$(PREFIX)" "$(INSTALL_RECORDS)"
 
 uninstall:
-	@DESTDIR="$(DESTDIR)" tools/install.sh uninstall "$(PREFIX)" "$(INSTALL_RECORDS)"
+	@DESTDIR="$(DESTDIR)" tools/scripts/install.sh uninstall "$(PREFIX)" "$(INSTALL_RECORDS)"
 
 package: setup
-	@tools/package.sh $(DEB_BUILD) $(JOBS)
+	@tools/scripts/package.sh $(DEB_BUILD) $(JOBS)
 # ---- The Windows program, cross-built with mingw-w64 ----
 # make windows: $(WINDOWS_BUILD)/quorvax.exe and quorvax-windows.zip (the exe,
 # the textures and how to play). The Linux build supplies the generators of
