@@ -265,6 +265,8 @@ void offscreen_delete(Offscreen* offscreen) {
 }
 
 void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placement, bool nearest) {
+    // Bound first: the draw buffer that the attributes keep is the window's.
+    calls.bindFramebuffer(GL_FRAMEBUFFER, 0);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_TEXTURE);
     glPushMatrix();
@@ -276,7 +278,6 @@ void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placem
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    calls.bindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, placement.windowWidth, placement.windowHeight);
     for (GLenum capability :
          {GL_SCISSOR_TEST,    GL_DEPTH_TEST,  GL_STENCIL_TEST,  GL_ALPHA_TEST,    GL_BLEND,
