@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <system_error>
 #include <thread>
 
@@ -20,9 +22,27 @@ constexpr float FONT_SIZE = 13.0f;  // with the 3 px padding: MENU_BAR_HEIGHT
 constexpr float FRAME_PADDING_Y = (MENU_BAR_HEIGHT - FONT_SIZE) / 2;
 
 bool started = false;
+float fontScale = 1;  // the menu font's size, and the sizes of the layout, over 640x480's
 SDL_Window* inputWindow = nullptr;  // the window ImGui's SDL back end reads
 HGLRC fontContext = nullptr;        // the context that holds ImGui's font texture
 SDL_Window* fontWindow = nullptr;   // a window that context was current on
+
+// The menu bar's picture, kept while nothing that it shows changes: drawing
+// it with ImGui at every frame cost the running game about as much as its
+// whole scene (12.6% of a core against 6.7% without it). Any input event,
+// a change of the menu's items or of where it is drawn, an open pop-up or a
+// dialog, and it is drawn again; kept again once ImGui has had a few frames
+// to settle after the last event.
+struct BarPicture {
+    HGLRC context = nullptr;  // the picture's texture lives in it
+    GLuint texture = 0;
+    int x = 0, y = 0, width = 0, height = 0;  // in the window, from its top-left
+    size_t shows = 0;                         // what it shows, hashed
+    bool kept = false;
+};
+BarPicture bar;
+constexpr int SETTLING_FRAMES = 3;
+int unsettled = SETTLING_FRAMES;  // frames still to draw whole before the bar is kept
 
 // ImGui reads keys as states once a frame: a key pressed and released between
 // two frames would never be seen down. Such a release waits for the next frame.
@@ -47,17 +67,21 @@ struct FontBuilder {
 };
 FontBuilder fontBuilder;
 
-void overlay_buildFonts(ImFontAtlas* fonts) {
+void overlay_buildFontsAt(ImFontAtlas* fonts, float size) {
     if (std::FILE* file = std::fopen(FONT_PATH, "rb")) {
         std::fclose(file);
-        fonts->AddFontFromFileTTF(FONT_PATH, FONT_SIZE);
+        fonts->AddFontFromFileTTF(FONT_PATH, size);
     } else {
-        fonts->AddFontDefault();  // ImGui's own font is 13 px as well
+        ImFontConfig config;  // ImGui's own font is 13 px as well
+        config.SizePixels = size;
+        fonts->AddFontDefault(&config);
     }
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     fonts->GetTexDataAsRGBA32(&pixels, &width, &height);  // what the OpenGL back end uploads
 }
+
+void overlay_buildFonts(ImFontAtlas* fonts) { overlay_buildFontsAt(fonts, FONT_SIZE); }
 
 // The atlas, built: by the thread if one was started, else here and now.
 ImFontAtlas* overlay_takeFonts() {
@@ -72,6 +96,18 @@ ImFontAtlas* overlay_takeFonts() {
     return fontBuilder.fonts;
 }
 
+// The layout of 640x480, every size in it times the scale.
+void overlay_setStyle(float scale) {
+    ImGuiStyle& style = ImGui::GetStyle();
+    style = ImGuiStyle();
+    ImGui::StyleColorsLight(&style);
+    style.DisplaySafeAreaPadding = ImVec2(0, 0);  // the bar's height is exactly the frame height
+    style.WindowRounding = 0;
+    style.FrameRounding = 0;
+    style.ScaleAllSizes(scale);
+    style.FramePadding.y = FRAME_PADDING_Y * scale;  // unrounded: the bar stays 19 px scaled
+}
+
 void overlay_start() {
     if (started) {
         return;
@@ -83,13 +119,22 @@ void overlay_start() {
     io.IniFilename = nullptr;  // the program writes no files
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
-    ImGui::StyleColorsLight();
-    ImGuiStyle& style = ImGui::GetStyle();
-    style.FramePadding.y = FRAME_PADDING_Y;
-    style.DisplaySafeAreaPadding = ImVec2(0, 0);  // the bar's height is exactly the frame height
-    style.WindowRounding = 0;
-    style.FrameRounding = 0;
+    overlay_setStyle(1);
     ImGui_ImplOpenGL2_Init();
+}
+
+// The font rasterised again at the scaled size, so that text stays sharp at
+// the monitor's own pixels; its texture is made again at the next frame.
+void overlay_scaleTo(float scale) {
+    if (scale == fontScale) {
+        return;
+    }
+    fontScale = scale;
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    overlay_buildFontsAt(io.Fonts, FONT_SIZE * scale);
+    ImGui_ImplOpenGL2_DestroyFontsTexture();
+    overlay_setStyle(scale);
 }
 
 void overlay_bindInput(SDL_Window* window) {
@@ -135,15 +180,101 @@ void overlay_saveGL() {
 // motion, and the position is wrong while a manager holds the window in a
 // frame: nothing would highlight under a resting pointer, and clicks would
 // land off by the frame. SDL's own state relative to the window follows both.
-void overlay_readPointer(SDL_Window* window) {
+// Where the picture is scaled, the layout is the picture's, scaled: the
+// pointer is read from the picture's corner, and over the black bars around
+// it it points at nothing of the layer's.
+void overlay_readPointer(SDL_Window* window, const ScreenPlacement& placement) {
     ImGuiIO& io = ImGui::GetIO();
     if (SDL_GetMouseFocus() == window) {
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
-        io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
+        x -= placement.x;
+        y -= placement.y;
+        if (x >= 0 && y >= 0 && x < placement.width && y < placement.height) {
+            io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
+        } else {
+            io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        }
     } else if (!ImGui::IsAnyMouseDown()) {
         io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);  // the pointer is over another window
     }
+}
+
+// Everything of the window that the bar's picture shows.
+size_t overlay_barShows(HWND window, const ScreenPlacement& placement) {
+    size_t hash = std::hash<const void*>()(window->menu);
+    auto mix = [&hash](size_t value) { hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6); };
+    mix(window->enabled);
+    for (int value : {placement.x, placement.y, placement.width, placement.height,
+                      placement.windowWidth, placement.windowHeight}) {
+        mix(static_cast<size_t>(value));
+    }
+    mix(std::hash<float>()(placement.scale));
+    if (window->menu) {
+        for (const MenuPopup& popup : window->menu->popups) {
+            mix(std::hash<std::string>()(popup.text));
+            for (const MenuItem& item : popup.items) {
+                mix(std::hash<std::string>()(item.text));
+                mix(item.command);
+                mix(item.state);
+            }
+        }
+    }
+    return hash;
+}
+
+// The bar's rows of the framebuffer bound, into its kept picture.
+void overlay_keepBar(HGLRC context, const ScreenPlacement& placement, size_t shows) {
+    if (bar.context != context) {
+        bar.texture = 0;  // the other context's went with it
+    }
+    bar.context = context;
+    bar.x = placement.x;
+    bar.y = placement.y;
+    bar.width = placement.width;
+    bar.height =
+        std::min(placement.height, static_cast<int>(std::ceil(MENU_BAR_HEIGHT * placement.scale)));
+    if (!bar.texture) {
+        glGenTextures(1, &bar.texture);
+    }
+    glBindTexture(GL_TEXTURE_2D, bar.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glReadBuffer(GL_BACK);  // the window's back buffer, or what stands for it
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, bar.x, placement.windowHeight - bar.y - bar.height,
+                     bar.width, bar.height, 0);
+    bar.shows = shows;
+    bar.kept = true;
+}
+
+// The kept picture of the bar where it was drawn, pixel for pixel.
+void overlay_pasteBar(const ScreenPlacement& placement) {
+    glViewport(0, 0, placement.windowWidth, placement.windowHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, placement.windowWidth, placement.windowHeight, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    for (GLenum capability :
+         {GL_SCISSOR_TEST, GL_DEPTH_TEST, GL_BLEND, GL_LIGHTING, GL_CULL_FACE, GL_DITHER}) {
+        glDisable(capability);
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, bar.texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    auto left = static_cast<GLfloat>(bar.x), right = static_cast<GLfloat>(bar.x + bar.width);
+    auto top = static_cast<GLfloat>(bar.y), bottom = static_cast<GLfloat>(bar.y + bar.height);
+    glBegin(GL_QUADS);  // the texture's first row is the bar's bottom
+    glTexCoord2f(0, 0);
+    glVertex2f(left, bottom);
+    glTexCoord2f(1, 0);
+    glVertex2f(right, bottom);
+    glTexCoord2f(1, 1);
+    glVertex2f(right, top);
+    glTexCoord2f(0, 1);
+    glVertex2f(left, top);
+    glEnd();
 }
 
 void overlay_restoreGL() {
@@ -171,7 +302,10 @@ void overlay_prepareFonts() {
     }
 }
 
+void overlay_redrawBar() { unsettled = SETTLING_FRAMES; }
+
 void overlay_processEvent(const SDL_Event& event) {
+    unsettled = SETTLING_FRAMES;  // whatever it is, the bar may show it
     if (!started || !inputWindow) {
         return;
     }
@@ -202,24 +336,53 @@ void overlay_processEvent(const SDL_Event& event) {
 
 bool overlay_wantsKeyboard() { return started && imguiInternals_popupOpen(); }
 
-void overlay_draw(HWND window) {
+void overlay_draw(HWND window, const ScreenPlacement& placement) {
     overlay_start();
     HGLRC context = wglGetCurrentContext();
     if (fontContext && fontContext != context) {
         overlay_forgetContext(fontContext);  // the texture lives in the other context
     }
+    overlay_scaleTo(placement.scale);
+    size_t shows = overlay_barShows(window, placement);
+    bool barAlone = window->menu && !window->openDialog && !imguiInternals_popupOpen();
+    if (unsettled == 0 && barAlone && bar.kept && bar.context == context && bar.shows == shows) {
+        overlay_saveGL();
+        overlay_pasteBar(placement);
+        overlay_restoreGL();
+        return;
+    }
     overlay_saveGL();
     overlay_bindInput(window->sdl);
     ImGui_ImplOpenGL2_NewFrame();  // makes the font texture on the first frame
     imguiInternals_newFrame();
-    overlay_readPointer(window->sdl);
+    ImGuiIO& io = ImGui::GetIO();
+    // Laid out over the picture alone, in the monitor's pixels.
+    io.DisplaySize =
+        ImVec2(static_cast<float>(placement.width), static_cast<float>(placement.height));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    overlay_readPointer(window->sdl, placement);
     ImGui::NewFrame();
     menu_drawBar(window);
     dialog_draw(window);
     ImGui::Render();
-    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+    // Drawn over the whole window, the layout's corner at the picture's.
+    ImDrawData* drawData = ImGui::GetDrawData();
+    drawData->DisplayPos =
+        ImVec2(static_cast<float>(-placement.x), static_cast<float>(-placement.y));
+    drawData->DisplaySize = ImVec2(static_cast<float>(placement.windowWidth),
+                                   static_cast<float>(placement.windowHeight));
+    ImGui_ImplOpenGL2_RenderDrawData(drawData);
+    unsettled = std::max(0, unsettled - 1);
+    bar.kept = false;
+    if (unsettled == 0 && heldReleases.empty() && window->menu && !window->openDialog &&
+        !imguiInternals_popupOpen()) {
+        overlay_keepBar(context, placement, shows);
+    }
     overlay_restoreGL();
     pressedThisFrame.clear();
+    if (!heldReleases.empty()) {
+        unsettled = SETTLING_FRAMES;
+    }
     for (const SDL_Event& release : heldReleases) {
         imguiInternals_processEvent(release);
     }
@@ -256,6 +419,10 @@ void overlay_forgetContext(HGLRC context) {
         SDL_GL_MakeCurrent(nullptr, nullptr);
     }
     ImGui_ImplOpenGL2_DestroyFontsTexture();
+    if (bar.context == context && bar.texture) {
+        glDeleteTextures(1, &bar.texture);
+    }
+    bar = BarPicture{};
     if (previous) {
         SDL_GL_MakeCurrent(previousWindow, previous);
     } else {

@@ -5,6 +5,7 @@
 #include "platform/observe.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -24,6 +25,52 @@ void wgl_restoreCurrent() {
     } else {
         sdlContext_makeCurrent(nullptr, nullptr);
     }
+}
+
+// The window's size is the picture's; the SDL window's, the monitor's.
+ScreenPlacement wgl_placement(HWND window) {
+    int width = 0, height = 0;
+    sdlWindow_drawableSize(window->sdl, &width, &height);
+    return offscreen_place(window->width, window->height, width, height,
+                           entry_options().integerScale);
+}
+
+bool wgl_isIdentity(const ScreenPlacement& placement) {
+    return placement.scale == 1 && placement.width == placement.windowWidth &&
+           placement.height == placement.windowHeight;
+}
+
+// What the current context draws into: the offscreen framebuffer of a
+// scaled window (made in this context at its first use), else the window's
+// own. A scaled window as large as its picture (a 640x480 desktop) is drawn
+// into straight, as an unscaled one: what scaling would show is the same,
+// and the copy would cost a fifth of the frame. False where the offscreen
+// framebuffer cannot be made.
+bool wgl_bindDrawTarget() {
+    HWND window = currentDC->window;
+    Offscreen& offscreen = currentContext->offscreen;
+    if (!window->scaled) {
+        if (offscreen.framebuffer) {
+            offscreen_bind(nullptr);
+        }
+        offscreen.inUse = false;
+        return true;
+    }
+    if (offscreen.framebuffer &&
+        (offscreen.width != window->width || offscreen.height != window->height)) {
+        offscreen_delete(&offscreen);
+    }
+    if (!offscreen.framebuffer &&
+        !offscreen_make(&offscreen, window->width, window->height,
+                        visuals_description(window, currentDC->pixelFormat - 1))) {
+        return false;
+    }
+    offscreen.inUse = !wgl_isIdentity(wgl_placement(window));
+    if (!offscreen.inUse) {
+        offscreen.nextBand = 0;  // a present under way is dropped
+    }
+    offscreen_bind(offscreen.inUse ? &offscreen : nullptr);
+    return true;
 }
 
 }  // namespace
@@ -69,6 +116,10 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context) {
     }
     currentContext = context;
     currentDC = dc;
+    if (!wgl_bindDrawTarget()) {
+        module_reportFailure("no offscreen framebuffer of %dx%d can be made in this context",
+                             dc->window->width, dc->window->height);
+    }
     // No waiting for the vertical retrace: the world's pace is the timer's.
     sdlContext_dontWaitForRetrace();
     return TRUE;
@@ -92,19 +143,126 @@ HGLRC WINAPI wglGetCurrentContext() { return currentContext; }
 
 HDC WINAPI wglGetCurrentDC() { return currentDC; }
 
+namespace {
+
+bool wgl_currentOn(HWND window) {
+    return currentContext && currentDC && currentDC->window == window;
+}
+
+}  // namespace
+
 // The layer draws its parts only with a context current on this window.
 void wgl_drawLayerParts(HDC dc) {
-    if (wgl_dcHasWindow(dc) && currentContext && currentDC && currentDC->window == dc->window) {
-        overlay_draw(dc->window);
+    if (wgl_dcHasWindow(dc) && wgl_currentOn(dc->window)) {
+        ScreenPlacement unscaled;
+        unscaled.width = unscaled.windowWidth = dc->window->width;
+        unscaled.height = unscaled.windowHeight = dc->window->height;
+        overlay_draw(dc->window, unscaled);
     }
 }
+
+bool wgl_canScale(HWND window) {
+    if (wgl_currentOn(window)) {
+        return offscreen_offered();
+    }
+    SDL_GLContext probe = sdlContext_create(window->sdl);
+    bool offered = probe && offscreen_offered();
+    if (probe) {
+        sdlContext_delete(probe);
+    }
+    wgl_restoreCurrent();
+    return offered;
+}
+
+bool wgl_setScaled(HWND window, bool scaled) {
+    window->scaled = scaled;
+    if (!wgl_currentOn(window) || wgl_bindDrawTarget()) {
+        return true;
+    }
+    window->scaled = false;
+    wgl_bindDrawTarget();
+    return false;
+}
+
+namespace {
+
+uint64_t wgl_nanoseconds() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(
+        duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// A present of the scaled picture: no more often than the monitor shows
+// one, and never holding the program's swap long enough to slow its world.
+// Where drawing the whole window would take more than a swap's share of the
+// program's 10 ms tick (software rendering takes 12 ms at 1920x1080 and
+// 45 ms at 3840x2160 here), the picture taken at the start is drawn in
+// bands, one a swap, and shown once the last is drawn: presented less often,
+// but whole and with no tearing, while the program swaps as often as ever.
+void wgl_presentPaced(HWND window, const ScreenPlacement& placement) {
+    constexpr uint64_t BAND_BUDGET = 6'000'000;  // ns of a swap's time for presenting
+    constexpr int MOST_BANDS = 16;
+    Offscreen& offscreen = currentContext->offscreen;
+    uint64_t now = wgl_nanoseconds();
+    if (offscreen.nextBand == 0) {
+        int refresh = sdlWindow_refreshRate(window->sdl);
+        uint64_t interval = 1'000'000'000ull / static_cast<uint64_t>(refresh > 0 ? refresh : 60);
+        // Due on a schedule of the monitor's rate, rather a swap early than
+        // one late: 100 swaps a second give 60 presents, not 50.
+        if (now + 5'000'000 < offscreen.nextPresentDue) {
+            return;
+        }
+        offscreen.nextPresentDue = std::max(offscreen.nextPresentDue + interval, now);
+        if (offscreen.bands > 1) {
+            offscreen_takePicture(&offscreen);  // the program draws on meanwhile
+        }
+        offscreen.presentCost = 0;
+    }
+    offscreen_present(offscreen, placement, entry_options().integerScale, offscreen.bands == 1,
+                      offscreen.nextBand, offscreen.bands);
+    bool last = ++offscreen.nextBand >= offscreen.bands;
+    if (last) {
+        overlay_draw(window, placement);
+    }
+    offscreen_finish();  // the present's cost paid here, not in the program's next frame
+    offscreen.presentCost += wgl_nanoseconds() - now;
+    if (!last) {
+        return;
+    }
+    sdlContext_swap(window->sdl);
+    offscreen.bands = std::clamp(
+        static_cast<int>((offscreen.presentCost + BAND_BUDGET - 1) / BAND_BUDGET), 1, MOST_BANDS);
+    offscreen.nextBand = 0;
+}
+
+}  // namespace
 
 BOOL WINAPI SwapBuffers(HDC dc) {
     if (!wgl_dcHasWindow(dc) || !dc->window->sdl) {
         return FALSE;
     }
-    wgl_drawLayerParts(dc);
-    sdlContext_swap(dc->window->sdl);
+    HWND window = dc->window;
+    if (window->scaled && wgl_currentOn(window) && currentContext->offscreen.framebuffer) {
+        // At the picture's own size the layer's parts are part of the picture,
+        // as on an unscaled window; else they are drawn over it at the
+        // monitor's own pixels, sharp.
+        Offscreen& offscreen = currentContext->offscreen;
+        ScreenPlacement placement = wgl_placement(window);
+        if (!offscreen.inUse) {
+            wgl_drawLayerParts(dc);  // drawn straight onto the window
+            sdlContext_swap(window->sdl);
+        } else if (wgl_isIdentity(placement)) {
+            wgl_drawLayerParts(dc);
+            offscreen_present(offscreen, placement, true, true);
+            sdlContext_swap(window->sdl);
+        } else {
+            wgl_presentPaced(window, placement);
+        }
+        wgl_bindDrawTarget();  // for the next frame, at the window's size now
+    } else {
+        wgl_drawLayerParts(dc);
+        sdlContext_swap(window->sdl);
+    }
     if (swapObserver) {
         swapObserver(dc);
     }

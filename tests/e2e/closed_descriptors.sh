@@ -27,10 +27,10 @@ for row in "${cases[@]}"; do
   (
     cd "$run_dir"
     case $name in
-    all) exec "$game" <&- >&- 2>&- ;;
-    output) exec "$game" >&- 2>&- ;;
-    error) exec "$game" 2>&- ;;
-    input) exec "$game" <&- ;;
+    all) exec "$game" --mode-switch <&- >&- 2>&- ;;
+    output) exec "$game" --mode-switch >&- 2>&- ;;
+    error) exec "$game" --mode-switch 2>&- ;;
+    input) exec "$game" --mode-switch <&- ;;
     esac
   ) &
   game_pid=$!
@@ -64,7 +64,7 @@ cat >"$work/bin/quorvax-desktop-watcher" <<EOF
 exec "$(dirname "$game")/quorvax-desktop-watcher" 2>&-
 EOF
 chmod +x "$work/bin/quorvax-desktop-watcher"
-(cd "$run_dir" && exec "$work/bin/quorvax" 2>"$work/errors") &
+(cd "$run_dir" && exec "$work/bin/quorvax" --mode-switch 2>"$work/errors") &
 game_pid=$!
 poll 10 screen_is 640x480 || fail "watcher: the screen is $(screen_size), not 640x480"
 watcher=$(pgrep -P "$game_pid") || fail "watcher: none started with the mode switch"

@@ -29,7 +29,7 @@ cases=(
 
 # The options every start of the game in the desktop tests gets, the ways
 # out of desktop_mode_back.sh included: the one place to name them.
-GAME_ARGS=()
+GAME_ARGS=(--mode-switch)
 
 case_row() {
   local row
