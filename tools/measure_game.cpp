@@ -458,6 +458,8 @@ struct Figures {
 // to the next on a shared machine, and the ratio of two medians of seven
 // moved by 0.1 between runs of the tool.
 constexpr int START_RUNS = 15;
+// The freeze entering full screen, this many times under each manager.
+constexpr int FREEZE_RUNS = 5;
 
 Figures measure(const std::string& self, const std::string& minimal, double seconds,
                 Display* display, const std::vector<std::string>& options) {
@@ -613,12 +615,16 @@ int measureRigs(const std::string& withXvfb, double seconds,
     for (const std::string& option : options) {
         optionText += " " + shellQuoted(option);
     }
+    // Under a window manager, as players play: with none, nothing makes an
+    // SDL window full screen, and a picture presented stays 640x480.
+    const char* fromEnvironment = std::getenv("MEASURE_WM");
+    std::string manager = fromEnvironment && *fromEnvironment ? fromEnvironment : "openbox";
     std::vector<std::map<std::string, std::string>> desktops;
     for (const Desktop& desktop : DESKTOPS) {
         std::fprintf(stderr, "quorvax_measure: the %s desktop\n", desktop.screen);
-        desktops.push_back(readFigures(shellQuoted(withXvfb) + " " + desktop.screen + " " +
-                                       shellQuoted(self) + " --desktop " + std::to_string(seconds) +
-                                       optionText));
+        desktops.push_back(readFigures("XVFB_WM=" + manager + " " + shellQuoted(withXvfb) + " " +
+                                       desktop.screen + " " + shellQuoted(self) + " --desktop " +
+                                       std::to_string(seconds) + optionText));
     }
     auto number = [](const std::map<std::string, std::string>& figures, const char* name) {
         auto found = figures.find(name);
@@ -682,6 +688,7 @@ int measureRigs(const std::string& withXvfb, double seconds,
     }
     printRow("first frame against the minimal one", "%.2fx", ratios);
     row("File > Exit to the process end, ms", "%.0f", "exit");
+    textRow("probe: 640x480 presented on", "linear_probe_size");
     row("probe: 640x480 presented, per second", "%.0f", "linear_probe_presents_per_s");
     row("probe: linear, ms a present", "%.2f", "linear_probe_ms_per_present");
     row("probe: linear, % of one core", "%.1f", "linear_probe_cpu_percent");
@@ -697,18 +704,31 @@ int measureRigs(const std::string& withXvfb, double seconds,
     printRow("CPU bound: 640x480's + 1.1 x probe (linear)", "%.0f", bounds);
 
     // Entering full screen, under each manager, at the start and on coming
-    // back to the game: the longest gap between two frames.
-    std::printf("\nLongest gap between frames, ms, on a 1024x768 desktop that offers 640x480\n");
-    std::printf("%-20s %12s %12s %12s %12s\n", "", "start", "return", "start", "return");
-    std::printf("%-20s %25s %25s\n", "", "default", "--mode-switch");
-    for (const char* manager : {"openbox", "fluxbox", "xfwm4"}) {
-        std::printf("%-20s", manager);
+    // back to the game: the longest gap between two frames, in each of
+    // FREEZE_RUNS runs; a gap includes the frame's own 10 ms.
+    std::printf(
+        "\nLongest gap between two frames, ms, on a 1024x768 desktop that offers "
+        "640x480: median and most of %d runs\n",
+        FREEZE_RUNS);
+    std::printf("%-10s %16s %16s %16s %16s\n", "", "default start", "default return",
+                "switch start", "switch return");
+    for (const char* freezeManager : {"openbox", "fluxbox", "xfwm4"}) {
+        std::printf("%-10s", freezeManager);
         for (const char* mode : {"", "--mode-switch"}) {
-            auto gaps =
-                readFigures(std::string("XVFB_WM=") + manager + " " + shellQuoted(withXvfb) +
-                            " 1024x768+640x480 " + shellQuoted(self) + " --freeze " + mode);
-            std::printf(" %12.1f %12.1f", number(gaps, "start_gap_ms"),
-                        number(gaps, "return_gap_ms"));
+            std::vector<double> starts, returns;
+            for (int run = 0; run < FREEZE_RUNS; ++run) {
+                auto gaps = readFigures(std::string("XVFB_WM=") + freezeManager + " " +
+                                        shellQuoted(withXvfb) + " 1024x768+640x480 " +
+                                        shellQuoted(self) + " --freeze " + mode);
+                starts.push_back(number(gaps, "start_gap_ms"));
+                returns.push_back(number(gaps, "return_gap_ms"));
+            }
+            for (auto* gaps : {&starts, &returns}) {
+                char cell[32];
+                std::snprintf(cell, sizeof cell, "%.1f (%.1f)", percentile(*gaps, 0.5),
+                              *std::max_element(gaps->begin(), gaps->end()));
+                std::printf(" %16s", cell);
+            }
         }
         std::printf("\n");
     }
