@@ -2,8 +2,9 @@
 // Win32 handles and the few calls one file makes into another. Each file
 // keeps its own prefix: the Win32 services of win32/ (module_, window_,
 // queue_, timer_, keyboard_, menu_, gdi_, wgl_, dialog_, messageBox_,
-// ddraw_), the SDL back end of sdl/ (video_, events_, keymap_, and
-// sdlWindow_, sdlContext_ and sdlBox_ for the windows, the GL contexts and
+// ddraw_, and entry_ for the layer's options), the SDL back end of sdl/
+// (video_, events_, keymap_, and sdlWindow_, sdlContext_, offscreen_ and
+// sdlBox_ for the windows, the GL contexts, their offscreen framebuffers and
 // the message boxes), the X11 back end of x11/ (visuals_, desktopMode_,
 // signals_, watcher_) and the UI of ui/ (overlay_, and menu_ and dialog_ for
 // the menu bar and the dialog drawn). A win32/ file holds the Win32 rules and
@@ -52,9 +53,19 @@ struct PlatformDeviceContext {
     HPALETTE palette = nullptr;
 };
 
+// A framebuffer object that stands for a window's own framebuffer, in the
+// context it was made in (OpenGL names; 0 where none).
+struct Offscreen {
+    unsigned framebuffer = 0;
+    unsigned colour = 0;                     // a texture, drawn scaled onto the window at each swap
+    unsigned depthStencil = 0, stencil = 0;  // renderbuffers
+    int width = 0, height = 0;
+};
+
 struct PlatformGLContext {
     SDL_GLContext sdl = nullptr;
     int pixelFormat = 0;  // a context is only made current on a DC of its format
+    Offscreen offscreen;  // made once the context is current on a scaled window
 };
 
 struct Dialog {
@@ -80,6 +91,11 @@ struct PlatformWindow {
     bool minimized = false;
     bool invalid = false;  // has an update region
     bool destroying = false;
+    // The window stands for a screen of its own: the program draws into an
+    // offscreen framebuffer of the window's size (width, height above, which
+    // the SDL window's own size no longer changes), and each swap shows it
+    // scaled over the whole monitor.
+    bool scaled = false;
     PlatformDeviceContext dc;
     Dialog* dialog = nullptr;   // set for a dialog window
     HWND openDialog = nullptr;  // the modal dialog shown over this window
@@ -92,6 +108,18 @@ template <typename Handle>
 bool handle_isLive(const std::vector<Handle>& live, Handle handle) {
     return handle && std::find(live.begin(), live.end(), handle) != live.end();
 }
+
+// ---- win32/entry.cpp ----
+// How the game's exclusive full screen is shown: scaled over the monitor at
+// its own mode (the default), in a framed window, or in a real display mode.
+enum class ScreenKind { scaled, window, modeSwitch };
+struct LayerOptions {
+    ScreenKind screen = ScreenKind::scaled;
+    bool integerScale = false;  // whole factors only, nearest texels
+    int display = -1;           // the monitor's index; <0: the one the pointer is on
+};
+// The options read off the command line; the tests set them directly.
+LayerOptions& entry_options();
 
 // ---- win32/module.cpp ----
 HINSTANCE module_instance();
@@ -134,6 +162,35 @@ void sdlContext_dontWaitForRetrace();
 void sdlContext_delete(SDL_GLContext context);
 void sdlContext_swap(SDL_Window* window);  // the back buffer to the screen
 
+// ---- sdl/offscreen.cpp ----
+// Where a scaled window's picture lands on the window, in the window's
+// pixels from its top-left corner, and by what factor it is scaled.
+struct ScreenPlacement {
+    int x = 0, y = 0, width = 0, height = 0;
+    float scale = 1;
+    int windowWidth = 0, windowHeight = 0;
+};
+// The largest rectangle of the picture's shape in the window's middle; with
+// wholeFactor, the largest whole multiple of the picture's size that fits
+// (the picture's own size where none does).
+ScreenPlacement offscreen_place(int pictureWidth, int pictureHeight, int windowWidth,
+                                int windowHeight, bool wholeFactor);
+// Whether the current context can draw into framebuffer objects (OpenGL
+// 3.0, GL_ARB_framebuffer_object or GL_EXT_framebuffer_object, with
+// textures of any size).
+bool offscreen_offered();
+// Makes the framebuffer in the current context, with the colour, depth and
+// stencil bits of the pixel format; false (and nothing made) where OpenGL
+// cannot make it whole.
+bool offscreen_make(Offscreen* offscreen, int width, int height,
+                    const PIXELFORMATDESCRIPTOR& format);
+// Draws into it from now on, in the current context; null: into the window's.
+void offscreen_bind(const Offscreen* offscreen);
+void offscreen_delete(Offscreen* offscreen);  // in the current context
+// The picture onto the window's framebuffer (bound from then on), black
+// around it, with the current context's state as it was.
+void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placement, bool nearest);
+
 // ---- sdl/window.cpp ----
 // X11's class of the windows made from now on, unless the user set one.
 void sdlWindow_setClassName(const char* name);
@@ -164,6 +221,9 @@ bool sdlWindow_isFullScreen(SDL_Window* window);  // in its own mode or on the d
 bool sdlWindow_enterFullScreen(SDL_Window* window, const SDL_DisplayMode& mode);
 // Out of full screen; SDL gives its display the desktop's mode back.
 void sdlWindow_leaveFullScreen(SDL_Window* window);
+// Full screen over its monitor at the monitor's own mode; false where SDL refuses.
+bool sdlWindow_enterDesktopFullScreen(SDL_Window* window);
+void sdlWindow_drawableSize(SDL_Window* window, int* width, int* height);
 int sdlWindow_display(SDL_Window* window);  // the window's display's index; <0 where unknown
 // The display's modes, in SDL's order: largest first, the deepest of a size first.
 std::vector<SDL_DisplayMode> sdlWindow_modesOfDisplay(int display);
@@ -230,12 +290,21 @@ void wgl_windowGone(HWND window);
 // The layer's parts of the window (menu bar, dialog) into the back buffer,
 // with a context current on it; SwapBuffers draws them before it swaps.
 void wgl_drawLayerParts(HDC dc);
+// Whether the window can be scaled: the context current on it (or, with none
+// current there, a fresh one on it) draws into framebuffer objects.
+bool wgl_canScale(HWND window);
+// The window scaled or shown as it is from now on, with the current
+// context's offscreen framebuffer made and bound, or let go; false where it
+// cannot be made, and the window is left unscaled.
+bool wgl_setScaled(HWND window, bool scaled);
 
 // ---- ui/overlay.cpp ----
 void overlay_prepareFonts();  // starts building the menu font; the first frame takes it
 void overlay_processEvent(const SDL_Event& event);
 bool overlay_wantsKeyboard();
-void overlay_draw(HWND window);
+// Draws into the framebuffer bound, placed over the window as given: the
+// layout of the window's own size, scaled, at the window's pixels.
+void overlay_draw(HWND window, const ScreenPlacement& placement);
 void overlay_forgetWindow(SDL_Window* window);
 void overlay_forgetContext(HGLRC context);  // before the context is deleted
 

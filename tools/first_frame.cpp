@@ -1,8 +1,11 @@
 // Runs the game, as `quorvax` does, until its first frame is on the screen,
 // writes that frame (the whole window, menu bar included) as a binary PPM
 // and closes the game. Given a frame number and menu commands, it chooses the
-// commands as soon as the game runs and saves that frame instead.
-//   quorvax_first_frame OUT.ppm [FRAME [COMMAND...]]
+// commands as soon as the game runs and saves that frame instead. With
+// --hold, the game stands still that long once the frame is written, so that
+// the screen can be captured with that frame on it; options after "--" are
+// the layer's, as the game takes them.
+//   quorvax_first_frame [--hold SECONDS] OUT.ppm [FRAME [COMMAND...]] [-- OPTION...]
 // Run it in the folder that holds the textures.
 #include "app/resource_tables.h"
 #include "platform/observe.h"
@@ -11,13 +14,17 @@
 
 #include <GL/gl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
 
 const char* outputPath = nullptr;
+double holdSeconds = 0;
 long frameToSave = 1;
 long framesSwapped = 0;
 std::vector<WPARAM> commands;
@@ -63,28 +70,43 @@ void saveFrame(HDC) {
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     saved = glGetError() == GL_NO_ERROR && writePpm(outputPath, width, height, rgb);
+    if (holdSeconds > 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(holdSeconds));
+    }
     PostMessageA(GetActiveWindow(), WM_CLOSE, 0, 0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT.ppm [FRAME [COMMAND...]]\n", argv[0]);
+    int first = 1;
+    if (argc > 2 && std::strcmp(argv[1], "--hold") == 0) {
+        holdSeconds = std::atof(argv[2]);
+        first = 3;
+    }
+    if (argc <= first) {
+        std::fprintf(stderr,
+                     "usage: %s [--hold SECONDS] OUT.ppm [FRAME [COMMAND...]] [-- OPTION...]\n",
+                     argv[0]);
         return 2;
     }
-    outputPath = argv[1];
-    if (argc > 2) {
-        frameToSave = std::atol(argv[2]);
-    }
-    for (int i = 3; i < argc; ++i) {
-        commands.push_back(static_cast<WPARAM>(std::atol(argv[i])));
+    std::vector<char*> layerArguments{argv[0]};
+    outputPath = argv[first];
+    for (int i = first + 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            layerArguments.insert(layerArguments.end(), argv + i + 1, argv + argc);
+            break;
+        }
+        if (i == first + 1) {
+            frameToSave = std::atol(argv[i]);
+        } else {
+            commands.push_back(static_cast<WPARAM>(std::atol(argv[i])));
+        }
     }
     platform_observe::setDispatchObserver(chooseCommands);
     platform_observe::setSwapObserver(saveFrame);
-    char noArguments[] = "";
     platform_setResources(gameResources);
-    WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOWDEFAULT);
+    platform_runWinMain(static_cast<int>(layerArguments.size()), layerArguments.data(), WinMain);
     if (!saved) {
         std::fprintf(stderr, "%s: no frame was saved\n", argv[0]);
         return 1;

@@ -1,7 +1,8 @@
 // Runs the whole game, as `quorvax` does, and reports how it kept going:
 // world ticks a second, the message boxes it showed (shown for real, and
 // counted) and the process's peak memory.
-//   quorvax_ticks [seconds]   (run it in the folder that holds the textures)
+//   quorvax_ticks [seconds] [-- OPTION...]   (in the folder that holds the textures)
+// Options after "--" are the layer's, as the game takes them.
 // The ticks are counted over the given time from the first timer message
 // after the last box was closed, so the time a box stands waiting for OK
 // does not count; after that time the window is closed as by its close box.
@@ -15,6 +16,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -62,14 +65,20 @@ void watchDispatch(const MSG& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
+    int rest = 1;
+    if (argc > 1 && std::strcmp(argv[1], "--") != 0) {
         countSeconds = std::atof(argv[1]);
+        rest = 2;
+    }
+    std::vector<char*> layerArguments{argv[0]};
+    if (rest < argc && std::strcmp(argv[rest], "--") == 0) {
+        layerArguments.insert(layerArguments.end(), argv + rest + 1, argv + argc);
     }
     platform_observe::setMessageBoxObserver(countBox);
     platform_observe::setDispatchObserver(watchDispatch);
-    char noArguments[] = "";
     platform_setResources(gameResources);
-    int result = WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOWDEFAULT);
+    int result = platform_runWinMain(static_cast<int>(layerArguments.size()), layerArguments.data(),
+                                     WinMain);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("boxes: %d\n", boxes);

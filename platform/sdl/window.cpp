@@ -17,8 +17,42 @@ void sdlWindow_setClassName(const char* name) {
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", name, 0);
 }
 
+namespace {
+
+// The monitor asked for where there is one of that number; else the one the
+// pointer is on, where the player is looking.
+int sdlWindow_chooseDisplay(int asked) {
+    int count = SDL_GetNumVideoDisplays();
+    if (asked >= 0 && asked < count) {
+        return asked;
+    }
+    if (asked >= 0) {
+        module_reportFailure(
+            "there is no monitor %d (monitors 0 to %d): playing on the one "
+            "the pointer is on",
+            asked, count - 1);
+    }
+    SDL_Point pointer{};
+    SDL_GetGlobalMouseState(&pointer.x, &pointer.y);
+    for (int display = 0; display < count; ++display) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&pointer, &bounds)) {
+            return display;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
 SDL_Window* sdlWindow_create(const char* title, int x, int y, int width, int height,
                              bool resizable) {
+    // The program's coordinates are those of its monitor.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(sdlWindow_chooseDisplay(entry_options().display), &bounds) == 0) {
+        x += bounds.x;
+        y += bounds.y;
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
@@ -110,6 +144,44 @@ bool sdlWindow_enterFullScreen(SDL_Window* window, const SDL_DisplayMode& mode) 
 }
 
 void sdlWindow_leaveFullScreen(SDL_Window* window) { SDL_SetWindowFullscreen(window, 0); }
+
+// SDL asks the window manager for full screen; where no manager runs, nobody
+// would answer, and the window is moved over its monitor here.
+bool sdlWindow_enterDesktopFullScreen(SDL_Window* window) {
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        return false;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_Rect bounds;
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 ||
+        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0) {
+        return true;
+    }
+    Display* display = info.info.x11.display;
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool managed =
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
+                           &type, &format, &count, &after, &data) == Success &&
+        count > 0;
+    if (data) {
+        XFree(data);
+    }
+    if (!managed) {
+        XMoveResizeWindow(display, info.info.x11.window, bounds.x, bounds.y,
+                          static_cast<unsigned>(bounds.w), static_cast<unsigned>(bounds.h));
+        XFlush(display);
+    }
+    return true;
+}
+
+void sdlWindow_drawableSize(SDL_Window* window, int* width, int* height) {
+    SDL_GL_GetDrawableSize(window, width, height);
+}
 
 int sdlWindow_display(SDL_Window* window) { return SDL_GetWindowDisplayIndex(window); }
 

@@ -11,11 +11,12 @@ const char* const LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxy
 // Dialog units to pixels with the base units of the font the dialog is drawn
 // in: the average width of the letters, and the font's height.
 ImVec2 dialog_pixels(int x, int y) {
-    static float baseX = 0;
-    if (baseX == 0) {
-        baseX = static_cast<float>(static_cast<int>(ImGui::CalcTextSize(LETTERS).x + 26) / 52);
-    }
+    static float baseX = 0, baseFor = 0;  // for the font size it was measured at
     float baseY = ImGui::GetFontSize();
+    if (baseFor != baseY) {
+        baseX = static_cast<float>(static_cast<int>(ImGui::CalcTextSize(LETTERS).x + 26) / 52);
+        baseFor = baseY;
+    }
     return ImVec2(static_cast<float>(static_cast<int>(x * baseX / 4 + 0.5f)),
                   static_cast<float>(static_cast<int>(y * baseY / 8 + 0.5f)));
 }

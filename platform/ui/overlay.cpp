@@ -20,6 +20,7 @@ constexpr float FONT_SIZE = 13.0f;  // with the 3 px padding: MENU_BAR_HEIGHT
 constexpr float FRAME_PADDING_Y = (MENU_BAR_HEIGHT - FONT_SIZE) / 2;
 
 bool started = false;
+float fontScale = 1;  // the menu font's size, and the sizes of the layout, over 640x480's
 SDL_Window* inputWindow = nullptr;  // the window ImGui's SDL back end reads
 HGLRC fontContext = nullptr;        // the context that holds ImGui's font texture
 SDL_Window* fontWindow = nullptr;   // a window that context was current on
@@ -47,17 +48,21 @@ struct FontBuilder {
 };
 FontBuilder fontBuilder;
 
-void overlay_buildFonts(ImFontAtlas* fonts) {
+void overlay_buildFontsAt(ImFontAtlas* fonts, float size) {
     if (std::FILE* file = std::fopen(FONT_PATH, "rb")) {
         std::fclose(file);
-        fonts->AddFontFromFileTTF(FONT_PATH, FONT_SIZE);
+        fonts->AddFontFromFileTTF(FONT_PATH, size);
     } else {
-        fonts->AddFontDefault();  // ImGui's own font is 13 px as well
+        ImFontConfig config;  // ImGui's own font is 13 px as well
+        config.SizePixels = size;
+        fonts->AddFontDefault(&config);
     }
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     fonts->GetTexDataAsRGBA32(&pixels, &width, &height);  // what the OpenGL back end uploads
 }
+
+void overlay_buildFonts(ImFontAtlas* fonts) { overlay_buildFontsAt(fonts, FONT_SIZE); }
 
 // The atlas, built: by the thread if one was started, else here and now.
 ImFontAtlas* overlay_takeFonts() {
@@ -72,6 +77,18 @@ ImFontAtlas* overlay_takeFonts() {
     return fontBuilder.fonts;
 }
 
+// The layout of 640x480, every size in it times the scale.
+void overlay_setStyle(float scale) {
+    ImGuiStyle& style = ImGui::GetStyle();
+    style = ImGuiStyle();
+    ImGui::StyleColorsLight(&style);
+    style.DisplaySafeAreaPadding = ImVec2(0, 0);  // the bar's height is exactly the frame height
+    style.WindowRounding = 0;
+    style.FrameRounding = 0;
+    style.ScaleAllSizes(scale);
+    style.FramePadding.y = FRAME_PADDING_Y * scale;  // unrounded: the bar stays 19 px scaled
+}
+
 void overlay_start() {
     if (started) {
         return;
@@ -83,13 +100,22 @@ void overlay_start() {
     io.IniFilename = nullptr;  // the program writes no files
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
-    ImGui::StyleColorsLight();
-    ImGuiStyle& style = ImGui::GetStyle();
-    style.FramePadding.y = FRAME_PADDING_Y;
-    style.DisplaySafeAreaPadding = ImVec2(0, 0);  // the bar's height is exactly the frame height
-    style.WindowRounding = 0;
-    style.FrameRounding = 0;
+    overlay_setStyle(1);
     ImGui_ImplOpenGL2_Init();
+}
+
+// The font rasterised again at the scaled size, so that text stays sharp at
+// the monitor's own pixels; its texture is made again at the next frame.
+void overlay_scaleTo(float scale) {
+    if (scale == fontScale) {
+        return;
+    }
+    fontScale = scale;
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    overlay_buildFontsAt(io.Fonts, FONT_SIZE * scale);
+    ImGui_ImplOpenGL2_DestroyFontsTexture();
+    overlay_setStyle(scale);
 }
 
 void overlay_bindInput(SDL_Window* window) {
@@ -135,12 +161,21 @@ void overlay_saveGL() {
 // motion, and the position is wrong while a manager holds the window in a
 // frame: nothing would highlight under a resting pointer, and clicks would
 // land off by the frame. SDL's own state relative to the window follows both.
-void overlay_readPointer(SDL_Window* window) {
+// Where the picture is scaled, the layout is the picture's, scaled: the
+// pointer is read from the picture's corner, and over the black bars around
+// it it points at nothing of the layer's.
+void overlay_readPointer(SDL_Window* window, const ScreenPlacement& placement) {
     ImGuiIO& io = ImGui::GetIO();
     if (SDL_GetMouseFocus() == window) {
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
-        io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
+        x -= placement.x;
+        y -= placement.y;
+        if (x >= 0 && y >= 0 && x < placement.width && y < placement.height) {
+            io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
+        } else {
+            io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        }
     } else if (!ImGui::IsAnyMouseDown()) {
         io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);  // the pointer is over another window
     }
@@ -202,22 +237,34 @@ void overlay_processEvent(const SDL_Event& event) {
 
 bool overlay_wantsKeyboard() { return started && imguiInternals_popupOpen(); }
 
-void overlay_draw(HWND window) {
+void overlay_draw(HWND window, const ScreenPlacement& placement) {
     overlay_start();
     HGLRC context = wglGetCurrentContext();
     if (fontContext && fontContext != context) {
         overlay_forgetContext(fontContext);  // the texture lives in the other context
     }
+    overlay_scaleTo(placement.scale);
     overlay_saveGL();
     overlay_bindInput(window->sdl);
     ImGui_ImplOpenGL2_NewFrame();  // makes the font texture on the first frame
     imguiInternals_newFrame();
-    overlay_readPointer(window->sdl);
+    ImGuiIO& io = ImGui::GetIO();
+    // Laid out over the picture alone, in the monitor's pixels.
+    io.DisplaySize =
+        ImVec2(static_cast<float>(placement.width), static_cast<float>(placement.height));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    overlay_readPointer(window->sdl, placement);
     ImGui::NewFrame();
     menu_drawBar(window);
     dialog_draw(window);
     ImGui::Render();
-    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+    // Drawn over the whole window, the layout's corner at the picture's.
+    ImDrawData* drawData = ImGui::GetDrawData();
+    drawData->DisplayPos =
+        ImVec2(static_cast<float>(-placement.x), static_cast<float>(-placement.y));
+    drawData->DisplaySize = ImVec2(static_cast<float>(placement.windowWidth),
+                                   static_cast<float>(placement.windowHeight));
+    ImGui_ImplOpenGL2_RenderDrawData(drawData);
     overlay_restoreGL();
     pressedThisFrame.clear();
     for (const SDL_Event& release : heldReleases) {

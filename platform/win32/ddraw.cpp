@@ -1,7 +1,11 @@
-// DirectDraw's display-mode part: exclusive full screen at a given size. The
-// desktop's own mode and screen size come back when the object is released,
-// when the window goes, and however the process ends: at exit here, and from
-// a fatal signal, a lost display or the watcher (x11/desktop_mode.cpp).
+// DirectDraw's display-mode part: exclusive full screen at a given size. By
+// default no display mode changes: the window covers its monitor at the
+// monitor's own mode and shows the program's picture scaled, as a screen of
+// that size would (wgl.cpp, sdl/offscreen.cpp). With --mode-switch the
+// display really takes the mode; the desktop's own mode and screen size come
+// back when the object is released, when the window goes, and however the
+// process ends: at exit here, and from a fatal signal, a lost display or the
+// watcher (x11/desktop_mode.cpp). With --window nothing changes at all.
 #include "platform/ddraw.h"
 #include "internal.h"
 
@@ -16,6 +20,16 @@ namespace {
 // (ddraw_restoreDesktopMode), until it is released or destroyed.
 HWND holder = nullptr;
 SDL_DisplayMode heldMode{};
+HWND scaledWindow = nullptr;  // the window shown scaled over its monitor
+
+// Back to a window of its own size, unscaled; no mode to give back.
+void ddraw_unscale() {
+    if (window_isAlive(scaledWindow) && scaledWindow->sdl) {
+        sdlWindow_leaveFullScreen(scaledWindow->sdl);
+        wgl_setScaled(scaledWindow, false);
+    }
+    scaledWindow = nullptr;
+}
 
 void ddraw_leaveFullScreen() {
     if (window_isAlive(holder) && holder->sdl && sdlWindow_isFullScreen(holder->sdl)) {
@@ -95,6 +109,9 @@ public:
             if (modeSet && holder == window) {
                 ddraw_release();
             }
+            if (modeSet && scaledWindow == window) {
+                ddraw_unscale();
+            }
             delete this;
         }
         return left;
@@ -118,6 +135,59 @@ public:
         if (!window_isAlive(window) || !window->sdl) {
             return DDERR_GENERIC;
         }
+        switch (entry_options().screen) {
+        case ScreenKind::window:
+            return DD_OK;  // the window stays the player's, at whatever size
+        case ScreenKind::scaled:
+            if (width != static_cast<DWORD>(window->width) ||
+                height != static_cast<DWORD>(window->height)) {
+                module_reportFailure(
+                    "SetDisplayMode(%u, %u, %u): the screen shown is the window's own %dx%d, "
+                    "scaled",
+                    width, height, bitsPerPixel, window->width, window->height);
+                return DDERR_INVALIDMODE;
+            }
+            if (!wgl_canScale(window)) {
+                module_reportFailure(
+                    "OpenGL here has no framebuffer objects to scale the picture with: "
+                    "switching the display to %ux%u instead",
+                    width, height);
+                return switchMode(width, height, bitsPerPixel);
+            }
+            return scale(width, height, bitsPerPixel);
+        case ScreenKind::modeSwitch:
+            break;
+        }
+        return switchMode(width, height, bitsPerPixel);
+    }
+
+private:
+    // The window over its whole monitor at the monitor's mode, drawn
+    // offscreen at its own size and shown scaled.
+    HRESULT scale(DWORD width, DWORD height, DWORD bitsPerPixel) {
+        if (scaledWindow == window) {
+            modeSet = true;
+            return DD_OK;
+        }
+        if (!wgl_setScaled(window, true)) {
+            module_reportFailure(
+                "no offscreen framebuffer of %ux%u can be made to scale the picture with: "
+                "switching the display to it instead",
+                width, height);
+            return switchMode(width, height, bitsPerPixel);
+        }
+        if (!sdlWindow_enterDesktopFullScreen(window->sdl)) {
+            module_reportFailure("SetDisplayMode(%u, %u, %u): %s", width, height, bitsPerPixel,
+                                 video_error());
+            wgl_setScaled(window, false);
+            return DDERR_GENERIC;
+        }
+        scaledWindow = window;
+        modeSet = true;
+        return DD_OK;
+    }
+
+    HRESULT switchMode(DWORD width, DWORD height, DWORD bitsPerPixel) {
         auto sdl = window->sdl;
         int display = sdlWindow_display(sdl);
         SDL_DisplayMode mode;
@@ -152,7 +222,6 @@ public:
         return DD_OK;
     }
 
-private:
     ULONG references = 1;
     HWND window = nullptr;
     DWORD level = 0;
@@ -165,6 +234,10 @@ void ddraw_windowGone(HWND window) {
     if (holder == window) {
         desktopMode_withdraw(window);
         ddraw_release();
+    }
+    if (scaledWindow == window) {
+        desktopMode_withdraw(window);  // no wait for it to leave full screen as it goes
+        scaledWindow = nullptr;
     }
 }
 

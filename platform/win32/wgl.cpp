@@ -26,6 +26,39 @@ void wgl_restoreCurrent() {
     }
 }
 
+// What the current context draws into: the offscreen framebuffer of a
+// scaled window (made in this context at its first use), else the window's
+// own. False where the offscreen one cannot be made.
+bool wgl_bindDrawTarget() {
+    HWND window = currentDC->window;
+    Offscreen& offscreen = currentContext->offscreen;
+    if (!window->scaled) {
+        if (offscreen.framebuffer) {
+            offscreen_bind(nullptr);
+        }
+        return true;
+    }
+    if (offscreen.framebuffer &&
+        (offscreen.width != window->width || offscreen.height != window->height)) {
+        offscreen_delete(&offscreen);
+    }
+    if (!offscreen.framebuffer &&
+        !offscreen_make(&offscreen, window->width, window->height,
+                        visuals_description(window, currentDC->pixelFormat - 1))) {
+        return false;
+    }
+    offscreen_bind(&offscreen);
+    return true;
+}
+
+// The window's size is the picture's; the SDL window's, the monitor's.
+ScreenPlacement wgl_placement(HWND window) {
+    int width = 0, height = 0;
+    sdlWindow_drawableSize(window->sdl, &width, &height);
+    return offscreen_place(window->width, window->height, width, height,
+                           entry_options().integerScale);
+}
+
 }  // namespace
 
 void wgl_windowGone(HWND window) {
@@ -69,6 +102,10 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context) {
     }
     currentContext = context;
     currentDC = dc;
+    if (!wgl_bindDrawTarget()) {
+        module_reportFailure("no offscreen framebuffer of %dx%d can be made in this context",
+                             dc->window->width, dc->window->height);
+    }
     // No waiting for the vertical retrace: the world's pace is the timer's.
     sdlContext_dontWaitForRetrace();
     return TRUE;
@@ -92,19 +129,72 @@ HGLRC WINAPI wglGetCurrentContext() { return currentContext; }
 
 HDC WINAPI wglGetCurrentDC() { return currentDC; }
 
+namespace {
+
+bool wgl_currentOn(HWND window) {
+    return currentContext && currentDC && currentDC->window == window;
+}
+
+}  // namespace
+
 // The layer draws its parts only with a context current on this window.
 void wgl_drawLayerParts(HDC dc) {
-    if (wgl_dcHasWindow(dc) && currentContext && currentDC && currentDC->window == dc->window) {
-        overlay_draw(dc->window);
+    if (wgl_dcHasWindow(dc) && wgl_currentOn(dc->window)) {
+        ScreenPlacement unscaled;
+        unscaled.width = unscaled.windowWidth = dc->window->width;
+        unscaled.height = unscaled.windowHeight = dc->window->height;
+        overlay_draw(dc->window, unscaled);
     }
+}
+
+bool wgl_canScale(HWND window) {
+    if (wgl_currentOn(window)) {
+        return offscreen_offered();
+    }
+    SDL_GLContext probe = sdlContext_create(window->sdl);
+    bool offered = probe && offscreen_offered();
+    if (probe) {
+        sdlContext_delete(probe);
+    }
+    wgl_restoreCurrent();
+    return offered;
+}
+
+bool wgl_setScaled(HWND window, bool scaled) {
+    window->scaled = scaled;
+    if (!wgl_currentOn(window) || wgl_bindDrawTarget()) {
+        return true;
+    }
+    window->scaled = false;
+    wgl_bindDrawTarget();
+    return false;
 }
 
 BOOL WINAPI SwapBuffers(HDC dc) {
     if (!wgl_dcHasWindow(dc) || !dc->window->sdl) {
         return FALSE;
     }
-    wgl_drawLayerParts(dc);
-    sdlContext_swap(dc->window->sdl);
+    HWND window = dc->window;
+    if (window->scaled && wgl_currentOn(window) && currentContext->offscreen.framebuffer) {
+        // At the picture's own size the layer's parts are part of the picture,
+        // as on an unscaled window; else they are drawn over it at the
+        // monitor's own pixels, sharp.
+        ScreenPlacement placement = wgl_placement(window);
+        bool identity = placement.scale == 1 && placement.width == placement.windowWidth &&
+                        placement.height == placement.windowHeight;
+        if (identity) {
+            wgl_drawLayerParts(dc);
+        }
+        offscreen_present(currentContext->offscreen, placement, entry_options().integerScale);
+        if (!identity) {
+            overlay_draw(window, placement);
+        }
+        sdlContext_swap(window->sdl);
+        offscreen_bind(&currentContext->offscreen);
+    } else {
+        wgl_drawLayerParts(dc);
+        sdlContext_swap(window->sdl);
+    }
     if (swapObserver) {
         swapObserver(dc);
     }

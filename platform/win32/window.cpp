@@ -163,7 +163,8 @@ void window_handleEvent(const SDL_WindowEvent& event) {
         window->invalid = true;
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (event.data1 != window->width || event.data2 != window->height) {
+        // A scaled window keeps its size; the SDL window has the monitor's.
+        if (!window->scaled && (event.data1 != window->width || event.data2 != window->height)) {
             window->width = event.data1;
             window->height = event.data2;
             window->invalid = true;  // CS_HREDRAW | CS_VREDRAW: the whole area again
@@ -180,7 +181,9 @@ void window_handleEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_MAXIMIZED:
         if (window->minimized || event.event == SDL_WINDOWEVENT_MAXIMIZED) {
             window->minimized = false;
-            sdlWindow_size(window->sdl, &window->width, &window->height);
+            if (!window->scaled) {
+                sdlWindow_size(window->sdl, &window->width, &window->height);
+            }
             window->invalid = true;
             window_sendSize(window);
         }
@@ -233,6 +236,12 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     // The desktop matches the window to the program's launcher by its class.
     sdlWindow_setClassName(windowClass->name.c_str());
     video_init();
+    // Played in a window, the picture is the client area's: 640x480 under
+    // the menu bar, where the game's full screen has the bar over its top.
+    if (entry_options().screen == ScreenKind::window && !parent &&
+        (menu || windowClass->menuName)) {
+        height += MENU_BAR_HEIGHT;
+    }
     const char* title = windowName ? windowName : "";
     auto sdl = sdlWindow_create(title, x, y, width, height, (style & WS_THICKFRAME) != 0);
     if (!sdl) {

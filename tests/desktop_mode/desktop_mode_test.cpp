@@ -35,6 +35,7 @@ LRESULT CALLBACK plainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 TEST(DesktopMode, GivenBackAndTakenAgainAsOftenAsAsked) {
     ASSERT_EQ(screenSize(), "1024x768") << "needs a 1024x768 desktop with a 640x480 mode";
+    entry_options().screen = ScreenKind::modeSwitch;  // the real mode, as --mode-switch asks
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = plainProc;
     windowClass.lpszClassName = "DesktopModeTest";

@@ -75,7 +75,7 @@ trap 'stop_game; rm -f "$errors"' EXIT
 
 # A game started in the background of a script has SIGINT and SIGQUIT
 # ignored, and keeps them so: started as from a terminal instead.
-(cd "$run_dir" && exec env --default-signal "$game" 2>"$errors") &
+(cd "$run_dir" && exec env --default-signal "$game" --mode-switch 2>"$errors") &
 game_pid=$!
 poll 100 screen_is 640x480 || fail "$E2E_WAY: the screen is $(screen_size), not 640x480"
 

@@ -4,7 +4,7 @@
 # display left to give a mode back to, ends with it.
 source "$(dirname "$0")/lib.bash" "$1" "$2" 640x480
 
-start_game
+start_game --mode-switch
 wait_for_window Quorvax >/dev/null || fail "no window titled Quorvax"
 sleep 0.5
 watcher=$(pgrep -P "$game_pid") || fail "no watcher started with the mode switch"

@@ -29,9 +29,10 @@ stop_game() {
 }
 trap stop_game EXIT
 
-# start_game: runs the game in the background from its run folder; sets game_pid.
+# start_game [OPTION]...: runs the game in the background from its run
+# folder, with the options given; sets game_pid.
 start_game() {
-  (cd "$run_dir" && exec "$game") &
+  (cd "$run_dir" && exec "$game" "$@") &
   game_pid=$!
 }
 

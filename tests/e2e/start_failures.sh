@@ -1,13 +1,14 @@
 # A game that cannot start says why in one line on stderr, shows its box
 # where there is a display to show it on, and ends with exit code 1; and SDL
-# runs on X11 whatever SDL_VIDEODRIVER asks for.
-#   case       display            box                 the line on stderr says
+# runs on X11 whatever SDL_VIDEODRIVER asks for. The real mode switch is
+# what can find no 640x480 mode, and what the wayland case looks for.
+#   case       display             option        box               the line on stderr says
 starts=(
-  "unset       -                  -                   DISPLAY is not set"
-  "unreachable -                  -                   cannot open the X display \":%N\""
-  "depth8      8:640x480          Quorvax             offers no OpenGL (no GLX) on its 8-bit PseudoColor screen"
-  "no640x480   24:800x600         DirectDraw_Error    has no 640x480 mode (its modes: 800x600)"
-  "wayland     24:1024x768+640x480 -                  -"
+  "unset       -                   -             -                 DISPLAY is not set"
+  "unreachable -                   -             -                 cannot open the X display \":%N\""
+  "depth8      8:640x480           -             Quorvax           offers no OpenGL (no GLX) on its 8-bit PseudoColor screen"
+  "no640x480   24:800x600          --mode-switch DirectDraw_Error  has no 640x480 mode (its modes: 800x600)"
+  "wayland     24:1024x768+640x480 --mode-switch -                 -"
 )
 
 if [[ -z "${E2E_START:-}" ]]; then
@@ -29,10 +30,12 @@ fi
 source "$(dirname "$0")/lib.bash" "$1" "$2" "${E2E_SCREEN:-640x480}"
 
 for row in "${starts[@]}"; do
-  read -r name display box said <<<"$row"
+  read -r name display option box said <<<"$row"
   [[ "$name" == "$E2E_START" ]] && break
 done
 box=${box//_/ }
+options=()
+[[ "$option" == - ]] || options=("$option")
 
 errors=$(mktemp)
 trap 'stop_game; rm -f "$errors"' EXIT
@@ -54,7 +57,7 @@ wayland)
   ;;
 esac
 
-(cd "$run_dir" && exec "$game" 2>"$errors") &
+(cd "$run_dir" && exec "$game" "${options[@]}" 2>"$errors") &
 game_pid=$!
 
 if [[ "$E2E_START" == wayland ]]; then

@@ -285,7 +285,7 @@ cp "$run_dir/red.bmp" "$run_dir/marble.bmp" "$workdir/"
 mkdir "$workdir/run"
 mv "$workdir/red.bmp" "$workdir/marble.bmp" "$workdir/run/"
 run_dir=$workdir/run
-start_game
+start_game --mode-switch
 window=$(find_window '^Quorvax$') || fail "no window titled Quorvax"
 
 for step in "${steps[@]}"; do

@@ -1,5 +1,7 @@
 // SwapBuffers draws the layer's parts inside the game's OpenGL state and
-// leaves all of it, errors included, as it was.
+// leaves all of it, errors included, as it was: on a window as it is, and on
+// one shown scaled, at its own size and at twice it.
+#include "platform/ddraw.h"
 #include "tests/platform/platform_test.h"
 
 #include <GL/gl.h>
@@ -9,19 +11,46 @@
 
 namespace {
 
-class Swap : public LayerTest {
+enum class Shown { asItIs, scaledOnce, scaledTwice };
+
+class Swap : public LayerTest, public ::testing::WithParamInterface<Shown> {
 protected:
     void SetUp() override {
         LayerTest::SetUp();
-        window = createWindowWithFormat();
+        // Half the test display's 640x480 each way is shown at twice its size.
+        int side = GetParam() == Shown::scaledTwice ? 2 : 1;
+        DestroyWindow(createTestWindow());  // the test's window classes, registered
+        window = CreateWindowExA(0, "TestWithMenu", "test", WS_OVERLAPPEDWINDOW, 0, 0, 640 / side,
+                                 480 / side, nullptr, nullptr, module_instance(), nullptr);
+        ASSERT_NE(window, nullptr);
+        ShowWindow(window, SW_SHOW);
         dc = GetDC(window);
+        PIXELFORMATDESCRIPTOR request = gameRequest();
+        ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &request), &request));
         context = wglCreateContext(dc);
         ASSERT_TRUE(wglMakeCurrent(dc, context));
+        if (GetParam() != Shown::asItIs) {
+            ASSERT_EQ(DirectDrawCreate(nullptr, &directDraw, nullptr), DD_OK);
+            ASSERT_EQ(directDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN),
+                      DD_OK);
+            ASSERT_EQ(directDraw->SetDisplayMode(640 / side, 480 / side, 16), DD_OK);
+            ASSERT_TRUE(window->scaled);
+            int width = 0, height = 0;
+            SDL_GL_GetDrawableSize(window->sdl, &width, &height);
+            ASSERT_EQ(width, 640) << "the window covers the display";
+        }
         ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    void TearDown() override {
+        if (directDraw) {
+            directDraw->Release();
+        }
+        LayerTest::TearDown();
     }
     HWND window = nullptr;
     HDC dc = nullptr;
     HGLRC context = nullptr;
+    LPDIRECTDRAW directDraw = nullptr;
 };
 
 std::array<GLfloat, 16> matrix(GLenum name) {
@@ -38,7 +67,7 @@ std::array<GLfloat, 4> floats(GLenum name) {
 
 }  // namespace
 
-TEST_F(Swap, KeepsTheGamesState) {
+TEST_P(Swap, KeepsTheGamesState) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -104,7 +133,7 @@ TEST_F(Swap, KeepsTheGamesState) {
     }
 }
 
-TEST_F(Swap, LeavesTheGamesPendingErrorsToTheGame) {
+TEST_P(Swap, LeavesTheGamesPendingErrorsToTheGame) {
     glEnable(0xFFFF);  // GL_INVALID_ENUM, pending until someone reads it
     ASSERT_TRUE(SwapBuffers(dc));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM));
@@ -112,7 +141,7 @@ TEST_F(Swap, LeavesTheGamesPendingErrorsToTheGame) {
 }
 
 // The game keeps its image in the default texture and in display lists.
-TEST_F(Swap, LeavesTextureZeroAndDisplayListsAlone) {
+TEST_P(Swap, LeavesTextureZeroAndDisplayListsAlone) {
     const GLubyte image[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 255};
     glBindTexture(GL_TEXTURE_2D, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, image);
@@ -130,3 +159,6 @@ TEST_F(Swap, LeavesTextureZeroAndDisplayListsAlone) {
     EXPECT_EQ(glGenLists(1), lists + 2) << "the layer takes no list names";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+INSTANTIATE_TEST_SUITE_P(AsShown, Swap,
+                         ::testing::Values(Shown::asItIs, Shown::scaledOnce, Shown::scaledTwice));

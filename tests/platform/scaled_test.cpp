@@ -1,0 +1,158 @@
+// A window shown scaled: where its picture lands on the monitor, and how the
+// program's own framebuffer, the offscreen one, answers for the window's.
+#include "platform/ddraw.h"
+#include "tests/platform/platform_test.h"
+
+#include <GL/gl.h>
+
+#include <array>
+
+TEST(ScreenPlacement, TheLargestRectangleOfThePicturesShapeInTheMiddle) {
+    struct Case {
+        int width, height;
+        bool wholeFactor;
+        int x, y, placedWidth, placedHeight;
+        float scale;
+    };
+    for (Case c : {
+             Case{640, 480, false, 0, 0, 640, 480, 1},            // the picture's own size
+             Case{1024, 768, false, 0, 0, 1024, 768, 1.6f},       // 4:3, no bars
+             Case{1920, 1080, false, 240, 0, 1440, 1080, 2.25f},  // bars left and right
+             Case{3840, 2160, false, 480, 0, 2880, 2160, 4.5f},
+             Case{1280, 1024, false, 0, 32, 1280, 960, 2},   // 5:4: bars above and below
+             Case{1920, 1080, true, 320, 60, 1280, 960, 2},  // whole factors
+             Case{3840, 2160, true, 640, 120, 2560, 1920, 4},
+             Case{1024, 768, true, 192, 144, 640, 480, 1},
+             Case{640, 480, true, 0, 0, 640, 480, 1},
+         }) {
+        ScreenPlacement placed = offscreen_place(640, 480, c.width, c.height, c.wholeFactor);
+        std::array<int, 4> got{placed.x, placed.y, placed.width, placed.height};
+        std::array<int, 4> expected{c.x, c.y, c.placedWidth, c.placedHeight};
+        EXPECT_EQ(got, expected) << c.width << "x" << c.height << (c.wholeFactor ? " whole" : "");
+        EXPECT_FLOAT_EQ(placed.scale, c.scale) << c.width << "x" << c.height;
+        EXPECT_EQ(placed.windowWidth, c.width);
+        EXPECT_EQ(placed.windowHeight, c.height);
+    }
+}
+
+namespace {
+
+class Scaled : public LayerTest {
+protected:
+    void SetUp() override {
+        LayerTest::SetUp();
+        window = createWindowWithFormat();
+        dc = GetDC(window);
+        context = wglCreateContext(dc);
+        ASSERT_TRUE(wglMakeCurrent(dc, context));
+        ASSERT_EQ(DirectDrawCreate(nullptr, &directDraw, nullptr), DD_OK);
+        ASSERT_EQ(directDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN),
+                  DD_OK);
+        ASSERT_EQ(directDraw->SetDisplayMode(640, 480, 16), DD_OK);
+        ASSERT_TRUE(window->scaled);
+    }
+    void TearDown() override {
+        if (directDraw) {
+            directDraw->Release();
+        }
+        LayerTest::TearDown();
+    }
+    std::array<GLubyte, 3> pixelAt(GLenum buffer, int x, int y) {
+        std::array<GLubyte, 3> rgb{};
+        glReadBuffer(buffer);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        return rgb;
+    }
+    HWND window = nullptr;
+    HDC dc = nullptr;
+    HGLRC context = nullptr;
+    LPDIRECTDRAW directDraw = nullptr;
+};
+
+const std::array<GLubyte, 3> RED{255, 0, 0}, BLUE{0, 0, 255};
+
+}  // namespace
+
+// The game's framebuffer 0 is the offscreen one: its back and front buffers
+// are read and drawn without an error, in 640x480 coordinates, and after a
+// swap the front buffer holds the picture shown.
+TEST_F(Scaled, TheWindowsBuffersAreTheOffscreenOnes) {
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 640);
+    EXPECT_EQ(client.bottom, 480 - MENU_BAR_HEIGHT);
+    glDrawBuffer(GL_BACK);
+    glViewport(0, 0, 640, 480);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(600, 10, 40, 20);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    EXPECT_EQ(pixelAt(GL_BACK, 620, 20), BLUE);
+    EXPECT_EQ(pixelAt(GL_BACK, 100, 100), RED);
+    ASSERT_TRUE(SwapBuffers(dc));
+    EXPECT_EQ(pixelAt(GL_FRONT, 620, 20), BLUE);
+    EXPECT_EQ(pixelAt(GL_BACK_LEFT, 100, 100), RED);
+    glDrawBuffer(GL_FRONT);
+    glReadBuffer(GL_BACK);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // glCopyTexImage2D reads the same buffer.
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 616, 16, 8, 8, 0);
+    std::array<GLubyte, 8 * 8 * 3> texels{};
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    EXPECT_EQ((std::array<GLubyte, 3>{texels[0], texels[1], texels[2]}), BLUE);
+    glDeleteTextures(1, &texture);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The offscreen framebuffer has the depth and stencil bits the pixel format
+// reports.
+TEST_F(Scaled, HasTheDepthAndStencilOfThePixelFormat) {
+    PIXELFORMATDESCRIPTOR format{};
+    DescribePixelFormat(dc, GetPixelFormat(dc), sizeof format, &format);
+    GLint depth = 0, stencil = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    EXPECT_EQ(depth, format.cDepthBits);
+    EXPECT_EQ(stencil, format.cStencilBits);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The SDL window takes the monitor's size; the window the program knows keeps
+// its own, and hears of no change.
+TEST_F(Scaled, KeepsItsSizeWhenTheSdlWindowGrows) {
+    received.clear();
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    event.window.windowID = SDL_GetWindowID(window->sdl);
+    event.window.data1 = 1920;
+    event.window.data2 = 1080;
+    window_handleEvent(event.window);
+    EXPECT_EQ(window->width, 640);
+    EXPECT_EQ(window->height, 480);
+    for (const Received& r : received) {
+        EXPECT_NE(r.message, static_cast<UINT>(WM_SIZE));
+    }
+}
+
+// Released, DirectDraw gives the window its own framebuffer back.
+TEST_F(Scaled, ReleasedDrawsIntoTheWindowAgain) {
+    EXPECT_EQ(directDraw->Release(), 0u);
+    directDraw = nullptr;
+    EXPECT_FALSE(window->scaled);
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0);
+    glReadBuffer(GL_BACK);
+    glDrawBuffer(GL_BACK);
+    ASSERT_TRUE(SwapBuffers(dc));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
