@@ -60,6 +60,13 @@ struct Offscreen {
     unsigned colour = 0;                     // a texture, drawn scaled onto the window at each swap
     unsigned depthStencil = 0, stencil = 0;  // renderbuffers
     int width = 0, height = 0;
+    // The picture being shown: copied from the colour buffer as a present
+    // starts, and drawn onto the window in bands over as many swaps as the
+    // present needs (wgl.cpp paces them).
+    unsigned shown = 0;
+    int bands = 1, nextBand = 0;  // nextBand > 0: a present is under way
+    uint64_t nextPresentDue = 0;  // nanoseconds of the steady clock
+    uint64_t presentCost = 0;     // of the present under way, so far
 };
 
 struct PlatformGLContext {
@@ -188,8 +195,15 @@ bool offscreen_make(Offscreen* offscreen, int width, int height,
 void offscreen_bind(const Offscreen* offscreen);
 void offscreen_delete(Offscreen* offscreen);  // in the current context
 // The picture onto the window's framebuffer (bound from then on), black
-// around it, with the current context's state as it was.
-void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placement, bool nearest);
+// around it, with the current context's state as it was; where `bands`
+// is more than one, only the window's rows of band `band` (0 at the top).
+// With `asDrawn`, the colour buffer as it is, else the picture taken last.
+void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placement, bool nearest,
+                       bool asDrawn, int band = 0, int bands = 1);
+// The colour buffer as it is now becomes the picture shown from now on.
+void offscreen_takePicture(Offscreen* offscreen);
+// Waits until OpenGL has drawn everything asked of it.
+void offscreen_finish();
 
 // ---- sdl/window.cpp ----
 // X11's class of the windows made from now on, unless the user set one.
@@ -223,6 +237,7 @@ bool sdlWindow_enterFullScreen(SDL_Window* window, const SDL_DisplayMode& mode);
 void sdlWindow_leaveFullScreen(SDL_Window* window);
 // Full screen over its monitor at the monitor's own mode; false where SDL refuses.
 bool sdlWindow_enterDesktopFullScreen(SDL_Window* window);
+int sdlWindow_refreshRate(SDL_Window* window);  // of its display's mode; 0 where unknown
 void sdlWindow_drawableSize(SDL_Window* window, int* width, int* height);
 int sdlWindow_display(SDL_Window* window);  // the window's display's index; <0 where unknown
 // The display's modes, in SDL's order: largest first, the deepest of a size first.

@@ -36,3 +36,38 @@ z_buffer=$(command_id CMD_Z_BUFFER)
 
 shoot start-frame.png
 shoot close-view.png 300 "$close_view" "$z_buffer"
+
+# capture SCREEN NAME [FRAME [COMMAND...]] [-- OPTION...]: the screen as the
+# player sees it, on a virtual display of that size (XVFB_WM names a manager
+# to run on it), while the game holds that frame still: the root window, or
+# with --window the game's window in its manager's frame.
+capture() {
+  local screen=$1 name=$2
+  shift 2
+  local window_only=
+  [[ " $* " == *" --window "* ]] && window_only=1
+  "$tools/with-xvfb.sh" "$screen" bash -c '
+    out=$1 frame=$2 window_only=$3 tool=$4
+    shift 4
+    "$tool" --hold 3 "$frame" "$@" &
+    game=$!
+    for _ in $(seq 200); do
+      [[ -s "$frame" ]] && break
+      sleep 0.05
+    done
+    sleep 0.5
+    if [[ -n "$window_only" ]]; then
+      import -frame -window "$(xdotool search --onlyvisible --name "^Quorvax\$" | head -1)" "$out"
+    else
+      import -window root "$out"
+    fi
+    wait "$game"
+  ' capture "$dir/$name" "$frame" "$window_only" "$build/quorvax_first_frame" "$@"
+  echo "$dir/$name"
+}
+
+# The game on a 1920x1080 desktop, scaled into the middle with black bars,
+# its menu bar drawn at the screen's own pixels; and played in a window.
+view=$(command_id CMD_FAR_VIEW)
+capture 1920x1080 full-hd-screen.png 300 "$view"
+XVFB_WM=openbox capture 1024x768 window-mode.png 300 "$view" -- --window

@@ -17,7 +17,7 @@ trap '[[ -z "$game_pid" ]] || kill "$game_pid" 2>/dev/null; rm -rf "$work"' EXIT
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 DESTDIR=$work/root cmake --install "$build" >/dev/null
 mkdir "$work/home"
-(cd "$work/home" && exec "$work/root$prefix/games/quorvax") &
+(cd "$work/home" && exec "$work/root$prefix/games/quorvax" --mode-switch) &
 game_pid=$!
 sleep 2
 pick() {  # pick MENU_X ITEM_Y: one menu item, with the mouse

@@ -258,13 +258,39 @@ void offscreen_delete(Offscreen* offscreen) {
             calls.deleteRenderbuffers(1, buffer);
         }
     }
-    if (offscreen->colour) {
-        glDeleteTextures(1, &offscreen->colour);
+    for (GLuint* texture : {&offscreen->colour, &offscreen->shown}) {
+        if (*texture) {
+            glDeleteTextures(1, texture);
+        }
     }
     *offscreen = Offscreen{};
 }
 
-void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placement, bool nearest) {
+void offscreen_takePicture(Offscreen* offscreen) {
+    GLint previousTexture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
+    if (!offscreen->shown) {
+        GLint format = GL_RGB8;
+        glBindTexture(GL_TEXTURE_2D, offscreen->colour);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+        glGenTextures(1, &offscreen->shown);
+        glBindTexture(GL_TEXTURE_2D, offscreen->shown);
+        glTexImage2D(GL_TEXTURE_2D, 0, format, offscreen->width, offscreen->height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindTexture(GL_TEXTURE_2D, offscreen->shown);
+    // From the colour buffer that the program's glReadBuffer names, which is
+    // always the one colour buffer there is.
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, offscreen->width, offscreen->height);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
+}
+
+void offscreen_finish() { glFinish(); }
+
+void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placement, bool nearest,
+                       bool asDrawn, int band, int bands) {
     // Bound first: the draw buffer that the attributes keep is the window's.
     calls.bindFramebuffer(GL_FRAMEBUFFER, 0);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -288,28 +314,46 @@ void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placem
         glDisable(capability);
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // Black where the picture is not, in the band's rows: software rendering
+    // pays for every pixel cleared, so the picture's own are not.
+    int top = placement.windowHeight * band / bands;
+    int bottom = placement.windowHeight * (band + 1) / bands;
+    glEnable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    int pictureBottom = placement.y + placement.height;
+    int pictureRight = placement.x + placement.width;
+    const int bars[4][4] = {
+        {0, top, placement.windowWidth, std::min(bottom, placement.y)},    // above
+        {0, std::max(top, pictureBottom), placement.windowWidth, bottom},  // below
+        {0, top, placement.x, bottom},                                     // left
+        {pictureRight, top, placement.windowWidth, bottom},                // right
+    };
+    for (const auto& bar : bars) {
+        if (bar[2] > bar[0] && bar[3] > bar[1]) {
+            glScissor(bar[0], placement.windowHeight - bar[3], bar[2] - bar[0], bar[3] - bar[1]);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    }
+    glScissor(0, placement.windowHeight - bottom, placement.windowWidth, bottom - top);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, offscreen.colour);
+    glBindTexture(GL_TEXTURE_2D, asDrawn ? offscreen.colour : offscreen.shown);
     // At the picture's own size the texels are the pixels, whatever filter.
     GLint filter = nearest || placement.scale == 1 ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    auto left = static_cast<GLfloat>(placement.x), top = static_cast<GLfloat>(placement.y);
-    auto right = static_cast<GLfloat>(placement.x + placement.width);
-    auto bottom = static_cast<GLfloat>(placement.y + placement.height);
+    auto left = static_cast<GLfloat>(placement.x), right = static_cast<GLfloat>(pictureRight);
+    auto upper = static_cast<GLfloat>(placement.y), lower = static_cast<GLfloat>(pictureBottom);
     glBegin(GL_QUADS);  // the texture's first row is the picture's bottom
     glTexCoord2f(0, 0);
-    glVertex2f(left, bottom);
+    glVertex2f(left, lower);
     glTexCoord2f(1, 0);
-    glVertex2f(right, bottom);
+    glVertex2f(right, lower);
     glTexCoord2f(1, 1);
-    glVertex2f(right, top);
+    glVertex2f(right, upper);
     glTexCoord2f(0, 1);
-    glVertex2f(left, top);
+    glVertex2f(left, upper);
     glEnd();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();

@@ -179,6 +179,13 @@ bool sdlWindow_enterDesktopFullScreen(SDL_Window* window) {
     return true;
 }
 
+int sdlWindow_refreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    return SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0
+               ? mode.refresh_rate
+               : 0;
+}
+
 void sdlWindow_drawableSize(SDL_Window* window, int* width, int* height) {
     SDL_GL_GetDrawableSize(window, width, height);
 }

@@ -5,6 +5,7 @@
 #include "platform/observe.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -170,6 +171,59 @@ bool wgl_setScaled(HWND window, bool scaled) {
     return false;
 }
 
+namespace {
+
+uint64_t wgl_nanoseconds() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(
+        duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// A present of the scaled picture: no more often than the monitor shows
+// one, and never holding the program's swap long enough to slow its world.
+// Where drawing the whole window would take more than a swap's share of
+// the program's 10 ms tick (software rendering at 4K takes 30 ms), the
+// picture taken at the start is drawn in bands, one a swap, and shown once
+// the last is drawn: presented less often, but whole and with no tearing,
+// while the program swaps as often as ever.
+void wgl_presentPaced(HWND window, const ScreenPlacement& placement) {
+    constexpr uint64_t BAND_BUDGET = 6'000'000;  // ns of a swap's time for presenting
+    constexpr int MOST_BANDS = 16;
+    Offscreen& offscreen = currentContext->offscreen;
+    uint64_t now = wgl_nanoseconds();
+    if (offscreen.nextBand == 0) {
+        int refresh = sdlWindow_refreshRate(window->sdl);
+        uint64_t interval = 1'000'000'000ull / static_cast<uint64_t>(refresh > 0 ? refresh : 60);
+        // Due on a schedule of the monitor's rate, rather a swap early than
+        // one late: 100 swaps a second give 60 presents, not 50.
+        if (now + 5'000'000 < offscreen.nextPresentDue) {
+            return;
+        }
+        offscreen.nextPresentDue = std::max(offscreen.nextPresentDue + interval, now);
+        if (offscreen.bands > 1) {
+            offscreen_takePicture(&offscreen);  // the program draws on meanwhile
+        }
+        offscreen.presentCost = 0;
+    }
+    offscreen_present(offscreen, placement, entry_options().integerScale, offscreen.bands == 1,
+                      offscreen.nextBand, offscreen.bands);
+    bool last = ++offscreen.nextBand >= offscreen.bands;
+    if (last) {
+        overlay_draw(window, placement);
+    }
+    offscreen_finish();  // the present's cost paid here, not in the program's next frame
+    offscreen.presentCost += wgl_nanoseconds() - now;
+    if (!last) {
+        return;
+    }
+    sdlContext_swap(window->sdl);
+    offscreen.bands = std::clamp(
+        static_cast<int>((offscreen.presentCost + BAND_BUDGET - 1) / BAND_BUDGET), 1, MOST_BANDS);
+    offscreen.nextBand = 0;
+}
+
+}  // namespace
+
 BOOL WINAPI SwapBuffers(HDC dc) {
     if (!wgl_dcHasWindow(dc) || !dc->window->sdl) {
         return FALSE;
@@ -185,11 +239,12 @@ BOOL WINAPI SwapBuffers(HDC dc) {
         if (identity) {
             wgl_drawLayerParts(dc);
         }
-        offscreen_present(currentContext->offscreen, placement, entry_options().integerScale);
-        if (!identity) {
-            overlay_draw(window, placement);
+        if (identity) {
+            offscreen_present(currentContext->offscreen, placement, true, true);
+            sdlContext_swap(window->sdl);
+        } else {
+            wgl_presentPaced(window, placement);
         }
-        sdlContext_swap(window->sdl);
         offscreen_bind(&currentContext->offscreen);
     } else {
         wgl_drawLayerParts(dc);

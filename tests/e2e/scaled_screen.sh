@@ -183,15 +183,18 @@ case_identity() {
   echo "identity: the root window is the game's frame, bit for bit"
 }
 
+menu_bar_over_picture() {
+  shot
+  [[ "$(scaled_pixel 320 1)" == "$MENU_BAR" && "$(scaled_pixel 600 1)" == "$MENU_BAR" ]]
+}
+
 case_fullhd() {
   local before during
   before=$(xrandr)
   check_picture
   start_game
   find_window '^Quorvax$' >/dev/null || fail "no window titled Quorvax"
-  poll 10 popup_closed_at "$MENU_FILE" || fail "no picture"
-  shot
-  [[ "$(scaled_pixel 320 1)" == "$MENU_BAR" ]] || fail "no menu bar over the picture's top"
+  poll 10 menu_bar_over_picture || fail "no menu bar over the picture's top"
   [[ -z "$(visible_windows "DirectDraw Error")" ]] || fail "a DirectDraw Error box"
   during=$(xrandr)
   [[ "$during" == "$before" ]] || fail "xrandr changed while the game runs"

@@ -61,6 +61,7 @@ done
 desktop=$root/share/applications/quorvax.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 grep -qx "Exec=$prefix/games/quorvax" "$desktop" || fail "the entry does not start $prefix/games/quorvax"
+grep -qx "Exec=$prefix/games/quorvax --window" "$desktop" || fail "the entry has no action for a window"
 appstreamcli validate --no-net --pedantic "$root/share/metainfo/org.quorvax.quorvax.metainfo.xml" >/dev/null ||
   fail "appstreamcli validate"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/share/man/man6/quorvax.6.gz" 2>&1 >/dev/null)
@@ -91,7 +92,7 @@ colours() {
 # the screen) and saves the middle of the screen into SHOT once the frame has
 # settled; fails when a box opens.
 frame_of_far_view() {
-  (cd "$1" && exec "$root/games/quorvax") &
+  (cd "$1" && exec "$root/games/quorvax" --mode-switch) &
   game_pid=$!
   local window=
   for _ in $(seq 200); do
