@@ -60,7 +60,7 @@ void BM_LayerPresent(benchmark::State& state) {
     glClear(GL_COLOR_BUFFER_BIT);
     ScreenPlacement placement = offscreen_place(640, 480, width, height, nearest);
     for (auto _ : state) {
-        offscreen_present(offscreen, placement, nearest);
+        offscreen_present(offscreen, placement, nearest, true);  // the whole picture at once
         glFinish();
     }
     offscreen_bind(nullptr);
