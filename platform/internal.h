@@ -64,6 +64,7 @@ struct Offscreen {
     // starts, and drawn onto the window in bands over as many swaps as the
     // present needs (wgl.cpp paces them).
     unsigned shown = 0;
+    bool inUse = false;  // bound for the program; not where the window is the picture's size
     int bands = 1, nextBand = 0;  // nextBand > 0: a present is under way
     uint64_t nextPresentDue = 0;  // nanoseconds of the steady clock
     uint64_t presentCost = 0;     // of the present under way, so far

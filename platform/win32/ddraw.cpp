@@ -169,18 +169,19 @@ private:
             modeSet = true;
             return DD_OK;
         }
+        if (!sdlWindow_enterDesktopFullScreen(window->sdl)) {
+            module_reportFailure("SetDisplayMode(%u, %u, %u): %s", width, height, bitsPerPixel,
+                                 video_error());
+            return DDERR_GENERIC;
+        }
+        // Scaled once the window has the monitor's size, where it can tell.
         if (!wgl_setScaled(window, true)) {
+            sdlWindow_leaveFullScreen(window->sdl);
             module_reportFailure(
                 "no offscreen framebuffer of %ux%u can be made to scale the picture with: "
                 "switching the display to it instead",
                 width, height);
             return switchMode(width, height, bitsPerPixel);
-        }
-        if (!sdlWindow_enterDesktopFullScreen(window->sdl)) {
-            module_reportFailure("SetDisplayMode(%u, %u, %u): %s", width, height, bitsPerPixel,
-                                 video_error());
-            wgl_setScaled(window, false);
-            return DDERR_GENERIC;
         }
         scaledWindow = window;
         modeSet = true;

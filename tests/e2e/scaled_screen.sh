@@ -5,6 +5,8 @@
 #             game's own frame, bars black; real clicks on the scaled menu bar
 #             open a menu and toggle an item, open About and close it by OK;
 #             a click on a bar opens nothing
+#   integer   --integer-scale on 1920x1080: the picture twice its size in the
+#             middle, black all round, its pixels whole
 #   openbox, fluxbox
 #             a 1024x768 desktop that offers 640x480 too: the screen stays
 #             1024x768, another window activated comes in front, and the game
@@ -22,6 +24,7 @@
 cases=(
   "identity  640x480           -"
   "fullhd    1920x1080         -"
+  "integer   1920x1080         -"
   "openbox   1024x768+640x480  openbox"
   "fluxbox   1024x768+640x480  fluxbox"
   "ways-out  1024x768+640x480  openbox"
@@ -164,14 +167,16 @@ check_picture() {
   echo "picture: bars black, mean error against the frame $error"
 }
 
-# frame_on_screen OUT.ppm ROOT.png: the game's 20th frame as it reads it
-# back, and the root window while that frame is on it.
+# frame_on_screen OUT.ppm ROOT.png [OPTION...]: the game's 60th frame as it
+# reads it back, and the root window while that frame is on it.
 frame_on_screen() {
-  (cd "$run_dir" && exec "$build/quorvax_first_frame" --hold 3 "$1" 20) &
+  local frame=$1 root=$2
+  shift 2
+  (cd "$run_dir" && exec "$build/quorvax_first_frame" --hold 3 "$frame" 60 -- "$@") &
   local tool=$!
-  poll 10 frame_complete "$1" || fail "no frame saved"
+  poll 10 frame_complete "$frame" || fail "no frame saved"
   sleep 0.5
-  screenshot "$2"
+  screenshot "$root"
   wait "$tool" || fail "the frame tool failed"
 }
 
@@ -186,6 +191,23 @@ case_identity() {
 menu_bar_over_picture() {
   shot
   [[ "$(scaled_pixel 320 1)" == "$MENU_BAR" && "$(scaled_pixel 600 1)" == "$MENU_BAR" ]]
+}
+
+# Scaled twice with nearest texels, the picture shrunk back by averaging each
+# 2x2 block is the frame itself (measured: no pixel off).
+case_integer() {
+  frame_on_screen "$workdir/frame.ppm" "$workdir/root.png" --integer-scale
+  local around
+  around=$(convert "$workdir/root.png" -fill black -draw "rectangle 320,60 1599,1019" \
+    -format '%[fx:int(255*maxima)]' info:)
+  [[ "$around" == 0 ]] || fail "not black around the picture (brightest $around)"
+  convert "$workdir/root.png" -crop 1280x960+320+60 +repage -filter Box -resize '640x480!' \
+    -crop 640x461+0+19 +repage "$workdir/down.png"
+  convert "$workdir/frame.ppm" -crop 640x461+0+19 +repage "$workdir/frame.png"
+  local differ
+  differ=$(compare -metric AE "$workdir/down.png" "$workdir/frame.png" null: 2>&1 || true)
+  [[ "$differ" == 0 ]] || fail "$differ pixels of the doubled picture differ from the frame"
+  echo "integer: twice the frame's size in the middle, black all round, every pixel the frame's"
 }
 
 case_fullhd() {

@@ -37,19 +37,30 @@ TEST(ScreenPlacement, TheLargestRectangleOfThePicturesShapeInTheMiddle) {
 
 namespace {
 
+// A 320x240 window on the test display's 640x480: its picture is shown at
+// twice its size, from an offscreen framebuffer.
 class Scaled : public LayerTest {
 protected:
     void SetUp() override {
         LayerTest::SetUp();
-        window = createWindowWithFormat();
+        DestroyWindow(createTestWindow());  // the test's window classes, registered
+        window = CreateWindowExA(0, "TestWithMenu", "test", WS_OVERLAPPEDWINDOW, 0, 0, 320, 240,
+                                 nullptr, nullptr, module_instance(), nullptr);
+        ASSERT_NE(window, nullptr);
+        ShowWindow(window, SW_SHOW);
         dc = GetDC(window);
+        PIXELFORMATDESCRIPTOR request = gameRequest();
+        ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &request), &request));
         context = wglCreateContext(dc);
         ASSERT_TRUE(wglMakeCurrent(dc, context));
         ASSERT_EQ(DirectDrawCreate(nullptr, &directDraw, nullptr), DD_OK);
         ASSERT_EQ(directDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN),
                   DD_OK);
-        ASSERT_EQ(directDraw->SetDisplayMode(640, 480, 16), DD_OK);
+        ASSERT_EQ(directDraw->SetDisplayMode(320, 240, 16), DD_OK);
         ASSERT_TRUE(window->scaled);
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        ASSERT_NE(bound, 0) << "the program draws offscreen";
     }
     void TearDown() override {
         if (directDraw) {
@@ -74,27 +85,27 @@ const std::array<GLubyte, 3> RED{255, 0, 0}, BLUE{0, 0, 255};
 
 }  // namespace
 
-// The game's framebuffer 0 is the offscreen one: its back and front buffers
-// are read and drawn without an error, in 640x480 coordinates, and after a
-// swap the front buffer holds the picture shown.
+// The program's framebuffer 0 is the offscreen one: its back and front
+// buffers are read and drawn without an error, in the window's own
+// coordinates, and after a swap the front buffer holds the picture shown.
 TEST_F(Scaled, TheWindowsBuffersAreTheOffscreenOnes) {
     RECT client{};
     GetClientRect(window, &client);
-    EXPECT_EQ(client.right, 640);
-    EXPECT_EQ(client.bottom, 480 - MENU_BAR_HEIGHT);
+    EXPECT_EQ(client.right, 320);
+    EXPECT_EQ(client.bottom, 240 - MENU_BAR_HEIGHT);
     glDrawBuffer(GL_BACK);
-    glViewport(0, 0, 640, 480);
+    glViewport(0, 0, 320, 240);
     glClearColor(1, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(600, 10, 40, 20);
+    glScissor(280, 10, 40, 20);
     glClearColor(0, 0, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    EXPECT_EQ(pixelAt(GL_BACK, 620, 20), BLUE);
+    EXPECT_EQ(pixelAt(GL_BACK, 300, 20), BLUE);
     EXPECT_EQ(pixelAt(GL_BACK, 100, 100), RED);
     ASSERT_TRUE(SwapBuffers(dc));
-    EXPECT_EQ(pixelAt(GL_FRONT, 620, 20), BLUE);
+    EXPECT_EQ(pixelAt(GL_FRONT, 300, 20), BLUE);
     EXPECT_EQ(pixelAt(GL_BACK_LEFT, 100, 100), RED);
     glDrawBuffer(GL_FRONT);
     glReadBuffer(GL_BACK);
@@ -104,7 +115,7 @@ TEST_F(Scaled, TheWindowsBuffersAreTheOffscreenOnes) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 616, 16, 8, 8, 0);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 296, 16, 8, 8, 0);
     std::array<GLubyte, 8 * 8 * 3> texels{};
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
     EXPECT_EQ((std::array<GLubyte, 3>{texels[0], texels[1], texels[2]}), BLUE);
@@ -136,8 +147,8 @@ TEST_F(Scaled, KeepsItsSizeWhenTheSdlWindowGrows) {
     event.window.data1 = 1920;
     event.window.data2 = 1080;
     window_handleEvent(event.window);
-    EXPECT_EQ(window->width, 640);
-    EXPECT_EQ(window->height, 480);
+    EXPECT_EQ(window->width, 320);
+    EXPECT_EQ(window->height, 240);
     for (const Received& r : received) {
         EXPECT_NE(r.message, static_cast<UINT>(WM_SIZE));
     }

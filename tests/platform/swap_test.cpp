@@ -1,6 +1,7 @@
 // SwapBuffers draws the layer's parts inside the game's OpenGL state and
 // leaves all of it, errors included, as it was: on a window as it is, and on
-// one shown scaled, at its own size and at twice it.
+// one shown scaled, at its own size (drawn straight) and at twice it (drawn
+// offscreen).
 #include "platform/ddraw.h"
 #include "tests/platform/platform_test.h"
 
