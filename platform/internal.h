@@ -317,6 +317,7 @@ bool wgl_setScaled(HWND window, bool scaled);
 // ---- ui/overlay.cpp ----
 void overlay_prepareFonts();  // starts building the menu font; the first frame takes it
 void overlay_processEvent(const SDL_Event& event);
+void overlay_redrawBar();  // the menu bar's kept picture no longer shows it
 bool overlay_wantsKeyboard();
 // Draws into the framebuffer bound, placed over the window as given: the
 // layout of the window's own size, scaled, at the window's pixels.

@@ -30,6 +30,7 @@ std::string menu_shownText(const char* text) {
 void menu_openFromKeyboard(HWND window) {
     if (window_isAlive(window) && window->menu && !window->menu->popups.empty()) {
         keyboardOpenRequest = window;
+        overlay_redrawBar();
     }
 }
 
@@ -38,6 +39,7 @@ void menu_cancel(HWND window) {
         keyboardOpenRequest = nullptr;
     }
     cancelRequest = window;
+    overlay_redrawBar();
 }
 
 void menu_drawBar(HWND window) {

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <system_error>
 #include <thread>
 
@@ -24,6 +26,23 @@ float fontScale = 1;  // the menu font's size, and the sizes of the layout, over
 SDL_Window* inputWindow = nullptr;  // the window ImGui's SDL back end reads
 HGLRC fontContext = nullptr;        // the context that holds ImGui's font texture
 SDL_Window* fontWindow = nullptr;   // a window that context was current on
+
+// The menu bar's picture, kept while nothing that it shows changes: drawing
+// it with ImGui at every frame cost the running game about as much as its
+// whole scene (12.6% of a core against 6.7% without it). Any input event,
+// a change of the menu's items or of where it is drawn, an open pop-up or a
+// dialog, and it is drawn again; kept again once ImGui has had a few frames
+// to settle after the last event.
+struct BarPicture {
+    HGLRC context = nullptr;  // the picture's texture lives in it
+    GLuint texture = 0;
+    int x = 0, y = 0, width = 0, height = 0;  // in the window, from its top-left
+    size_t shows = 0;                         // what it shows, hashed
+    bool kept = false;
+};
+BarPicture bar;
+constexpr int SETTLING_FRAMES = 3;
+int unsettled = SETTLING_FRAMES;  // frames still to draw whole before the bar is kept
 
 // ImGui reads keys as states once a frame: a key pressed and released between
 // two frames would never be seen down. Such a release waits for the next frame.
@@ -181,6 +200,83 @@ void overlay_readPointer(SDL_Window* window, const ScreenPlacement& placement) {
     }
 }
 
+// Everything of the window that the bar's picture shows.
+size_t overlay_barShows(HWND window, const ScreenPlacement& placement) {
+    size_t hash = std::hash<const void*>()(window->menu);
+    auto mix = [&hash](size_t value) { hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6); };
+    mix(window->enabled);
+    for (int value : {placement.x, placement.y, placement.width, placement.height,
+                      placement.windowWidth, placement.windowHeight}) {
+        mix(static_cast<size_t>(value));
+    }
+    mix(std::hash<float>()(placement.scale));
+    if (window->menu) {
+        for (const MenuPopup& popup : window->menu->popups) {
+            mix(std::hash<std::string>()(popup.text));
+            for (const MenuItem& item : popup.items) {
+                mix(std::hash<std::string>()(item.text));
+                mix(item.command);
+                mix(item.state);
+            }
+        }
+    }
+    return hash;
+}
+
+// The bar's rows of the framebuffer bound, into its kept picture.
+void overlay_keepBar(HGLRC context, const ScreenPlacement& placement, size_t shows) {
+    if (bar.context != context) {
+        bar.texture = 0;  // the other context's went with it
+    }
+    bar.context = context;
+    bar.x = placement.x;
+    bar.y = placement.y;
+    bar.width = placement.width;
+    bar.height =
+        std::min(placement.height, static_cast<int>(std::ceil(MENU_BAR_HEIGHT * placement.scale)));
+    if (!bar.texture) {
+        glGenTextures(1, &bar.texture);
+    }
+    glBindTexture(GL_TEXTURE_2D, bar.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glReadBuffer(GL_BACK);  // the window's back buffer, or what stands for it
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, bar.x, placement.windowHeight - bar.y - bar.height,
+                     bar.width, bar.height, 0);
+    bar.shows = shows;
+    bar.kept = true;
+}
+
+// The kept picture of the bar where it was drawn, pixel for pixel.
+void overlay_pasteBar(const ScreenPlacement& placement) {
+    glViewport(0, 0, placement.windowWidth, placement.windowHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, placement.windowWidth, placement.windowHeight, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    for (GLenum capability :
+         {GL_SCISSOR_TEST, GL_DEPTH_TEST, GL_BLEND, GL_LIGHTING, GL_CULL_FACE, GL_DITHER}) {
+        glDisable(capability);
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, bar.texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    auto left = static_cast<GLfloat>(bar.x), right = static_cast<GLfloat>(bar.x + bar.width);
+    auto top = static_cast<GLfloat>(bar.y), bottom = static_cast<GLfloat>(bar.y + bar.height);
+    glBegin(GL_QUADS);  // the texture's first row is the bar's bottom
+    glTexCoord2f(0, 0);
+    glVertex2f(left, bottom);
+    glTexCoord2f(1, 0);
+    glVertex2f(right, bottom);
+    glTexCoord2f(1, 1);
+    glVertex2f(right, top);
+    glTexCoord2f(0, 1);
+    glVertex2f(left, top);
+    glEnd();
+}
+
 void overlay_restoreGL() {
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
@@ -206,7 +302,10 @@ void overlay_prepareFonts() {
     }
 }
 
+void overlay_redrawBar() { unsettled = SETTLING_FRAMES; }
+
 void overlay_processEvent(const SDL_Event& event) {
+    unsettled = SETTLING_FRAMES;  // whatever it is, the bar may show it
     if (!started || !inputWindow) {
         return;
     }
@@ -244,6 +343,14 @@ void overlay_draw(HWND window, const ScreenPlacement& placement) {
         overlay_forgetContext(fontContext);  // the texture lives in the other context
     }
     overlay_scaleTo(placement.scale);
+    size_t shows = overlay_barShows(window, placement);
+    bool barAlone = window->menu && !window->openDialog && !imguiInternals_popupOpen();
+    if (unsettled == 0 && barAlone && bar.kept && bar.context == context && bar.shows == shows) {
+        overlay_saveGL();
+        overlay_pasteBar(placement);
+        overlay_restoreGL();
+        return;
+    }
     overlay_saveGL();
     overlay_bindInput(window->sdl);
     ImGui_ImplOpenGL2_NewFrame();  // makes the font texture on the first frame
@@ -265,8 +372,17 @@ void overlay_draw(HWND window, const ScreenPlacement& placement) {
     drawData->DisplaySize = ImVec2(static_cast<float>(placement.windowWidth),
                                    static_cast<float>(placement.windowHeight));
     ImGui_ImplOpenGL2_RenderDrawData(drawData);
+    unsettled = std::max(0, unsettled - 1);
+    bar.kept = false;
+    if (unsettled == 0 && heldReleases.empty() && window->menu && !window->openDialog &&
+        !imguiInternals_popupOpen()) {
+        overlay_keepBar(context, placement, shows);
+    }
     overlay_restoreGL();
     pressedThisFrame.clear();
+    if (!heldReleases.empty()) {
+        unsettled = SETTLING_FRAMES;
+    }
     for (const SDL_Event& release : heldReleases) {
         imguiInternals_processEvent(release);
     }
@@ -303,6 +419,10 @@ void overlay_forgetContext(HGLRC context) {
         SDL_GL_MakeCurrent(nullptr, nullptr);
     }
     ImGui_ImplOpenGL2_DestroyFontsTexture();
+    if (bar.context == context && bar.texture) {
+        glDeleteTextures(1, &bar.texture);
+    }
+    bar = BarPicture{};
     if (previous) {
         SDL_GL_MakeCurrent(previousWindow, previous);
     } else {

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <vector>
 
 TEST(ScreenPlacement, TheLargestRectangleOfThePicturesShapeInTheMiddle) {
     struct Case {
@@ -165,5 +166,48 @@ TEST_F(Scaled, ReleasedDrawsIntoTheWindowAgain) {
     glReadBuffer(GL_BACK);
     glDrawBuffer(GL_BACK);
     ASSERT_TRUE(SwapBuffers(dc));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+namespace {
+
+// The menu bar's row of pixels as drawn over a black frame.
+std::vector<GLubyte> barRow(HDC dc) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    platform_testing::drawLayerParts(dc);
+    std::vector<GLubyte> row(640 * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 480 - MENU_BAR_HEIGHT / 2, 640, 1, GL_RGB, GL_UNSIGNED_BYTE, row.data());
+    return row;
+}
+
+}  // namespace
+
+using KeptBar = LayerTest;
+
+// Kept while nothing changes, the bar's picture is the bar drawn, pixel for
+// pixel; what changes it (here its titles greyed under a disabled window)
+// shows at once.
+TEST_F(KeptBar, IsTheBarDrawnUntilItChanges) {
+    HWND window = createWindowWithFormat();
+    HDC dc = GetDC(window);
+    HGLRC context = wglCreateContext(dc);
+    ASSERT_TRUE(wglMakeCurrent(dc, context));
+    std::vector<GLubyte> drawn;
+    for (int frame = 0; frame < 8; ++frame) {  // drawn whole, then kept and pasted
+        drawn = barRow(dc);
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(barRow(dc), drawn) << "frame " << frame;
+    }
+    EnableWindow(window, FALSE);
+    EXPECT_NE(barRow(dc), drawn) << "the disabled window's titles";
+    EnableWindow(window, TRUE);
+    for (int frame = 0; frame < 8; ++frame) {
+        barRow(dc);
+    }
+    EXPECT_EQ(barRow(dc), drawn);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
