@@ -40,6 +40,17 @@ struct PlatformMenu {
     std::vector<MenuPopup> popups;
 };
 
+// Where a window's menu bar is: inactive, a title highlighted with nothing
+// dropped down, or a title's list open (with one item highlighted, or none).
+struct MenuTracking {
+    enum Mode { NONE, BAR, LIST };
+    HWND window = nullptr;
+    Mode mode = NONE;
+    int popup = 0;         // the title highlighted or open
+    int item = -1;         // the list's item highlighted; -1 none
+    bool looping = false;  // the menu's loop runs
+};
+
 struct PlatformPalette {
     std::vector<PALETTEENTRY> entries;
 };
@@ -65,6 +76,8 @@ struct Dialog {
     std::vector<HWND> controls;     // in template order, control i from resource->controls[i]
     bool ended = false;
     INT_PTR result = 0;
+    bool drawn = false;           // the frame below is known
+    int frameX = 0, frameY = 0;   // the frame's top-left from the owner's client area
 };
 
 struct PlatformWindow {
@@ -212,10 +225,24 @@ void keyboard_handleEvent(const SDL_KeyboardEvent& event);
 HMENU menu_fromResource(const MenuResource* resource);
 void menu_destroy(HMENU menu);
 void menu_choose(HWND window, UINT command);
+// A text's access key from its "&", upper case; 0 for none. The text as shown,
+// without the "&", and where its underlined letter is (-1 for none).
+char menu_accessKey(const char* text);
+std::string menu_shownText(const char* text, int* underlined = nullptr);
+const MenuTracking& menu_tracking();
+// WM_SYSCOMMAND's SC_KEYMENU (key 0: Alt or F10 alone; else the letter typed
+// with Alt) and SC_MOUSEMENU: the bar becomes active, and the menu's loop
+// runs until it is left.
+void menu_systemCommand(HWND window, WPARAM command, LPARAM key);
+void menu_handleKey(HWND window, UINT virtualKey);  // a key pressed while the menu is active
+// What the pointer does on the bar and the open list.
+void menu_clickTitle(HWND window, int popup);
+void menu_pointTitle(HWND window, int popup);
+void menu_pointItem(HWND window, int item);  // -1: on no item
+void menu_releaseOnItem(HWND window, int item);
+void menu_cancel(HWND window);  // the activation left, or a click elsewhere: the menu closes
 
 // ---- ui/menu_bar.cpp ----
-void menu_openFromKeyboard(HWND window);
-void menu_cancel(HWND window);   // the window lost the activation: its menu closes
 void menu_drawBar(HWND window);  // inside an ImGui frame
 
 // ---- win32/gdi.cpp ----

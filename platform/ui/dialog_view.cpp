@@ -1,6 +1,9 @@
 // A modal dialog drawn with ImGui over its owner's frame: its caption and
 // close box, its buttons, group boxes and static text, laid out in dialog
-// units of the font it is drawn in.
+// units of the font it is drawn in. Its frame goes where Windows puts it: the
+// template's position in dialog units from the top-left of the owner's client
+// area (below the menu bar), or of the screen with DS_ABSALIGN, or centred on
+// the screen with DS_CENTER.
 #include "internal.h"
 #include "ui/imgui_internals.h"
 
@@ -66,8 +69,24 @@ void dialog_draw(HWND host) {
     }
     const DialogResource& resource = *dialog->resource;
     float captionHeight = ImGui::GetFrameHeight();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(dialog_pixels(resource.cx, resource.cy) + ImVec2(0, captionHeight));
+    ImVec2 size = dialog_pixels(resource.cx, resource.cy) + ImVec2(0, captionHeight);
+    // The host's client area, in the pixels the overlay draws in.
+    ImVec2 client(0, host->menu ? static_cast<float>(MENU_BAR_HEIGHT) : 0);
+    ImVec2 screen = ImGui::GetIO().DisplaySize;  // the window covers the screen
+    ImVec2 position;
+    if (resource.style & DS_CENTER) {
+        position = ImVec2(static_cast<float>(static_cast<int>((screen.x - size.x) / 2)),
+                          static_cast<float>(static_cast<int>((screen.y - size.y) / 2)));
+    } else if (resource.style & DS_ABSALIGN) {
+        position = dialog_pixels(resource.x, resource.y);
+    } else {
+        position = client + dialog_pixels(resource.x, resource.y);
+    }
+    dialog->drawn = true;
+    dialog->frameX = static_cast<int>(position.x - client.x);
+    dialog->frameY = static_cast<int>(position.y - client.y);
+    ImGui::SetNextWindowPos(position);
+    ImGui::SetNextWindowSize(size);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     bool open = true;
     std::string title = window->title + "##dialog";

@@ -9,7 +9,12 @@ namespace {
 const MenuItemResource fileItems[] = {{"&Quit", CMD_QUIT}};
 const MenuItemResource optionItems[] = {{"&Alpha", CMD_ALPHA}, {"&Beta && more", CMD_BETA}};
 const MenuPopupResource popups[] = {{"&File", fileItems, 1}, {"&Options", optionItems, 2}};
-const MenuResource menus[] = {{TEST_MENU, popups, 2}};
+// Access keys that titles and items share.
+const MenuItemResource gameItems[] = {
+    {"&Save", CMD_SAVE}, {"&Slow", CMD_SLOW}, {"S&top", CMD_STOP}};
+const MenuItemResource goItems[] = {{"&Run", CMD_RUN}};
+const MenuPopupResource sameKeyPopups[] = {{"&Game", gameItems, 3}, {"&Go", goItems, 1}};
+const MenuResource menus[] = {{TEST_MENU, popups, 2}, {TEST_MENU_SAME_KEYS, sameKeyPopups, 2}};
 
 const DialogControlResource dialogControls[] = {
     {"BUTTON", "OK", IDOK, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 10, 60, 50, 14},
@@ -35,7 +40,7 @@ LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
-const ModuleResources testResources = {menus, 1, dialogs, 1};
+const ModuleResources testResources = {menus, 2, dialogs, 1};
 
 // The test program's templates, handed to the layer before the first case,
 // as a program's main does.

@@ -15,6 +15,11 @@ constexpr WORD TEST_DIALOG = 2;
 constexpr UINT CMD_QUIT = 100;
 constexpr UINT CMD_ALPHA = 201;
 constexpr UINT CMD_BETA = 202;
+constexpr WORD TEST_MENU_SAME_KEYS = 3;  // titles and items that share access keys
+constexpr UINT CMD_SAVE = 301;
+constexpr UINT CMD_SLOW = 302;
+constexpr UINT CMD_STOP = 303;
+constexpr UINT CMD_RUN = 304;
 
 struct Received {
     HWND window;

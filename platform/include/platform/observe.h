@@ -19,4 +19,8 @@ void setSwapObserver(SwapObserver observer);
 using MessageBoxObserver = void (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void setMessageBoxObserver(MessageBoxObserver observer);
 
+// Where a dialog's frame was last drawn: its top-left from the top-left of
+// its owner's client area, in pixels; false before its first frame.
+bool dialogFrame(HWND dialog, int* x, int* y);
+
 }  // namespace platform_observe
