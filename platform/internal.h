@@ -279,10 +279,23 @@ bool dialog_ended(HWND dialog, INT_PTR* result);
 // ---- ui/dialog_view.cpp ----
 void dialog_draw(HWND owner);  // inside an ImGui frame
 
+// ---- ui/message_box_view.cpp ----
+void messageBox_draw(HWND host);  // the box open in the window, inside an ImGui frame
+
 // ---- win32/message_box.cpp ----
-// While a box of the program's own is up, the focus it takes stays in the
-// program: the game's window is not deactivated away from the screen.
+// While a native box of the program's own is up, the focus it takes stays in
+// the program: the game's window is not deactivated away from the screen.
 bool messageBox_isShowing();
+// A box the layer draws in its host's window.
+struct MessageBoxShown {
+    HWND host = nullptr;
+    std::string caption;
+    std::string text;
+    UINT type = 0;
+    bool ended = false;
+};
+const MessageBoxShown* messageBox_shownIn(HWND host);  // the newest open there, or null
+void messageBox_pressOK(HWND host);                    // what a click on its OK does
 // While a hook is set, a box asked for calls it instead of showing.
 using MessageBoxHook = int (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void messageBox_setHook(MessageBoxHook hook);

@@ -78,6 +78,7 @@ LRESULT CALLBACK watchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return CallWindowProcA(gameProc, window, message, wParam, lParam);
 }
 
+// The game's window, once it is active: its procedure is wrapped.
 bool findGame() {
     game = GetActiveWindow();
     if (!game) {
@@ -88,6 +89,7 @@ bool findGame() {
     return true;
 }
 #else
+// The game's window is the one its tick timer is set on.
 void watchDispatch(const MSG& msg) {
     if (msg.message == WM_TIMER && msg.wParam == GAME_TIMER_ID) {
         game = msg.hwnd;
@@ -103,8 +105,10 @@ bool findGame() { return game != nullptr; }
 #endif
 
 void CALLBACK look(HWND, UINT, UINT_PTR, DWORD) {
-    if (!game) {
-        if (findGame()) {
+    static bool ready = false;
+    if (!ready) {
+        ready = findGame();
+        if (ready) {
             say("ready");
         }
         return;

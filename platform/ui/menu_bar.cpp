@@ -89,8 +89,8 @@ void handlePointer(HWND window) {
                  (pointer.x != lastPointer.x || pointer.y != lastPointer.y);
     pointerMoved = pointerMoved || moved;
     lastPointer = pointer;
-    if (!window->enabled || !known) {
-        return;
+    if (!window->enabled || !known || messageBox_shownIn(window)) {
+        return;  // a box over the window takes the pointer
     }
     const MenuTracking& tracking = menu_tracking();
     bool listOpen = tracking.window == window && tracking.mode == MenuTracking::LIST &&
@@ -136,7 +136,7 @@ void menu_drawBar(HWND window) {
     draw->AddRectFilled(ImVec2(0, 0), ImVec2(width, MENU_BAR_HEIGHT),
                         ImGui::GetColorU32(ImGuiCol_MenuBarBg));
     layout.titles.clear();
-    int hovered = pointerMoved && window->enabled ? titleAt(lastPointer) : -1;
+    bool hovering = pointerMoved && window->enabled && !messageBox_shownIn(window);
     float x = BAR_LEFT;
     for (size_t p = 0; p < menu->popups.size(); ++p) {
         const char* label = menu->popups[p].text.c_str();
@@ -144,7 +144,7 @@ void menu_drawBar(HWND window) {
         ImVec4 box(x, 0, x + w, MENU_BAR_HEIGHT);
         layout.titles.push_back(box);
         bool highlighted =
-            active ? tracking.popup == static_cast<int>(p) : hovered == static_cast<int>(p);
+            active ? tracking.popup == static_cast<int>(p) : hovering && inside(box, lastPointer);
         if (highlighted) {
             draw->AddRectFilled(ImVec2(box.x, box.y), ImVec2(box.z, box.w), lit);
         }
@@ -179,8 +179,7 @@ void menu_drawBar(HWND window) {
         float textY = top + (ROW_HEIGHT - fontSize) / 2;
         drawText(front, ImVec2(min.x + TEXT_INSET, textY), item.text.c_str(), text);
         if (item.state & MF_CHECKED) {
-            drawCheck(front, ImVec2(max.x - TEXT_INSET - fontSize, textY), fontSize,
-                      ImGui::GetColorU32(ImGuiCol_CheckMark));
+            drawCheck(front, ImVec2(max.x - TEXT_INSET - fontSize, textY), fontSize, text);
         }
     }
 }

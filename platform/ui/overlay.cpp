@@ -216,6 +216,7 @@ void overlay_draw(HWND window) {
     ImGui::NewFrame();
     menu_drawBar(window);
     dialog_draw(window);
+    messageBox_draw(window);
     ImGui::Render();
     ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
     overlay_restoreGL();

@@ -125,3 +125,34 @@ item_lit() {
   IFS=, read -r r g b <<<"$(pixel "$1" "$2" "$3")"
   ((b - r >= 60))
 }
+
+# A message box the layer draws in the game's window, centred on the screen:
+# down the screen's middle column, its caption (a run of CAPTION rows) above
+# the middle, then its light face.
+BOX_CAPTION=209,209,209
+BOX_FACE=240,240,240
+
+# box_drawn FILE: the screenshot shows such a box.
+box_drawn() {
+  local width height
+  read -r width height < <(identify -format '%w %h' "$1")
+  convert "$1" -crop "1x$((height / 2))+$((width / 2))+0" +repage -depth 8 txt:- |
+    awk -v caption="($BOX_CAPTION)" -v face="($BOX_FACE)" '
+      NR > 1 { colour = $2; gsub(/ /, "", colour) }
+      NR > 1 && colour == caption { run++; if (run >= 15) seen = 1; next }
+      NR > 1 && seen && colour == face { faced++ }
+      NR > 1 { run = 0 }
+      END { exit !(seen && faced >= 5) }'
+}
+
+shot_shows_box() {
+  local shot
+  shot=$(mktemp --suffix=.png)
+  screenshot "$shot"
+  local status=0
+  box_drawn "$shot" || status=1
+  rm -f "$shot"
+  return $status
+}
+
+shot_shows_no_box() { ! shot_shows_box; }

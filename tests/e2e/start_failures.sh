@@ -1,13 +1,17 @@
 # A game that cannot start says why in one line on stderr, shows its box
 # where there is a display to show it on, and ends with exit code 1; and SDL
-# runs on X11 whatever SDL_VIDEODRIVER asks for.
-#   case       display            box                 the line on stderr says
+# runs on X11 whatever SDL_VIDEODRIVER asks for. The box is SDL's native one
+# (a window of that title) where the game has no OpenGL window yet, and is
+# drawn in the game's window ("drawn") where it has one. A game killed while
+# its native box is up takes the box with it, and leaves no process behind.
+#   case         display            box                 the line on stderr says
 starts=(
-  "unset       -                  -                   DISPLAY is not set"
-  "unreachable -                  -                   cannot open the X display \":%N\""
-  "depth8      8:640x480          Quorvax             offers no OpenGL (no GLX) on its 8-bit PseudoColor screen"
-  "no640x480   24:800x600         DirectDraw_Error    has no 640x480 mode (its modes: 800x600)"
-  "wayland     24:1024x768+640x480 -                  -"
+  "unset         -                  -                   DISPLAY is not set"
+  "unreachable   -                  -                   cannot open the X display \":%N\""
+  "depth8        8:640x480          Quorvax             offers no OpenGL (no GLX) on its 8-bit PseudoColor screen"
+  "depth8_killed 8:640x480          Quorvax             offers no OpenGL (no GLX) on its 8-bit PseudoColor screen"
+  "no640x480     24:800x600         drawn               has no 640x480 mode (its modes: 800x600)"
+  "wayland       24:1024x768+640x480 -                  -"
 )
 
 if [[ -z "${E2E_START:-}" ]]; then
@@ -71,7 +75,11 @@ if [[ "$E2E_START" == wayland ]]; then
   exit 0
 fi
 
-if [[ "$box" != - ]]; then
+if [[ "$box" == drawn ]]; then
+  poll 10 shot_shows_box || fail "$E2E_START: no box drawn in the game's window"
+  sleep 0.3
+  xdotool key Return
+elif [[ "$box" != - ]]; then
   shown=$(wait_for_window "$box") || fail "$E2E_START: no box titled $box"
   sleep 0.3
   count=$(visible_windows "$box" | wc -l)
@@ -79,6 +87,23 @@ if [[ "$box" != - ]]; then
   eval "$(xdotool getwindowgeometry --shell "$shown")"
   screen=$(xdpyinfo | awk '/dimensions:/ { print $2 }')
   ((X >= 0 && X + WIDTH <= ${screen%x*})) || fail "$E2E_START: the box is not all on the screen"
+  if [[ "$E2E_START" == *_killed ]]; then
+    # Every process the game started (SDL shows the box from one), then the
+    # game ended by SIGTERM with its box up.
+    children=$(pgrep -P "$game_pid" | tr '\n' ' ')
+    kill -TERM "$game_pid"
+    wait_for_exit 10
+    gone() {
+      local pid
+      for pid in $children; do
+        ! kill -0 "$pid" 2>/dev/null || return 1
+      done
+      [[ -z "$(visible_windows "$box")" ]]
+    }
+    poll 10 gone || fail "$E2E_START: left behind: $(ps -o pid=,args= -p "${children// /,}0" || true)"
+    echo "$E2E_START: killed with its box up, nothing left (processes it had started: ${children:-none})"
+    exit 0
+  fi
   xdotool windowfocus --sync "$shown" key Return
 fi
 wait_for_exit 10

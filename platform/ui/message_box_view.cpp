@@ -1,0 +1,89 @@
+// A message box of the layer's own, drawn with ImGui over its host's frame,
+// centred on the screen as Windows places one: its caption, the icon its type
+// asks for, the text, and an OK button.
+#include "internal.h"
+#include "ui/imgui_internals.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float MARGIN = 12;
+constexpr float ICON_SIZE = 32;
+constexpr float MAX_TEXT_WIDTH = 400;
+const ImVec2 BUTTON_SIZE(75, 23);
+
+// A round sign with a letter, in the colour of its kind.
+void messageBox_drawIcon(ImDrawList* draw, ImVec2 at, UINT type) {
+    ImU32 colour = 0;
+    const char* letter = nullptr;
+    switch (type & 0xF0) {
+    case MB_ICONERROR:
+        colour = IM_COL32(200, 40, 40, 255);
+        letter = "x";
+        break;
+    case MB_ICONWARNING:
+        colour = IM_COL32(230, 180, 20, 255);
+        letter = "!";
+        break;
+    case MB_ICONINFORMATION:
+        colour = IM_COL32(40, 100, 210, 255);
+        letter = "i";
+        break;
+    default:
+        return;
+    }
+    ImVec2 centre = at + ImVec2(ICON_SIZE / 2, ICON_SIZE / 2);
+    draw->AddCircleFilled(centre, ICON_SIZE / 2, colour);
+    ImVec2 size = ImGui::CalcTextSize(letter);
+    draw->AddText(centre - ImVec2(size.x / 2, size.y / 2), IM_COL32_WHITE, letter);
+}
+
+}  // namespace
+
+void messageBox_draw(HWND host) {
+    const MessageBoxShown* box = messageBox_shownIn(host);
+    if (!box) {
+        return;
+    }
+    bool icon = (box->type & 0xF0) != 0;
+    float iconWidth = icon ? ICON_SIZE + MARGIN : 0;
+    ImVec2 textSize = ImGui::CalcTextSize(box->text.c_str(), nullptr, false, MAX_TEXT_WIDTH);
+    float captionHeight = ImGui::GetFrameHeight();
+    float innerWidth = std::max(iconWidth + textSize.x, BUTTON_SIZE.x);
+    innerWidth = std::max(innerWidth, ImGui::CalcTextSize(box->caption.c_str()).x + MARGIN);
+    float bodyHeight = std::max(textSize.y, icon ? ICON_SIZE : 0.0f);
+    ImVec2 size(innerWidth + 2 * MARGIN,
+                captionHeight + MARGIN + bodyHeight + MARGIN + BUTTON_SIZE.y + MARGIN);
+    ImVec2 screen = ImGui::GetIO().DisplaySize;
+    ImVec2 position(static_cast<float>(static_cast<int>((screen.x - size.x) / 2)),
+                    static_cast<float>(static_cast<int>((screen.y - size.y) / 2)));
+    ImGui::SetNextWindowPos(position);
+    ImGui::SetNextWindowSize(size);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    std::string title = box->caption + "##messageBox";
+    ImGui::Begin(title.c_str(), nullptr,
+                 ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
+                     ImGuiWindowFlags_NoScrollWithMouse);
+    imguiInternals_bringWindowToFront();  // above the menu bar and a dialog
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    ImVec2 body = ImGui::GetWindowPos() + ImVec2(MARGIN, captionHeight + MARGIN);
+    if (icon) {
+        messageBox_drawIcon(draw, body, box->type);
+    }
+    ImVec2 textAt = body + ImVec2(iconWidth, std::max(0.0f, (bodyHeight - textSize.y) / 2));
+    draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), textAt, ImGui::GetColorU32(ImGuiCol_Text),
+                  box->text.c_str(), nullptr, MAX_TEXT_WIDTH);
+    ImVec2 buttonAt(ImGui::GetWindowPos().x + (size.x - BUTTON_SIZE.x) / 2,
+                    body.y + bodyHeight + MARGIN);
+    ImGui::SetCursorScreenPos(buttonAt);
+    if (ImGui::Button("OK##messageBox", BUTTON_SIZE)) {
+        messageBox_pressOK(host);
+    }
+    // The default button, as Return presses it.
+    draw->AddRect(buttonAt - ImVec2(1, 1), buttonAt + BUTTON_SIZE + ImVec2(1, 1),
+                  ImGui::GetColorU32(ImGuiCol_Text));
+    ImGui::End();
+    ImGui::PopStyleVar();
+}
