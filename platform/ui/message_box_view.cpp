@@ -1,6 +1,7 @@
 // A message box of the layer's own, drawn with ImGui over its host's frame,
-// centred on the screen as Windows places one: its caption, the icon its type
-// asks for, the text, and an OK button.
+// centred in the window (which covers the screen while the game plays), as
+// Windows centres one on the screen: its caption, the icon its type asks
+// for, the text, and an OK button.
 #include "internal.h"
 #include "ui/imgui_internals.h"
 
@@ -55,7 +56,7 @@ void messageBox_draw(HWND host) {
     float bodyHeight = std::max(textSize.y, icon ? ICON_SIZE : 0.0f);
     ImVec2 size(innerWidth + 2 * MARGIN,
                 captionHeight + MARGIN + bodyHeight + MARGIN + BUTTON_SIZE.y + MARGIN);
-    ImVec2 screen = ImGui::GetIO().DisplaySize;
+    ImVec2 screen = ImGui::GetIO().DisplaySize;  // the window's
     ImVec2 position(static_cast<float>(static_cast<int>((screen.x - size.x) / 2)),
                     static_cast<float>(static_cast<int>((screen.y - size.y) / 2)));
     ImGui::SetNextWindowPos(position);

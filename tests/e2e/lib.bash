@@ -126,17 +126,23 @@ item_lit() {
   ((b - r >= 60))
 }
 
-# A message box the layer draws in the game's window, centred on the screen:
-# down the screen's middle column, its caption (a run of CAPTION rows) above
-# the middle, then its light face.
+# A message box the layer draws in the game's window, centred in it: down
+# a column of the window 60 px right of its middle (right of a short
+# caption's text), the box's caption (a run of CAPTION rows) above the
+# middle, then its light face. The window covers the screen unless said.
 BOX_CAPTION=209,209,209
 BOX_FACE=240,240,240
+
+BOX_WINDOW=${BOX_WINDOW:-}  # WIDTHxHEIGHT of the window at 0,0, where it is not the screen's
 
 # box_drawn FILE: the screenshot shows such a box.
 box_drawn() {
   local width height
   read -r width height < <(identify -format '%w %h' "$1")
-  convert "$1" -crop "1x$((height / 2))+$((width / 2))+0" +repage -depth 8 txt:- |
+  if [[ -n "$BOX_WINDOW" ]]; then
+    width=${BOX_WINDOW%x*} height=${BOX_WINDOW#*x}
+  fi
+  convert "$1" -crop "1x$((height / 2))+$((width / 2 + 60))+0" +repage -depth 8 txt:- |
     awk -v caption="($BOX_CAPTION)" -v face="($BOX_FACE)" '
       NR > 1 { colour = $2; gsub(/ /, "", colour) }
       NR > 1 && colour == caption { run++; if (run >= 15) seen = 1; next }

@@ -76,6 +76,7 @@ if [[ "$E2E_START" == wayland ]]; then
 fi
 
 if [[ "$box" == drawn ]]; then
+  BOX_WINDOW=640x480  # the game's window, on a screen that could not take its mode
   poll 10 shot_shows_box || fail "$E2E_START: no box drawn in the game's window"
   sleep 0.3
   xdotool key Return
@@ -100,7 +101,14 @@ elif [[ "$box" != - ]]; then
       done
       [[ -z "$(visible_windows "$box")" ]]
     }
-    poll 10 gone || fail "$E2E_START: left behind: $(ps -o pid=,args= -p "${children// /,}0" || true)"
+    left() {
+      local pid
+      for pid in $children; do
+        ! kill -0 "$pid" 2>/dev/null || echo -n "process $pid: $(tr '\0' ' ' <"/proc/$pid/cmdline"); "
+      done
+      [[ -z "$(visible_windows "$box")" ]] || echo -n "the box on the screen"
+    }
+    poll 10 gone || fail "$E2E_START: left behind: $(left)"
     echo "$E2E_START: killed with its box up, nothing left (processes it had started: ${children:-none})"
     exit 0
   fi
