@@ -76,8 +76,9 @@ struct Dialog {
     std::vector<HWND> controls;     // in template order, control i from resource->controls[i]
     bool ended = false;
     INT_PTR result = 0;
-    bool drawn = false;           // the frame below is known
-    int frameX = 0, frameY = 0;   // the frame's top-left from the owner's client area
+    bool drawn = false;  // the frame and the screen below are known
+    RECT frame{};        // both from the top-left of the owner's client area
+    RECT screen{};
 };
 
 struct PlatformWindow {

@@ -4,8 +4,9 @@
 // relative to the window's client area, and its ticks. The same source runs
 // on our layer and on Windows (or Wine), so that the two can be compared.
 //   quorvax_commands   (run it in the folder that holds the textures)
-// Lines: "ready", "command N", "checked A B ...", "about at X,Y",
-// "ticks N" (every hundredth tick) and, on our layer, "box: TEXT".
+// Lines: "ready", "command N", "checked A B ...", "about at L,T R,B on the
+// screen L,T R,B" (from the client area's top-left),
+// "ticks N" (every tenth tick) and, on our layer, "box: TEXT".
 #include "app/resources.h"
 #include "platform/win32.h"
 #ifndef _WIN32
@@ -36,30 +37,24 @@ void say(const std::string& line) {
 void seeCommand(WPARAM wParam) { say("command " + std::to_string(LOWORD(wParam))); }
 
 void seeTick() {
-    if (++ticks % 100 == 0) {
+    if (++ticks % 10 == 0) {
         say("ticks " + std::to_string(ticks));
     }
 }
 
-// The About dialog's frame, from its top-left to the client area's.
-bool aboutOffset(HWND dialog, long* x, long* y) {
+// The About dialog's frame, and the screen, from the client area's top-left.
+bool aboutFrame(HWND dialog, RECT* frame, RECT* screen) {
 #ifdef _WIN32
-    RECT frame;
     POINT client{0, 0};
-    if (!GetWindowRect(dialog, &frame) || !ClientToScreen(game, &client)) {
+    if (!GetWindowRect(dialog, frame) || !ClientToScreen(game, &client)) {
         return false;
     }
-    *x = frame.left - client.x;
-    *y = frame.top - client.y;
+    OffsetRect(frame, -client.x, -client.y);
+    *screen = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    OffsetRect(screen, -client.x, -client.y);
     return true;
 #else
-    int frameX = 0, frameY = 0;
-    if (!platform_observe::dialogFrame(dialog, &frameX, &frameY)) {
-        return false;
-    }
-    *x = frameX;
-    *y = frameY;
-    return true;
+    return platform_observe::dialogFrame(dialog, frame, screen);
 #endif
 }
 
@@ -127,10 +122,14 @@ void CALLBACK look(HWND, UINT, UINT_PTR, DWORD) {
         say("checked" + checked);
     }
     HWND popup = GetLastActivePopup(game);
-    long x = 0, y = 0;
-    if (popup && popup != game && popup != aboutShown && aboutOffset(popup, &x, &y)) {
+    RECT frame, screen;
+    if (popup && popup != game && popup != aboutShown && aboutFrame(popup, &frame, &screen)) {
         aboutShown = popup;
-        say("about at " + std::to_string(x) + "," + std::to_string(y));
+        auto corners = [](const RECT& r) {
+            return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+                   std::to_string(r.right) + "," + std::to_string(r.bottom);
+        };
+        say("about at " + corners(frame) + " on the screen " + corners(screen));
     }
 }
 

@@ -190,13 +190,13 @@ BOOL WINAPI EndDialog(HWND window, INT_PTR result) {
     return TRUE;
 }
 
-bool platform_observe::dialogFrame(HWND window, int* x, int* y) {
+bool platform_observe::dialogFrame(HWND window, RECT* frame, RECT* screen) {
     Dialog* dialog = dialog_of(window);
     if (!dialog || !dialog->drawn) {
         return false;
     }
-    *x = dialog->frameX;
-    *y = dialog->frameY;
+    *frame = dialog->frame;
+    *screen = dialog->screen;
     return true;
 }
 
