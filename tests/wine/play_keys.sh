@@ -9,7 +9,8 @@
 set -uo pipefail
 out=$1 dir=$2
 shift 2
-"$@" >"$out" 2>/dev/null </dev/null &
+: >"$out"
+"$@" >>"$out" 2>/dev/null </dev/null &  # appending, as this script's own lines do
 program=$!
 ready() { tr -d '\r' <"$out" | grep -qx ready; }
 for _ in $(seq 300); do
@@ -34,7 +35,7 @@ if [[ "$PLAY_KEYS" == box ]]; then
   fi
 else
   xdotool key --delay 150 ${PLAY_KEYS//,/ }
-  sleep 1
+  sleep 0.7  # the commands come within a frame or two
 fi
 kill "$program" 2>/dev/null
 wait "$program" 2>/dev/null
