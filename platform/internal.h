@@ -28,7 +28,7 @@ struct PlatformCursor {};
 struct MenuItem {
     std::string text;
     UINT command;
-    UINT state;  // MF_CHECKED or MF_UNCHECKED
+    UINT state;  // MF_CHECKED or MF_UNCHECKED, and MF_GRAYED
 };
 
 struct MenuPopup {
@@ -40,13 +40,17 @@ struct PlatformMenu {
     std::vector<MenuPopup> popups;
 };
 
+// The window menu (Restore, Move, Size, Minimize, Maximize, Close) of a
+// window with WS_SYSMENU, which the keyboard reaches left of the first title.
+constexpr int WINDOW_MENU = -1;
+
 // Where a window's menu bar is: inactive, a title highlighted with nothing
 // dropped down, or a title's list open (with one item highlighted, or none).
 struct MenuTracking {
     enum Mode { NONE, BAR, LIST };
     HWND window = nullptr;
     Mode mode = NONE;
-    int popup = 0;         // the title highlighted or open
+    int popup = 0;         // the title highlighted or open; WINDOW_MENU: the window's own
     int item = -1;         // the list's item highlighted; -1 none
     bool looping = false;  // the menu's loop runs
 };
@@ -231,6 +235,8 @@ void menu_choose(HWND window, UINT command);
 char menu_accessKey(const char* text);
 std::string menu_shownText(const char* text, int* underlined = nullptr);
 const MenuTracking& menu_tracking();
+// The list of the title highlighted or open (the window menu's included).
+const MenuPopup& menu_trackedPopup();
 // WM_SYSCOMMAND's SC_KEYMENU (key 0: Alt or F10 alone; else the letter typed
 // with Alt) and SC_MOUSEMENU: the bar becomes active, and the menu's loop
 // runs until it is left.

@@ -4,7 +4,8 @@
 // relative to the window's client area, and its ticks. The same source runs
 // on our layer and on Windows (or Wine), so that the two can be compared.
 //   quorvax_commands   (run it in the folder that holds the textures)
-// Lines: "ready", "command N", "checked A B ...", "about at L,T R,B on the
+// Lines: "ready", "command N" (or "command sysF060" for the window menu's
+// system commands), "checked A B ...", "about at L,T R,B on the
 // screen L,T R,B" (from the client area's top-left),
 // "ticks N" (every tenth tick) and, on our layer, "box: TEXT".
 #include "app/resources.h"
@@ -35,6 +36,16 @@ void say(const std::string& line) {
 }
 
 void seeCommand(WPARAM wParam) { say("command " + std::to_string(LOWORD(wParam))); }
+
+// A command of the window menu (not the Alt key's or a click's way into the bar).
+void seeSystemCommand(WPARAM wParam) {
+    UINT command = static_cast<UINT>(wParam & 0xFFF0);
+    if (command != SC_KEYMENU && command != SC_MOUSEMENU) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "sys%X", command);
+        say(std::string("command ") + hex);
+    }
+}
 
 void seeTick() {
     if (++ticks % 10 == 0) {
@@ -67,6 +78,8 @@ WNDPROC gameProc = nullptr;
 LRESULT CALLBACK watchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND) {
         seeCommand(wParam);
+    } else if (message == WM_SYSCOMMAND) {
+        seeSystemCommand(wParam);
     } else if (message == WM_TIMER && wParam == GAME_TIMER_ID) {
         seeTick();
     }
@@ -91,6 +104,8 @@ void watchDispatch(const MSG& msg) {
         seeTick();
     } else if (msg.message == WM_COMMAND && game && msg.hwnd == game) {
         seeCommand(msg.wParam);
+    } else if (msg.message == WM_SYSCOMMAND && game && msg.hwnd == game) {
+        seeSystemCommand(msg.wParam);
     }
 }
 

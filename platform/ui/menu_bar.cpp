@@ -23,7 +23,8 @@ constexpr float CHECK_COLUMN = 29;  // the gap and the check mark after the wide
 struct Layout {
     std::vector<ImVec4> titles;  // min x, min y, max x, max y
     ImVec4 list{0, 0, 0, 0};     // the open list, when there is one
-    int listPopup = -1;
+    bool listShown = false;
+    int listPopup = 0;  // whose list it is
 };
 
 Layout layout;
@@ -94,9 +95,9 @@ void handlePointer(HWND window) {
     }
     const MenuTracking& tracking = menu_tracking();
     bool listOpen = tracking.window == window && tracking.mode == MenuTracking::LIST &&
-                    layout.listPopup == tracking.popup;
+                    layout.listShown && layout.listPopup == tracking.popup;
     int title = titleAt(pointer);
-    int item = listOpen ? itemAt(window->menu->popups[tracking.popup], pointer) : -1;
+    int item = listOpen ? itemAt(menu_trackedPopup(), pointer) : -1;
     if (io.MouseClicked[0]) {
         if (title >= 0) {
             menu_clickTitle(window, title);
@@ -151,20 +152,23 @@ void menu_drawBar(HWND window) {
         drawText(draw, ImVec2(x + TITLE_PADDING, textTop), label, text);
         x += w;
     }
-    layout.listPopup = -1;
+    layout.listShown = false;
     if (!active || tracking.mode != MenuTracking::LIST) {
         return;
     }
-    // The open list, over everything but a dialog.
-    const MenuPopup& popup = menu->popups[tracking.popup];
+    // The open list, over everything but a dialog; the window menu's at the
+    // bar's left end.
+    const MenuPopup& popup = menu_trackedPopup();
     float widest = 0;
     for (const MenuItem& item : popup.items) {
         widest = std::max(widest, textWidth(menu_shownText(item.text.c_str())));
     }
-    ImVec2 min(layout.titles[tracking.popup].x - 1, MENU_BAR_HEIGHT);
+    ImVec2 min(tracking.popup == WINDOW_MENU ? 0 : layout.titles[tracking.popup].x - 1,
+               MENU_BAR_HEIGHT);
     ImVec2 max(min.x + TEXT_INSET + widest + CHECK_COLUMN,
                min.y + 2 * LIST_PADDING + ROW_HEIGHT * static_cast<float>(popup.items.size()));
     layout.list = ImVec4(min.x, min.y, max.x, max.y);
+    layout.listShown = true;
     layout.listPopup = tracking.popup;
     ImDrawList* front = ImGui::GetForegroundDrawList();
     front->AddRectFilled(min, max, ImGui::GetColorU32(ImGuiCol_PopupBg));
@@ -177,7 +181,8 @@ void menu_drawBar(HWND window) {
                                  ImVec2(max.x - ROW_INSET, top + ROW_HEIGHT), lit);
         }
         float textY = top + (ROW_HEIGHT - fontSize) / 2;
-        drawText(front, ImVec2(min.x + TEXT_INSET, textY), item.text.c_str(), text);
+        drawText(front, ImVec2(min.x + TEXT_INSET, textY), item.text.c_str(),
+                 (item.state & MF_GRAYED) ? ImGui::GetColorU32(ImGuiCol_TextDisabled) : text);
         if (item.state & MF_CHECKED) {
             drawCheck(front, ImVec2(max.x - TEXT_INSET - fontSize, textY), fontSize, text);
         }

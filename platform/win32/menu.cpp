@@ -9,6 +9,7 @@
 namespace {
 
 MenuTracking tracking;
+MenuPopup windowMenu;  // built afresh as it opens, for the window's state
 
 MenuItem* menu_findItem(HMENU menu, UINT command) {
     if (!menu) {
@@ -29,7 +30,41 @@ int menu_popupCount() {
     return menu ? static_cast<int>(menu->popups.size()) : 0;
 }
 
-const MenuPopup& menu_openPopup() { return tracking.window->menu->popups[tracking.popup]; }
+bool menu_hasWindowMenu() {
+    return window_isAlive(tracking.window) && (tracking.window->style & WS_SYSMENU) != 0;
+}
+
+// Left or Right from a title: round the titles, through the window menu
+// left of the first one where the window has one.
+int menu_neighbour(int popup, int step) {
+    int first = menu_hasWindowMenu() ? WINDOW_MENU : 0;
+    int count = menu_popupCount() - first;
+    return ((popup - first + step) % count + count) % count + first;
+}
+
+// The window menu's items, those the window's state allows enabled.
+void menu_buildWindowMenu() {
+    HWND window = tracking.window;
+    bool maximized = window->sdl && sdlWindow_isMaximized(window->sdl);
+    bool changed = window->minimized || maximized;
+    auto item = [](const char* text, UINT command, bool enabled) {
+        return MenuItem{text, command, static_cast<UINT>(enabled ? MF_UNCHECKED : MF_GRAYED)};
+    };
+    windowMenu.text = "";
+    windowMenu.items = {
+        item("&Restore", SC_RESTORE, changed),
+        item("&Move", SC_MOVE, !changed),
+        item("&Size", SC_SIZE, false),
+        item("Mi&nimize", SC_MINIMIZE, !window->minimized),
+        item("Ma&ximize", SC_MAXIMIZE, !maximized),
+        item("&Close", SC_CLOSE, true),
+    };
+}
+
+const MenuPopup& menu_openPopup() {
+    return tracking.popup == WINDOW_MENU ? windowMenu
+                                         : tracking.window->menu->popups[tracking.popup];
+}
 
 // The thread's loop wakes for a message; one posted makes sure it looks again.
 void menu_changed() {
@@ -40,9 +75,11 @@ void menu_changed() {
 }
 
 void menu_showList(int popup, bool selectFirst) {
-    int count = menu_popupCount();
     tracking.mode = MenuTracking::LIST;
-    tracking.popup = ((popup % count) + count) % count;
+    tracking.popup = popup;
+    if (popup == WINDOW_MENU) {
+        menu_buildWindowMenu();
+    }
     tracking.item = selectFirst && !menu_openPopup().items.empty() ? 0 : -1;
     menu_changed();
 }
@@ -56,11 +93,19 @@ void menu_end() {
     }
 }
 
+// A grayed item is chosen by nothing; the window menu's items are system
+// commands.
 void menu_chooseItem(int item) {
     HWND window = tracking.window;
-    UINT command = menu_openPopup().items[item].command;
+    const MenuItem& chosen = menu_openPopup().items[item];
+    if (chosen.state & MF_GRAYED) {
+        return;
+    }
+    UINT command = chosen.command;
+    bool system = tracking.popup == WINDOW_MENU;
     menu_end();
-    PostMessageA(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    PostMessageA(window, system ? WM_SYSCOMMAND : WM_COMMAND,
+                 system ? command : MAKEWPARAM(command, 0), 0);
 }
 
 // Windows' rule for an access letter among several texts: the next text
@@ -100,12 +145,10 @@ void menu_keyInBar(UINT key) {
     bool several = false;
     switch (key) {
     case VK_LEFT:
-    case VK_RIGHT: {
-        int count = menu_popupCount();
-        tracking.popup = (tracking.popup + (key == VK_LEFT ? count - 1 : 1)) % count;
+    case VK_RIGHT:
+        tracking.popup = menu_neighbour(tracking.popup, key == VK_LEFT ? -1 : 1);
         menu_changed();
         return;
-    }
     case VK_DOWN:
     case VK_UP:
     case VK_RETURN:
@@ -136,7 +179,7 @@ void menu_keyInList(UINT key) {
     switch (key) {
     case VK_LEFT:
     case VK_RIGHT:
-        menu_showList(tracking.popup + (key == VK_LEFT ? -1 : 1), true);
+        menu_showList(menu_neighbour(tracking.popup, key == VK_LEFT ? -1 : 1), true);
         return;
     case VK_DOWN:
     case VK_UP:
@@ -233,6 +276,8 @@ std::string menu_shownText(const char* text, int* underlined) {
 
 const MenuTracking& menu_tracking() { return tracking; }
 
+const MenuPopup& menu_trackedPopup() { return menu_openPopup(); }
+
 HMENU menu_fromResource(const MenuResource* resource) {
     if (!resource) {
         return nullptr;
@@ -273,7 +318,9 @@ void menu_systemCommand(HWND window, WPARAM command, LPARAM key) {
             menu_end();
         }
         tracking.window = window;
-        if (key == 0) {
+        if (key == ' ' && (window->style & WS_SYSMENU)) {
+            menu_showList(WINDOW_MENU, true);  // Alt+Space
+        } else if (key == 0) {
             // Alt or F10 alone: the first title is highlighted, nothing drops down.
             tracking.mode = MenuTracking::BAR;
             tracking.popup = 0;

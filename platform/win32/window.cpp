@@ -424,14 +424,32 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
         menuKeyAlone = 0;
         return 0;
     case WM_SYSCHAR:
-        // A letter typed with Alt: the title with that access key opens.
-        if (wParam > ' ') {
+        // A letter typed with Alt: the title with that access key opens;
+        // Alt+Space opens the window menu.
+        if (wParam >= ' ') {
             SendMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
         }
         return 0;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_KEYMENU || (wParam & 0xFFF0) == SC_MOUSEMENU) {
+        switch (wParam & 0xFFF0) {
+        case SC_KEYMENU:
+        case SC_MOUSEMENU:
             menu_systemCommand(window, wParam, lParam);
+            break;
+        case SC_CLOSE:
+            SendMessageA(window, WM_CLOSE, 0, 0);
+            break;
+        case SC_MINIMIZE:
+            ShowWindow(window, SW_MINIMIZE);
+            break;
+        case SC_MAXIMIZE:
+            ShowWindow(window, SW_SHOWMAXIMIZED);
+            break;
+        case SC_RESTORE:
+            ShowWindow(window, SW_RESTORE);
+            break;
+        default:
+            break;  // moving and sizing a window from the keyboard is not kept
         }
         return 0;
     default:

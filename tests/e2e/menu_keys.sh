@@ -62,6 +62,13 @@ screen_shows() {
     title_lit "$title" || return 1
     ! popup_shown $((TITLE_LEFT[$title] + 10)) "$shot"
     ;;
+  open:Window:*)
+    # The window menu's list at the bar's left end; no title lit.
+    for title in "${!TITLE_LEFT[@]}"; do
+      ! title_lit "$title" || return 1
+    done
+    popup_shown 8 "$shot" && item_lit 5 "${MENU_ROWS[${1##*:}]}" "$shot"
+    ;;
   open:*)
     IFS=: read -r _ title row <<<"$1"
     title_lit "$title" && popup_shown $((TITLE_LEFT[$title] + 10)) "$shot" &&

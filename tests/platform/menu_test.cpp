@@ -118,10 +118,13 @@ std::vector<UINT> play(HWND window, const std::vector<Key>& keys) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-    std::vector<UINT> commands;
+    std::vector<UINT> commands;  // WM_COMMAND's, and the window menu's system commands
     for (const Received& r : received) {
+        UINT system = static_cast<UINT>(r.wParam & 0xFFF0);
         if (r.message == WM_COMMAND) {
             commands.push_back(LOWORD(r.wParam));
+        } else if (r.message == WM_SYSCOMMAND && system != SC_KEYMENU && system != SC_MOUSEMENU) {
+            commands.push_back(system);
         }
     }
     return commands;
@@ -176,8 +179,28 @@ TEST_F(Menu, KeysFollowWindowsRules) {
          {CMD_QUIT},
          {INACTIVE, 0, -1}},
         {"Alt, Right", {alt, press(VK_RIGHT)}, {}, {TITLE_LIT, 1, -1}},
-        {"Alt, Right, Right", {alt, press(VK_RIGHT), press(VK_RIGHT)}, {}, {TITLE_LIT, 0, -1}},
-        {"F10, Left", {f10, press(VK_LEFT)}, {}, {TITLE_LIT, 1, -1}},
+        // Left of the first title is the window's own menu.
+        {"Alt, Right, Right",
+         {alt, press(VK_RIGHT), press(VK_RIGHT)},
+         {},
+         {TITLE_LIT, WINDOW_MENU, -1}},
+        {"Alt, Right, Right, Right",
+         {alt, press(VK_RIGHT), press(VK_RIGHT), press(VK_RIGHT)},
+         {},
+         {TITLE_LIT, 0, -1}},
+        {"F10, Left", {f10, press(VK_LEFT)}, {}, {TITLE_LIT, WINDOW_MENU, -1}},
+        {"F10, Left, Left", {f10, press(VK_LEFT), press(VK_LEFT)}, {}, {TITLE_LIT, 1, -1}},
+        {"F10, Left, Down", {f10, press(VK_LEFT), press(VK_DOWN)}, {}, {LIST_OPEN, WINDOW_MENU, 0}},
+        {"Alt+Space", {withAlt(VK_SPACE)}, {}, {LIST_OPEN, WINDOW_MENU, 0}},
+        {"Alt+Space, Return: Restore is grayed",
+         {withAlt(VK_SPACE), press(VK_RETURN)},
+         {},
+         {LIST_OPEN, WINDOW_MENU, 0}},
+        {"Alt+Space, Down, Return",
+         {withAlt(VK_SPACE), press(VK_DOWN), press(VK_RETURN)},
+         {SC_MOVE},
+         {INACTIVE, 0, -1}},
+        {"Alt+Space, M", {withAlt(VK_SPACE), press('M')}, {SC_MOVE}, {INACTIVE, 0, -1}},
         {"Alt, Right, Down, Return",
          {alt, press(VK_RIGHT), press(VK_DOWN), press(VK_RETURN)},
          {CMD_ALPHA},
@@ -200,7 +223,11 @@ TEST_F(Menu, KeysFollowWindowsRules) {
          {},
          {LIST_OPEN, 1, 0}},
         {"Alt+O, Left", {withAlt('O'), press(VK_LEFT)}, {}, {LIST_OPEN, 0, 0}},
-        {"Alt+O, Right wraps", {withAlt('O'), press(VK_RIGHT)}, {}, {LIST_OPEN, 0, 0}},
+        {"Alt+O, Right", {withAlt('O'), press(VK_RIGHT)}, {}, {LIST_OPEN, WINDOW_MENU, 0}},
+        {"Alt+O, Right, Right wraps",
+         {withAlt('O'), press(VK_RIGHT), press(VK_RIGHT)},
+         {},
+         {LIST_OPEN, 0, 0}},
         {"Alt+O, Escape", {withAlt('O'), press(VK_ESCAPE)}, {}, {TITLE_LIT, 1, -1}},
         {"Alt+O, Escape, Escape",
          {withAlt('O'), press(VK_ESCAPE), press(VK_ESCAPE)},
@@ -232,6 +259,19 @@ TEST_F(Menu, KeysFollowWindowsRules) {
         EXPECT_EQ(stateSeen.item, c.after.item) << c.what;
         DestroyWindow(window);
     }
+}
+
+// A window without a window menu (no WS_SYSMENU) goes round its titles alone.
+TEST_F(Menu, WithoutAWindowMenuTheTitlesWrap) {
+    DestroyWindow(createTestWindow());  // the class registered
+    HWND window = CreateWindowExA(0, "TestWithMenu", "popup", WS_POPUP, 0, 0, 640, 480, nullptr,
+                                  nullptr, module_instance(), nullptr);
+    ShowWindow(window, SW_SHOW);
+    EXPECT_TRUE(play(window, {f10, press(VK_LEFT)}).empty());
+    EXPECT_EQ(stateSeen.mode, TITLE_LIT);
+    EXPECT_EQ(stateSeen.popup, 1);
+    EXPECT_TRUE(play(window, {withAlt(VK_SPACE)}).empty());
+    EXPECT_EQ(stateSeen.mode, INACTIVE) << "Alt+Space opens no window menu";
 }
 
 // Where titles or items share an access key, the key lights the next one

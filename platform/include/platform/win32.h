@@ -179,8 +179,14 @@ struct WNDCLASSA {
 #define WA_CLICKACTIVE 2
 
 // WM_SYSCOMMAND wParam (its low four bits are the system's own)
+#define SC_SIZE 0xF000
+#define SC_MOVE 0xF010
+#define SC_MINIMIZE 0xF020
+#define SC_MAXIMIZE 0xF030
+#define SC_CLOSE 0xF060
 #define SC_MOUSEMENU 0xF090
 #define SC_KEYMENU 0xF100
+#define SC_RESTORE 0xF120
 
 // WM_SIZE wParam
 #define SIZE_RESTORED 0
@@ -286,6 +292,7 @@ struct WNDCLASSA {
 // Menu item flags
 #define MF_BYCOMMAND 0x00000000L
 #define MF_UNCHECKED 0x00000000L
+#define MF_GRAYED 0x00000001L
 #define MF_CHECKED 0x00000008L
 #define MF_POPUP 0x00000010L
 #define MF_BYPOSITION 0x00000400L
