@@ -2,8 +2,9 @@
 // menu bar follows: inactive, a title highlighted (Alt, F10), or a title's
 // list open. While the bar or a list is active a loop of the menu's own takes
 // the thread's keys in their order and dispatches every other message, so the
-// game goes on under it; choosing an item ends the loop and posts WM_COMMAND.
-// The overlay draws the bar and its list from this state (ui/menu_bar.cpp).
+// game goes on under it; choosing an item ends the loop and posts WM_COMMAND
+// (WM_SYSCOMMAND for the window menu's items). The overlay draws the bar and
+// its list from this state (ui/menu_bar.cpp).
 #include "internal.h"
 
 namespace {
