@@ -51,6 +51,9 @@ add_custom_command(TARGET quorvax POST_BUILD
 add_executable(quorvax_replay tools/replay.cpp $<TARGET_OBJECTS:quorvax_resources>)
 target_include_directories(quorvax_replay SYSTEM PRIVATE /usr/include/stb)
 target_link_libraries(quorvax_replay PRIVATE quorvax_game)
+# The game with the commands its window receives reported (tests/wine).
+add_executable(quorvax_commands tools/watch_commands.cpp $<TARGET_OBJECTS:quorvax_resources>)
+target_link_libraries(quorvax_commands PRIVATE quorvax_game)
 
 # ---- The textures and the zip to hand out ----
 set(RUN_DIR ${CMAKE_BINARY_DIR}/run)
