@@ -25,12 +25,18 @@ test: build windows
 bench: build
 	@tools/with-xvfb.sh 640x480 $(BUILD)/quorvax_bench
 
-# The running game on a virtual 640x480 display for MEASURE_SECONDS, on every
-# core and on two: CPU, ticks, frames, key latency, start beside a minimal
-# SDL2 program, exit.
+# The running game side by side on four virtual desktops (640x480; 1024x768
+# that also offers 640x480; 1920x1080 and 3840x2160 without it), for
+# MEASURE_SECONDS each: the screen's mode before, during and after, CPU, ticks,
+# SwapBuffers and presents a second, key latency, start beside a minimal SDL2
+# program, exit, the probe's blit of 640x480 to the screen; then the longest
+# freeze entering full screen under openbox, fluxbox and xfwm4.
+# MEASURE_OPTIONS go to the game (--mode-switch, say).
 MEASURE_SECONDS ?= 10
+MEASURE_OPTIONS ?=
 measure: build
-	@cd $(BUILD)/run && $(CURDIR)/tools/with-xvfb.sh 640x480 $(abspath $(BUILD))/quorvax_measure $(MEASURE_SECONDS)
+	@cd $(BUILD)/run && $(abspath $(BUILD))/quorvax_measure --rigs $(CURDIR)/tools/with-xvfb.sh \
+	  $(MEASURE_SECONDS) $(MEASURE_OPTIONS)
 
 screenshot: build
 	@tools/screenshot.sh $(BUILD) docs

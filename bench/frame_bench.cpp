@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/resource_tables.h"
 #include "app/resources.h"
+#include "platform/internal.h"
 #include "platform/program.h"
 #include "platform/testing.h"
 #include "render/render.h"
@@ -25,16 +26,22 @@ void startWorld() {
     initWorld();
 }
 
-// A frame as the player sees it, drawn into the game's own window: the menu
-// bar, which the layer draws over every frame it swaps, included or not.
+// A frame as the player sees it, drawn into the game's own window, and the
+// menu bar over it: none (0); as the layer shows it (1), its picture kept
+// while nothing on it changes; or drawn whole again at every swap (2), as it
+// is while the player uses it.
 void BM_FrameAndSwap(benchmark::State& state) {
     bool withMenuBar = state.range(1) != 0;
+    bool barDrawnWhole = state.range(1) == 2;
     startWorld();
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     enemy[0].active = state.range(0) ? 1 : 0;
     for (auto _ : state) {
         renderFrame();
         // Presenting the back buffer waits for the frame's drawing.
+        if (barDrawnWhole) {
+            overlay_redrawBar();
+        }
         if (withMenuBar) {
             SwapBuffers(windowDC);
         } else {
@@ -46,7 +53,7 @@ void BM_FrameAndSwap(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameAndSwap)
     ->ArgNames({"enemy", "menu_bar"})
-    ->ArgsProduct({{1, 0}, {1, 0}})
+    ->ArgsProduct({{1, 0}, {2, 1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

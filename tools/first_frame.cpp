@@ -57,7 +57,14 @@ void chooseCommands(const MSG& message) {
     }
 }
 
-void saveFrame(HDC) {
+// Swaps enough to show a held frame whole: a scaled screen may show a
+// picture over several swaps (in bands), no more often than the monitor
+// refreshes, so the last picture shown whole can be a few frames older than
+// the frame saved.
+constexpr int SWAPS_TO_SHOW_WHOLE = 40;
+constexpr auto SWAP_SPACING = std::chrono::milliseconds(25);
+
+void saveFrame(HDC dc) {
     if (++framesSwapped != frameToSave) {
         return;
     }
@@ -71,6 +78,10 @@ void saveFrame(HDC) {
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     saved = glGetError() == GL_NO_ERROR && writePpm(outputPath, width, height, rgb);
     if (holdSeconds > 0) {
+        for (int swap = 0; swap < SWAPS_TO_SHOW_WHOLE; ++swap) {
+            SwapBuffers(dc);  // the same picture again, counted as later frames
+            std::this_thread::sleep_for(SWAP_SPACING);
+        }
         std::this_thread::sleep_for(std::chrono::duration<double>(holdSeconds));
     }
     PostMessageA(GetActiveWindow(), WM_CLOSE, 0, 0);

@@ -1,22 +1,32 @@
 // Measures the whole running game, as `quorvax` runs, and prints a table:
-// CPU time (every thread counted), world ticks and frames a second, the time
-// from a key press sent to the X server to its WM_KEYDOWN, the time to the
-// first frame beside the smallest SDL2 OpenGL program's, and the time from
-// File > Exit to the end of the process with the desktop's size back. All of
-// it on every core, and again pinned to the first two.
-//   quorvax_measure [SECONDS]          (in the folder that holds the textures)
-// Each figure comes from a process of its own, started by this one: the game
-// in this same program (--game SECONDS), and quorvax_minimal_gl beside it.
+// CPU time (every thread counted), world ticks, the game's SwapBuffers and the
+// pictures put on the screen a second, the time from a key press sent to the
+// X server to its WM_KEYDOWN, the time to the first frame beside the smallest
+// SDL2 OpenGL program's, the time from File > Exit to the end of the process,
+// and whether xrandr reads the same before, during and after.
+//   quorvax_measure [SECONDS]          the display it runs on, all cores and two
+//   quorvax_measure --rigs WITH_XVFB [SECONDS]
+//                                      side by side: one virtual desktop after
+//                                      the other (640x480, 1024x768 that also
+//                                      offers 640x480, 1920x1080, 3840x2160),
+//                                      the probe's blit beside each, and the
+//                                      longest freeze entering full screen
+//                                      under each window manager
+// Run in the folder that holds the textures. Each figure comes from a process
+// of its own, started by this one: the game in this same program (--game,
+// --freeze), quorvax_minimal_gl and quorvax_blit_probe beside it.
 #include "app/resource_tables.h"
 #include "app/resources.h"
 #include "platform/observe.h"
 #include "platform/program.h"
 #include "platform/win32.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -24,9 +34,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -42,14 +54,16 @@ int64_t nowNs() {
     return now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
-// ---- The game, watched from inside (--game) ----
+// ---- The game, watched from inside (--game, --freeze) ----
 
 double measureSeconds = 0;  // 0: start, run briefly, exit
+bool freezeRun = false;     // --freeze: switch away and back, time the gaps
 int64_t countingFrom = 0;
 bool counting = false;
 bool exitChosen = false;
 long ticks = 0;
-long frames = 0;
+long swaps = 0;
+std::atomic<long> presents{0};
 long ticksSeen = 0;
 rusage usageAtStart{};
 
@@ -107,13 +121,113 @@ void reportRun() {
     double elapsed = (nowNs() - countingFrom) / 1e9;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);  // every thread of the process
-    std::printf("ticks_per_s %.2f\nframes_per_s %.2f\ncpu_percent %.1f\n", ticks / elapsed,
-                frames / elapsed, 100.0 * (cpuSeconds(usage) - cpuSeconds(usageAtStart)) / elapsed);
+    std::printf("ticks_per_s %.2f\nswaps_per_s %.2f\npresents_per_s %.2f\ncpu_percent %.1f\n",
+                ticks / elapsed, swaps / elapsed, presents / elapsed,
+                100.0 * (cpuSeconds(usage) - cpuSeconds(usageAtStart)) / elapsed);
     std::printf("key_ms");
     for (double latency : keyLatencies) {
         std::printf(" %.3f", latency);
     }
     std::printf("\n");
+}
+
+// --- Switching away and back (--freeze) ---
+// A thread of its own, on a connection of its own, asks the window manager
+// to activate a window of its own (as Alt+Tab would), then the game's again,
+// as a pager does (_NET_ACTIVE_WINDOW, source 2). The swaps are stamped; the
+// longest gap between two of them after the start and after the return is
+// the freeze.
+std::vector<int64_t> swapTimes;
+std::atomic<int64_t> returnAt{0};
+std::atomic<bool> switchDone{false};
+std::thread switchThread;
+
+void activate(Display* display, ::Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;  // from a pager: managers honour it
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+}
+
+::Window activeWindow(Display* display) {
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    ::Window found = 0;
+    if (XGetWindowProperty(display, DefaultRootWindow(display),
+                           XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data && count == 1) {
+        found = *reinterpret_cast<::Window*>(data);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return found;
+}
+
+void switchAwayAndBack() {
+    Display* display = XOpenDisplay(nullptr);
+    ::Window game = display ? activeWindow(display) : 0;
+    if (!game) {
+        std::fprintf(stderr, "quorvax_measure: no active window: no return measured\n");
+        switchDone = true;
+        if (display) {
+            XCloseDisplay(display);
+        }
+        return;
+    }
+    ::Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 50, 50, 300, 200, 0,
+                                         0, WhitePixel(display, DefaultScreen(display)));
+    XStoreName(display, other, "another window");
+    XMapWindow(display, other);
+    XSync(display, False);
+    usleep(200000);
+    activate(display, other);
+    usleep(700000);
+    returnAt = nowNs();
+    activate(display, game);
+    usleep(1000000);
+    XDestroyWindow(display, other);
+    XCloseDisplay(display);
+    switchDone = true;
+}
+
+// The longest gap between swaps from `from` for a second, counting the wait
+// for the first swap after it.
+double longestGapMs(int64_t from) {
+    int64_t last = from, longest = 0;
+    for (int64_t at : swapTimes) {
+        if (at <= from) {
+            continue;
+        }
+        if (at > from + 1000000000LL) {
+            break;
+        }
+        longest = std::max(longest, at - last);
+        last = at;
+    }
+    return longest / 1e6;
+}
+
+void watchFreeze(const MSG& message) {
+    ++ticksSeen;
+    if (ticksSeen == 150) {  // a second and a half of play
+        switchThread = std::thread(switchAwayAndBack);
+    }
+    if (switchDone && !exitChosen) {
+        switchThread.join();
+        std::printf("start_gap_ms %.2f\nreturn_gap_ms %.2f\n",
+                    swapTimes.empty() ? 0.0 : longestGapMs(swapTimes[0]), longestGapMs(returnAt));
+        chooseExit(message.hwnd);
+    }
 }
 
 void watchDispatch(const MSG& message) {
@@ -127,6 +241,10 @@ void watchDispatch(const MSG& message) {
     if (message.message != WM_TIMER || exitChosen) {
         return;
     }
+    if (freezeRun) {
+        watchFreeze(message);
+        return;
+    }
     ++ticksSeen;
     if (measureSeconds <= 0) {
         if (ticksSeen == 30) {  // the game has run for a moment
@@ -138,8 +256,11 @@ void watchDispatch(const MSG& message) {
         counting = true;
         countingFrom = nowNs();
         getrusage(RUSAGE_SELF, &usageAtStart);
+        presents = 0;
         keyRunning = true;
         keyThread = std::thread(pressKeys);
+        std::printf("counting\n");  // the driver reads the screen meanwhile
+        std::fflush(stdout);
         return;
     }
     ++ticks;
@@ -160,17 +281,39 @@ void watchSwap(HDC) {
         std::fflush(stdout);
     }
     if (counting) {
-        ++frames;
+        ++swaps;
+    }
+    if (freezeRun) {
+        swapTimes.push_back(nowNs());
     }
 }
 
-int runGame(double seconds) {
-    measureSeconds = seconds;
+// A box at the start (no 640x480 mode, say) would wait for a player: the
+// run ends there, and says so.
+void watchMessageBox(HWND, LPCSTR text, LPCSTR, UINT) {
+    std::printf("message_box 1\n");
+    std::fflush(stdout);
+    std::fprintf(stderr, "quorvax_measure: the game showed a box: %s\n", text);
+    _exit(3);
+}
+
+void watchPresent() {
+    if (counting) {
+        ++presents;
+    }
+}
+
+// The game with the layer's own options (--mode-switch, say) after ours.
+int runGame(int argc, char** argv) {
     platform_observe::setDispatchObserver(watchDispatch);
     platform_observe::setSwapObserver(watchSwap);
-    char noArguments[] = "";
+    platform_observe::setPresentObserver(watchPresent);
+    platform_observe::setMessageBoxObserver(watchMessageBox);
+    if (freezeRun) {
+        swapTimes.reserve(100000);
+    }
     platform_setResources(gameResources);
-    int result = WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOWDEFAULT);
+    int result = platform_runWinMain(argc, argv, WinMain);
     std::fflush(stdout);
     return result;
 }
@@ -188,10 +331,43 @@ bool screenSize(Display* display, unsigned* width, unsigned* height) {
                         &depth) != 0;
 }
 
+// What `xrandr` prints: the screen's size, its outputs and their modes, the
+// current one marked.
+std::string xrandrOutput() {
+    std::string text;
+    if (FILE* pipe = popen("xrandr 2>&1", "r")) {
+        char buffer[4096];
+        for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+            text.append(buffer, got);
+        }
+        pclose(pipe);
+    }
+    return text;
+}
+
+// "1024x768" from xrandr's "current 1024 x 768".
+std::string currentMode(const std::string& xrandr) {
+    unsigned width = 0, height = 0;
+    size_t at = xrandr.find("current ");
+    if (at == std::string::npos ||
+        std::sscanf(xrandr.c_str() + at, "current %u x %u", &width, &height) != 2) {
+        return "?";
+    }
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// What one run of a program saw: its `name value...` lines, and the screen
+// as xrandr read it while the game counted.
+struct Run {
+    Report report;
+    std::string xrandrDuring;
+};
+
 // Runs a program to its end and reads its `name value...` lines. Times are
 // taken from just before the start; "exit_ms" runs from the exit chosen to
-// the process reaped and the screen at its desktop size again.
-Report runProgram(const std::vector<std::string>& arguments, Display* display) {
+// the process reaped and the screen at its desktop size again. While the game
+// counts, xrandr reads the screen; `endWith` (a signal) ends the game then.
+Run runProgram(const std::vector<std::string>& arguments, Display* display, int endWith = 0) {
     unsigned desktopWidth = 0, desktopHeight = 0;
     screenSize(display, &desktopWidth, &desktopHeight);
     int output[2];
@@ -213,16 +389,31 @@ Report runProgram(const std::vector<std::string>& arguments, Display* display) {
         _exit(127);
     }
     close(output[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<size_t>(got));
+    Run run;
+    FILE* lines = fdopen(output[0], "r");
+    char buffer[65536];
+    while (lines && std::fgets(buffer, sizeof buffer, lines)) {
+        std::istringstream fields(buffer);
+        std::string name;
+        fields >> name;
+        if (name == "counting") {
+            run.xrandrDuring = xrandrOutput();
+            if (endWith) {
+                kill(child, endWith);
+            }
+        }
+        for (double value; fields >> value;) {
+            run.report[name].push_back(value);
+        }
     }
-    close(output[0]);
+    if (lines) {
+        std::fclose(lines);
+    }
     int status = 0;
     waitpid(child, &status, 0);
     int64_t ended = nowNs();
-    for (int i = 0; i < 1000; ++i) {
+    // A game killed leaves the mode to its watcher, which takes a moment.
+    for (int i = 0; i < (endWith ? 3000 : 1000); ++i) {
         unsigned width = 0, height = 0;
         if (!screenSize(display, &width, &height) ||
             (width == desktopWidth && height == desktopHeight)) {
@@ -231,27 +422,20 @@ Report runProgram(const std::vector<std::string>& arguments, Display* display) {
         usleep(1000);
     }
     ended = std::max(ended, nowNs());
-    Report report;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::string name;
-        fields >> name;
-        for (double value; fields >> value;) {
-            report[name].push_back(value);
-        }
-    }
+    Report& report = run.report;
     if (!report["first_swap_ns"].empty()) {
         report["first_frame_ms"] = {(report["first_swap_ns"][0] - started) / 1e6};
     }
     if (!report["exit_chosen_ns"].empty()) {
         report["exit_ms"] = {(ended - report["exit_chosen_ns"][0]) / 1e6};
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    bool asExpected = endWith ? WIFSIGNALED(status) || WIFEXITED(status)
+                              : WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!asExpected) {
         std::fprintf(stderr, "quorvax_measure: %s ended badly (status %d)\n", arguments[0].c_str(),
                      status);
     }
-    return report;
+    return run;
 }
 
 double percentile(std::vector<double> values, double fraction) {
@@ -264,45 +448,58 @@ double percentile(std::vector<double> values, double fraction) {
 }
 
 struct Figures {
-    double cpu, ticks, frames, keyMedian, keyP90, gameStart, minimalStart, exit;
+    double cpu, ticks, swaps, presents, keyMedian, keyP90, gameStart, minimalStart, exit;
     size_t keys;
+    std::string xrandrDuring;
+    bool box;  // the game stopped at a message box
 };
 
 // Starts are timed this many times each: a start moves by 10-20 ms from one
 // to the next on a shared machine, and the ratio of two medians of seven
 // moved by 0.1 between runs of the tool.
 constexpr int START_RUNS = 15;
+// The freeze entering full screen, this many times under each manager.
+constexpr int FREEZE_RUNS = 5;
 
 Figures measure(const std::string& self, const std::string& minimal, double seconds,
-                Display* display) {
+                Display* display, const std::vector<std::string>& options) {
+    auto game = [&](const std::string& length) {
+        std::vector<std::string> arguments{self, "--game", length};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return arguments;
+    };
     std::vector<double> gameStarts, minimalStarts, exits;
     // Side by side: the two programs take turns, so that both see the same machine.
     for (int run = 0; run < START_RUNS; ++run) {
-        Report small = runProgram({minimal}, display);
-        Report game = runProgram({self, "--game", "0"}, display);
-        for (auto& [report, into] : {std::pair{&small, &minimalStarts}, {&game, &gameStarts}}) {
+        Report small = runProgram({minimal}, display).report;
+        Report started = runProgram(game("0"), display).report;
+        for (auto& [report, into] : {std::pair{&small, &minimalStarts}, {&started, &gameStarts}}) {
             if (!(*report)["first_frame_ms"].empty()) {
                 into->push_back((*report)["first_frame_ms"][0]);
             }
         }
-        if (!game["exit_ms"].empty()) {
-            exits.push_back(game["exit_ms"][0]);
+        if (!started["exit_ms"].empty()) {
+            exits.push_back(started["exit_ms"][0]);
         }
     }
-    Report running = runProgram({self, "--game", std::to_string(seconds)}, display);
+    Run whole = runProgram(game(std::to_string(seconds)), display);
+    Report& running = whole.report;
     if (!running["exit_ms"].empty()) {
         exits.push_back(running["exit_ms"][0]);
     }
     auto first = [&](const char* name) { return running[name].empty() ? 0.0 : running[name][0]; };
     return Figures{first("cpu_percent"),
                    first("ticks_per_s"),
-                   first("frames_per_s"),
+                   first("swaps_per_s"),
+                   first("presents_per_s"),
                    percentile(running["key_ms"], 0.5),
                    percentile(running["key_ms"], 0.9),
                    percentile(gameStarts, 0.5),
                    percentile(minimalStarts, 0.5),
                    percentile(exits, 0.5),
-                   running["key_ms"].size()};
+                   running["key_ms"].size(),
+                   whole.xrandrDuring,
+                   !running["message_box"].empty()};
 }
 
 std::string besideSelf(const char* name) {
@@ -312,11 +509,252 @@ std::string besideSelf(const char* name) {
     return self.substr(0, self.rfind('/') + 1) + name;
 }
 
+void printRow(const char* name, const char* format, const std::vector<double>& values) {
+    std::printf("%-46s", name);
+    for (double value : values) {
+        char cell[32];
+        std::snprintf(cell, sizeof cell, format, value);
+        std::printf(" %12s", cell);
+    }
+    std::printf("\n");
+}
+
+// The figures of this display, one `name value` a line, for --rigs: the
+// game's run, the screen through every way out, and the probe's blit at the
+// rate the game presented.
+int measureThisDesktop(double seconds, const std::vector<std::string>& options) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "quorvax_measure: no X display\n");
+        return 1;
+    }
+    std::string self = besideSelf("quorvax_measure");
+    std::string before = xrandrOutput();
+    Figures figures = measure(self, besideSelf("quorvax_minimal_gl"), seconds, display, options);
+    std::string after = xrandrOutput();
+    // The other ways out: a signal handled, and one no handler sees.
+    bool sameAfterSignals = true;
+    for (int signal : {SIGTERM, SIGKILL}) {
+        std::vector<std::string> arguments{self, "--game", "30"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        Run run = runProgram(arguments, display, signal);
+        sameAfterSignals = sameAfterSignals && run.xrandrDuring == before;
+        usleep(200000);
+        sameAfterSignals = sameAfterSignals && xrandrOutput() == before;
+    }
+    XCloseDisplay(display);
+    std::printf("mode_before %s\nmode_during %s\nmode_after %s\n", currentMode(before).c_str(),
+                currentMode(figures.xrandrDuring).c_str(), currentMode(after).c_str());
+    std::printf("box %s\n", figures.box ? "yes" : "no");
+    std::printf("xrandr_same_exit %d\nxrandr_same_signals %d\n",
+                before == figures.xrandrDuring && before == after ? 1 : 0,
+                sameAfterSignals ? 1 : 0);
+    std::printf(
+        "cpu %.1f\nticks %.2f\nswaps %.2f\npresents %.2f\nkey_median %.2f\nkey_p90 %.2f\n"
+        "keys %zu\nfirst_frame %.1f\nminimal_first_frame %.1f\nexit %.1f\n",
+        figures.cpu, figures.ticks, figures.swaps, figures.presents, figures.keyMedian,
+        figures.keyP90, figures.keys, figures.gameStart, figures.minimalStart, figures.exit);
+    // The minimal program's cost of putting 640x480 on this screen as often
+    // as the game did (its presents a second, rounded).
+    double rate = figures.presents > 1 ? std::round(figures.presents) : 60;
+    for (const char* filter : {"linear", "nearest"}) {
+        std::string command =
+            besideSelf("quorvax_blit_probe") + " " + std::to_string(rate) + " " + filter + " 3";
+        if (FILE* probe = popen(command.c_str(), "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, probe)) {
+                std::printf("%s_%s", filter, line);
+            }
+            pclose(probe);
+        }
+    }
+    return 0;
+}
+
+// --rigs: every desktop in turn, each on a virtual display of its own
+// (WITH_XVFB, tools/with-xvfb.sh), and the freezes under each manager.
+struct Desktop {
+    const char* screen;
+    const char* label;
+};
+constexpr Desktop DESKTOPS[] = {{"640x480", "640x480"},
+                                {"1024x768+640x480", "1024x768+640"},
+                                {"1920x1080", "1920x1080"},
+                                {"3840x2160", "3840x2160"}};
+
+// Runs `command` through the shell and reads its `name value` lines; the
+// values that are not numbers are kept as text.
+std::map<std::string, std::string> readFigures(const std::string& command) {
+    std::map<std::string, std::string> figures;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char line[65536];
+        while (std::fgets(line, sizeof line, pipe)) {
+            std::istringstream fields(line);
+            std::string name, value;
+            if (fields >> name >> value) {
+                figures[name] = value;
+            }
+        }
+        pclose(pipe);
+    }
+    return figures;
+}
+
+std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+int measureRigs(const std::string& withXvfb, double seconds,
+                const std::vector<std::string>& options) {
+    std::string self = besideSelf("quorvax_measure");
+    std::string optionText;
+    for (const std::string& option : options) {
+        optionText += " " + shellQuoted(option);
+    }
+    // Under a window manager, as players play: with none, nothing makes an
+    // SDL window full screen, and a picture presented stays 640x480.
+    const char* fromEnvironment = std::getenv("MEASURE_WM");
+    std::string manager = fromEnvironment && *fromEnvironment ? fromEnvironment : "openbox";
+    std::vector<std::map<std::string, std::string>> desktops;
+    for (const Desktop& desktop : DESKTOPS) {
+        std::fprintf(stderr, "quorvax_measure: the %s desktop\n", desktop.screen);
+        desktops.push_back(readFigures("XVFB_WM=" + manager + " " + shellQuoted(withXvfb) + " " +
+                                       desktop.screen + " " + shellQuoted(self) + " --desktop " +
+                                       std::to_string(seconds) + optionText));
+    }
+    auto number = [](const std::map<std::string, std::string>& figures, const char* name) {
+        auto found = figures.find(name);
+        return found == figures.end() ? 0.0 : std::atof(found->second.c_str());
+    };
+    std::printf(
+        "The running game over %.0f s on each desktop, all cores; start and exit: "
+        "medians of %d runs%s%s\n",
+        seconds, START_RUNS, options.empty() ? "" : "; options:", optionText.c_str());
+    std::printf("%-46s", "");
+    for (const Desktop& desktop : DESKTOPS) {
+        std::printf(" %12s", desktop.label);
+    }
+    std::printf("\n");
+    auto textRow = [&](const char* name, const char* key) {
+        std::printf("%-46s", name);
+        for (auto& figures : desktops) {
+            auto found = figures.find(key);
+            std::printf(" %12s", found == figures.end() ? "?" : found->second.c_str());
+        }
+        std::printf("\n");
+    };
+    auto row = [&](const char* name, const char* format, const char* key) {
+        std::vector<double> values;
+        for (auto& figures : desktops) {
+            values.push_back(number(figures, key));
+        }
+        printRow(name, format, values);
+    };
+    textRow("a message box at the start", "box");
+    textRow("screen's mode before", "mode_before");
+    textRow("screen's mode during", "mode_during");
+    textRow("screen's mode after", "mode_after");
+    std::vector<double> same, sameSignals;
+    for (auto& figures : desktops) {
+        same.push_back(number(figures, "xrandr_same_exit"));
+        sameSignals.push_back(number(figures, "xrandr_same_signals"));
+    }
+    auto yesNo = [](const char* name, const std::vector<double>& values) {
+        std::printf("%-46s", name);
+        for (double value : values) {
+            std::printf(" %12s", value ? "same" : "differs");
+        }
+        std::printf("\n");
+    };
+    yesNo("xrandr before/during/after File > Exit", same);
+    yesNo("xrandr during/after SIGTERM, SIGKILL", sameSignals);
+    row("CPU, % of one core (every thread)", "%.0f", "cpu");
+    row("world ticks per second", "%.1f", "ticks");
+    row("SwapBuffers per second", "%.1f", "swaps");
+    row("pictures presented per second", "%.1f", "presents");
+    row("key to WM_KEYDOWN, median ms", "%.2f", "key_median");
+    row("key to WM_KEYDOWN, 90th percentile ms", "%.2f", "key_p90");
+    row("key presses measured", "%.0f", "keys");
+    row("first frame, ms after the start", "%.0f", "first_frame");
+    row("minimal SDL2 OpenGL program, ms", "%.0f", "minimal_first_frame");
+    std::vector<double> ratios;
+    for (auto& figures : desktops) {
+        double minimalStart = number(figures, "minimal_first_frame");
+        ratios.push_back(minimalStart ? number(figures, "first_frame") / minimalStart : 0);
+    }
+    printRow("first frame against the minimal one", "%.2fx", ratios);
+    row("File > Exit to the process end, ms", "%.0f", "exit");
+    textRow("probe: 640x480 presented on", "linear_probe_size");
+    row("probe: 640x480 presented, per second", "%.0f", "linear_probe_presents_per_s");
+    row("probe: linear, ms a present", "%.2f", "linear_probe_ms_per_present");
+    row("probe: linear, % of one core", "%.1f", "linear_probe_cpu_percent");
+    row("probe: nearest, ms a present", "%.2f", "nearest_probe_ms_per_present");
+    row("probe: nearest, % of one core", "%.1f", "nearest_probe_cpu_percent");
+    // The bound the game's CPU is held to on a larger screen: its figure on
+    // 640x480 and 1.1 times the probe's at the same rate.
+    std::vector<double> bounds;
+    for (auto& figures : desktops) {
+        bounds.push_back(number(desktops[0], "cpu") +
+                         1.1 * number(figures, "linear_probe_cpu_percent"));
+    }
+    printRow("CPU bound: 640x480's + 1.1 x probe (linear)", "%.0f", bounds);
+
+    // Entering full screen, under each manager, at the start and on coming
+    // back to the game: the longest gap between two frames, in each of
+    // FREEZE_RUNS runs; a gap includes the frame's own 10 ms.
+    std::printf(
+        "\nLongest gap between two frames, ms, on a 1024x768 desktop that offers "
+        "640x480: median and most of %d runs\n",
+        FREEZE_RUNS);
+    std::printf("%-10s %16s %16s %16s %16s\n", "", "default start", "default return",
+                "switch start", "switch return");
+    for (const char* freezeManager : {"openbox", "fluxbox", "xfwm4"}) {
+        std::printf("%-10s", freezeManager);
+        for (const char* mode : {"", "--mode-switch"}) {
+            std::vector<double> starts, returns;
+            for (int run = 0; run < FREEZE_RUNS; ++run) {
+                auto gaps = readFigures(std::string("XVFB_WM=") + freezeManager + " " +
+                                        shellQuoted(withXvfb) + " 1024x768+640x480 " +
+                                        shellQuoted(self) + " --freeze " + mode);
+                starts.push_back(number(gaps, "start_gap_ms"));
+                returns.push_back(number(gaps, "return_gap_ms"));
+            }
+            for (auto* gaps : {&starts, &returns}) {
+                char cell[32];
+                std::snprintf(cell, sizeof cell, "%.1f (%.1f)", percentile(*gaps, 0.5),
+                              *std::max_element(gaps->begin(), gaps->end()));
+                std::printf(" %16s", cell);
+            }
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The game itself, watched: its options follow ours, as the layer reads them.
     if (argc > 2 && std::strcmp(argv[1], "--game") == 0) {
-        return runGame(std::atof(argv[2]));
+        measureSeconds = std::atof(argv[2]);
+        argv[2] = argv[0];
+        return runGame(argc - 2, argv + 2);
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--freeze") == 0) {
+        freezeRun = true;
+        argv[1] = argv[0];
+        return runGame(argc - 1, argv + 1);
+    }
+    if (argc > 2 && std::strcmp(argv[1], "--desktop") == 0) {
+        return measureThisDesktop(std::atof(argv[2]), {argv + 3, argv + argc});
+    }
+    if (argc > 2 && std::strcmp(argv[1], "--rigs") == 0) {
+        double seconds = argc > 3 ? std::atof(argv[3]) : 10.0;
+        return measureRigs(argv[2], seconds, {argv + std::min(argc, 4), argv + argc});
     }
     double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     Display* display = XOpenDisplay(nullptr);
@@ -326,27 +764,25 @@ int main(int argc, char** argv) {
     }
     std::string self = besideSelf("quorvax_measure");
     std::string minimal = besideSelf("quorvax_minimal_gl");
-    Figures all = measure(self, minimal, seconds, display);
+    Figures all = measure(self, minimal, seconds, display, {});
     cpu_set_t two;
     CPU_ZERO(&two);
     CPU_SET(0, &two);
     CPU_SET(1, &two);
     bool pinned = sched_setaffinity(0, sizeof two, &two) == 0;  // the programs started inherit it
-    Figures pair = pinned ? measure(self, minimal, seconds, display) : Figures{};
+    Figures pair = pinned ? measure(self, minimal, seconds, display, {}) : Figures{};
     XCloseDisplay(display);
 
     std::printf("The running game over %.0f s; start and exit: medians of %d runs\n", seconds,
                 START_RUNS);
-    std::printf("%-40s %10s %10s\n", "", "all cores", "2 cores");
+    std::printf("%-46s %12s %12s\n", "", "all cores", "2 cores");
     auto row = [](const char* name, const char* format, double a, double b) {
-        char left[32], right[32];
-        std::snprintf(left, sizeof left, format, a);
-        std::snprintf(right, sizeof right, format, b);
-        std::printf("%-40s %10s %10s\n", name, left, right);
+        printRow(name, format, {a, b});
     };
     row("CPU, % of one core (every thread)", "%.0f", all.cpu, pair.cpu);
     row("world ticks per second", "%.1f", all.ticks, pair.ticks);
-    row("frames per second", "%.1f", all.frames, pair.frames);
+    row("SwapBuffers per second", "%.1f", all.swaps, pair.swaps);
+    row("pictures presented per second", "%.1f", all.presents, pair.presents);
     row("key to WM_KEYDOWN, median ms", "%.2f", all.keyMedian, pair.keyMedian);
     row("key to WM_KEYDOWN, 90th percentile ms", "%.2f", all.keyP90, pair.keyP90);
     row("key presses measured", "%.0f", static_cast<double>(all.keys),

@@ -49,6 +49,7 @@ capture() {
   shift 2
   local window_only=
   [[ " $* " == *" --window "* ]] && window_only=1
+  rm -f "$frame"  # the last picture's, which would be taken for this one's
   "$tools/with-xvfb.sh" "$screen" bash -c '
     out=$1 frame=$2 window_only=$3 tool=$4
     shift 4
@@ -60,9 +61,9 @@ capture() {
     done
     sleep 0.5
     if [[ -n "$window_only" ]]; then
-      import -frame -window "$(xdotool search --onlyvisible --name "^Quorvax\$" | head -1)" "$out"
+      import -frame -window "$(xdotool search --onlyvisible --name "^Quorvax\$" | head -1)" -define png:exclude-chunks=date,time "$out"
     else
-      import -window root "$out"
+      import -window root -define png:exclude-chunks=date,time "$out"
     fi
     wait "$game"
   ' capture "$dir/$name" "$frame" "$window_only" "$build/quorvax_first_frame" "$@"

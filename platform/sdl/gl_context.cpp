@@ -2,6 +2,13 @@
 // Contexts are legacy (compatibility) ones on the window's own visual, so
 // that the fixed-function calls of OpenGL 1.1 all work.
 #include "internal.h"
+#include "platform/observe.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<platform_observe::PresentObserver> presentObserver{nullptr};
+}  // namespace
 
 SDL_GLContext sdlContext_create(SDL_Window* window) {
     // Below version 3, with no profile and no flags, SDL creates the context
@@ -22,4 +29,11 @@ void sdlContext_dontWaitForRetrace() { SDL_GL_SetSwapInterval(0); }
 
 void sdlContext_delete(SDL_GLContext context) { SDL_GL_DeleteContext(context); }
 
-void sdlContext_swap(SDL_Window* window) { SDL_GL_SwapWindow(window); }
+void sdlContext_swap(SDL_Window* window) {
+    SDL_GL_SwapWindow(window);
+    if (auto observer = presentObserver.load()) {
+        observer();
+    }
+}
+
+void platform_observe::setPresentObserver(PresentObserver observer) { presentObserver = observer; }

@@ -111,9 +111,36 @@ bool sdlWindow_isFullScreen(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+namespace {
+
+// After asking the window manager for full screen, SDL waits for the window
+// to move or change size, up to 100 ms; the game stands still meanwhile. A
+// borderless window already at the screen's origin and size (640x480 on a
+// 640x480 mode) changes neither, and SDL waits the whole time. Moved one
+// pixel aside just before, by the manager, it always changes: SDL's wait ends
+// with the manager's answer, about 10 ms. The move goes to the server
+// directly, without SDL's own wait for it, and full screen covers it; the
+// manager keeps it as the window's place outside full screen, so the
+// return from a minimised mode switch (SDL takes full screen again then)
+// ends its wait early too.
+bool sdlWindow_fullScreenWithoutWait(SDL_Window* window, Uint32 flags) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) &&
+        SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        XMoveWindow(info.info.x11.display, info.info.x11.window, x + 1, y);
+        XFlush(info.info.x11.display);
+    }
+    return SDL_SetWindowFullscreen(window, flags) == 0;
+}
+
+}  // namespace
+
 bool sdlWindow_enterFullScreen(SDL_Window* window, const SDL_DisplayMode& mode) {
     return SDL_SetWindowDisplayMode(window, &mode) == 0 &&
-           SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
+           sdlWindow_fullScreenWithoutWait(window, SDL_WINDOW_FULLSCREEN);
 }
 
 void sdlWindow_leaveFullScreen(SDL_Window* window) { SDL_SetWindowFullscreen(window, 0); }

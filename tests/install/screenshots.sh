@@ -16,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 sleep 1.1
 "$source_dir/tools/screenshot.sh" "$build" "$work/second" >/dev/null
 names=$(cd "$work/first" && ls)
-[[ "$names" == $'close-view.png\nstart-frame.png' ]] || fail "make screenshot wrote: $names"
+[[ "$names" == $'close-view.png\nfull-hd-screen.png\nstart-frame.png\nwindow-mode.png' ]] || fail "make screenshot wrote: $names"
 for name in $names; do
   # identify makes up date: properties from the file's own times; the chunks
   # it found are named png:.

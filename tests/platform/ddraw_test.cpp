@@ -1,11 +1,16 @@
-// DirectDraw's exclusive full screen on the test display (640x480).
+// DirectDraw's exclusive full screen on the test display (640x480), shown
+// scaled (the default) and with the real mode switch.
 #include "platform/ddraw.h"
 #include "tests/platform/platform_test.h"
 
 namespace {
 
-// Holding the display in its mode, the window over the whole output.
-bool fullScreen(HWND window) {
+// Scaled: SDL's full screen at the monitor's own mode. Switched: holding the
+// display in its mode, the window over the whole output.
+bool fullScreen(HWND window, ScreenKind kind) {
+    if (kind == ScreenKind::scaled) {
+        return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+    }
     if (!ddraw_holds(window)) {
         return false;
     }
@@ -24,26 +29,31 @@ TEST_F(DirectDraw, SetsOnlyModesTheDisplayHas) {
         DWORD width, height, bits;
         bool succeeds;
     };
-    for (Case c : {Case{640, 480, 16, true}, Case{640, 480, 32, true}, Case{800, 600, 16, false},
-                   Case{320, 200, 8, false}}) {
-        HWND window = createTestWindow();
-        LPDIRECTDRAW directDraw = nullptr;
-        ASSERT_EQ(DirectDrawCreate(nullptr, &directDraw, nullptr), DD_OK);
-        ASSERT_EQ(directDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN),
-                  DD_OK);
-        HRESULT result = directDraw->SetDisplayMode(c.width, c.height, c.bits);
-        EXPECT_EQ(result == DD_OK, c.succeeds) << c.width << "x" << c.height;
-        EXPECT_EQ(fullScreen(window), c.succeeds);
-        if (c.succeeds) {
-            SDL_DisplayMode mode;
-            SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window->sdl), &mode);
-            EXPECT_EQ(mode.w, 640);
-            EXPECT_EQ(mode.h, 480);
+    for (ScreenKind kind : {ScreenKind::scaled, ScreenKind::modeSwitch}) {
+        entry_options().screen = kind;
+        for (Case c : {Case{640, 480, 16, true}, Case{640, 480, 32, true},
+                       Case{800, 600, 16, false}, Case{320, 200, 8, false}}) {
+            const char* shown = kind == ScreenKind::scaled ? "scaled" : "switched";
+            HWND window = createTestWindow();
+            LPDIRECTDRAW directDraw = nullptr;
+            ASSERT_EQ(DirectDrawCreate(nullptr, &directDraw, nullptr), DD_OK);
+            ASSERT_EQ(directDraw->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN),
+                      DD_OK);
+            HRESULT result = directDraw->SetDisplayMode(c.width, c.height, c.bits);
+            EXPECT_EQ(result == DD_OK, c.succeeds) << shown << " " << c.width << "x" << c.height;
+            EXPECT_EQ(fullScreen(window, kind), c.succeeds) << shown;
+            if (c.succeeds) {
+                SDL_DisplayMode mode;
+                SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window->sdl), &mode);
+                EXPECT_EQ(mode.w, 640);
+                EXPECT_EQ(mode.h, 480);
+            }
+            EXPECT_EQ(directDraw->Release(), 0u);
+            EXPECT_FALSE(fullScreen(window, kind)) << shown << ": releasing gives the desktop back";
+            DestroyWindow(window);
         }
-        EXPECT_EQ(directDraw->Release(), 0u);
-        EXPECT_FALSE(fullScreen(window)) << "releasing gives the desktop back";
-        DestroyWindow(window);
     }
+    entry_options().screen = ScreenKind::scaled;
 }
 
 TEST_F(DirectDraw, NeedsExclusiveFullScreenFirst) {

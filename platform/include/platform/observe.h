@@ -15,6 +15,11 @@ void setDispatchObserver(DispatchObserver observer);
 using SwapObserver = void (*)(HDC dc);
 void setSwapObserver(SwapObserver observer);
 
+// Sees every picture put on the screen (the native window's own buffer swap),
+// after it; called on whichever thread presents.
+using PresentObserver = void (*)();
+void setPresentObserver(PresentObserver observer);
+
 // Sees every message box the program asks for, before it is shown.
 using MessageBoxObserver = void (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void setMessageBoxObserver(MessageBoxObserver observer);
