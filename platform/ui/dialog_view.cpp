@@ -18,12 +18,17 @@ constexpr float FRAME_WIDTH = 3;
 const char* const LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 // Dialog units to pixels with the base units of the font the dialog is drawn
-// in: the average width of the letters, and the font's height.
+// in: the average width of the letters, and the font's height. Where the
+// layer's parts are scaled, the whole-pixel width is that of the font at
+// 640x480's size, scaled: the dialog keeps its 640x480 size, scaled, as the
+// picture does, whatever the scaled font's widths round to.
 ImVec2 dialog_pixels(int x, int y) {
     static float baseX = 0, baseFor = 0;  // for the font size it was measured at
     float baseY = ImGui::GetFontSize();
     if (baseFor != baseY) {
-        baseX = static_cast<float>(static_cast<int>(ImGui::CalcTextSize(LETTERS).x + 26) / 52);
+        float scale = overlay_layoutScale();
+        float letters = ImGui::CalcTextSize(LETTERS).x / scale;
+        baseX = static_cast<float>(static_cast<int>(letters + 26) / 52) * scale;
         baseFor = baseY;
     }
     return ImVec2(static_cast<float>(static_cast<int>(x * baseX / 4 + 0.5f)),

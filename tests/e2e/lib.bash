@@ -98,7 +98,7 @@ game_screenshot() {
   local raw width height shown_w shown_h
   raw=$(mktemp --suffix=.png)
   import -window root "$raw"
-  read -r width height < <(identify -format '%w %h' "$raw")
+  read -r width height < <(identify -format '%w %h\n' "$raw")
   if ((width * 480 > height * 640)); then
     shown_h=$height shown_w=$((height * 640 / 480))
   else
