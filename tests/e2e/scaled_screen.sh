@@ -135,7 +135,9 @@ choose() {
 dialog_shown() {
   shot
   local point
-  for point in "5 300" "395 250" "330 435"; do
+  # Its face: left of the groups, between the groups' right edge (395) and
+  # its own (410), and beside OK.
+  for point in "5 300" "401 250" "330 435"; do
     [[ "$(scaled_pixel $point)" == 240,240,240 ]] || return 1
   done
 }
