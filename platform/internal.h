@@ -30,7 +30,7 @@ struct PlatformCursor {};
 struct MenuItem {
     std::string text;
     UINT command;
-    UINT state;  // MF_CHECKED or MF_UNCHECKED
+    UINT state;  // MF_CHECKED or MF_UNCHECKED, and MF_GRAYED
 };
 
 struct MenuPopup {
@@ -40,6 +40,21 @@ struct MenuPopup {
 
 struct PlatformMenu {
     std::vector<MenuPopup> popups;
+};
+
+// The window menu (Restore, Move, Size, Minimize, Maximize, Close) of a
+// window with WS_SYSMENU, which the keyboard reaches left of the first title.
+constexpr int WINDOW_MENU = -1;
+
+// Where a window's menu bar is: inactive, a title highlighted with nothing
+// dropped down, or a title's list open (with one item highlighted, or none).
+struct MenuTracking {
+    enum Mode { NONE, BAR, LIST };
+    HWND window = nullptr;
+    Mode mode = NONE;
+    int popup = 0;         // the title highlighted or open; WINDOW_MENU: the window's own
+    int item = -1;         // the list's item highlighted; -1 none
+    bool looping = false;  // the menu's loop runs
 };
 
 struct PlatformPalette {
@@ -85,6 +100,9 @@ struct Dialog {
     std::vector<HWND> controls;     // in template order, control i from resource->controls[i]
     bool ended = false;
     INT_PTR result = 0;
+    bool drawn = false;  // the frame and the screen below are known
+    RECT frame{};        // both from the top-left of the owner's client area
+    RECT screen{};
 };
 
 struct PlatformWindow {
@@ -308,10 +326,26 @@ void keyboard_handleEvent(const SDL_KeyboardEvent& event);
 HMENU menu_fromResource(const MenuResource* resource);
 void menu_destroy(HMENU menu);
 void menu_choose(HWND window, UINT command);
+// A text's access key from its "&", upper case; 0 for none. The text as shown,
+// without the "&", and where its underlined letter is (-1 for none).
+char menu_accessKey(const char* text);
+std::string menu_shownText(const char* text, int* underlined = nullptr);
+const MenuTracking& menu_tracking();
+// The list of the title highlighted or open (the window menu's included).
+const MenuPopup& menu_trackedPopup();
+// WM_SYSCOMMAND's SC_KEYMENU (key 0: Alt or F10 alone; else the letter typed
+// with Alt) and SC_MOUSEMENU: the bar becomes active, and the menu's loop
+// runs until it is left.
+void menu_systemCommand(HWND window, WPARAM command, LPARAM key);
+void menu_handleKey(HWND window, UINT virtualKey);  // a key pressed while the menu is active
+// What the pointer does on the bar and the open list.
+void menu_clickTitle(HWND window, int popup);
+void menu_pointTitle(HWND window, int popup);
+void menu_pointItem(HWND window, int item);  // -1: on no item
+void menu_releaseOnItem(HWND window, int item);
+void menu_cancel(HWND window);  // the activation left, or a click elsewhere: the menu closes
 
 // ---- ui/menu_bar.cpp ----
-void menu_openFromKeyboard(HWND window);
-void menu_cancel(HWND window);   // the window lost the activation: its menu closes
 void menu_drawBar(HWND window);  // inside an ImGui frame
 
 // ---- win32/gdi.cpp ----
@@ -338,6 +372,9 @@ bool wgl_setScaled(HWND window, bool scaled);
 void overlay_prepareFonts();  // starts building the menu font; the first frame takes it
 void overlay_processEvent(const SDL_Event& event);
 void overlay_redrawBar();  // the menu bar's kept picture no longer shows it
+// The menu bar's and the dialogs' sizes over those of 640x480: the layer's
+// parts are laid out in the monitor's pixels, scaled as the picture is.
+float overlay_layoutScale();
 bool overlay_wantsKeyboard();
 // Draws into the framebuffer bound, placed over the window as given: the
 // layout of the window's own size, scaled, at the window's pixels.
@@ -358,10 +395,23 @@ bool dialog_ended(HWND dialog, INT_PTR* result);
 // ---- ui/dialog_view.cpp ----
 void dialog_draw(HWND owner);  // inside an ImGui frame
 
+// ---- ui/message_box_view.cpp ----
+void messageBox_draw(HWND host);  // the box open in the window, inside an ImGui frame
+
 // ---- win32/message_box.cpp ----
-// While a box of the program's own is up, the focus it takes stays in the
-// program: the game's window is not deactivated away from the screen.
+// While a native box of the program's own is up, the focus it takes stays in
+// the program: the game's window is not deactivated away from the screen.
 bool messageBox_isShowing();
+// A box the layer draws in its host's window.
+struct MessageBoxShown {
+    HWND host = nullptr;
+    std::string caption;
+    std::string text;
+    UINT type = 0;
+    bool ended = false;
+};
+const MessageBoxShown* messageBox_shownIn(HWND host);  // the newest open there, or null
+void messageBox_pressOK(HWND host);                    // what a click on its OK does
 // While a hook is set, a box asked for calls it instead of showing.
 using MessageBoxHook = int (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void messageBox_setHook(MessageBoxHook hook);

@@ -15,6 +15,16 @@ UINT platform_testing::virtualKeyFor(int sdlScancode, int sdlKeycode, bool numLo
 
 void platform_testing::chooseMenuItem(HWND window, UINT command) { menu_choose(window, command); }
 
+void platform_testing::clickMenuTitle(HWND window, int popup) { menu_clickTitle(window, popup); }
+
+platform_testing::MenuState platform_testing::menuState(HWND window) {
+    const MenuTracking& tracking = menu_tracking();
+    if (tracking.window != window || tracking.mode == MenuTracking::NONE) {
+        return MenuState{0, 0, -1};
+    }
+    return MenuState{tracking.mode == MenuTracking::BAR ? 1 : 2, tracking.popup, tracking.item};
+}
+
 HDC platform_testing::createDescribedDC(const PIXELFORMATDESCRIPTOR& description) {
     return gdi_createDescribedDC(description);
 }

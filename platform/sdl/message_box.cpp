@@ -1,7 +1,30 @@
-// SDL's native modal message box, with one OK button.
+// SDL's native modal message box, with one OK button. On X11 SDL shows it
+// from a child process it forks, which holds the program's X connection: the
+// child is made to end with the program, so that a program killed while its
+// box is up leaves neither the box nor its connection behind.
 #include "internal.h"
 
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace {
+
+bool inBox = false;   // SDL_ShowMessageBox is running
+pid_t boxParent = 0;  // the process that shows the box
+
+// In the child of a fork made while the box is being shown: it ends when
+// the program does, and at once if the program has ended already.
+void sdlBox_childAfterFork() {
+    if (!inBox) {
+        return;
+    }
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != boxParent) {
+        _exit(0);
+    }
+}
 
 Uint32 sdlBox_icon(UINT type) {
     switch (type & 0xF0) {
@@ -19,6 +42,8 @@ Uint32 sdlBox_icon(UINT type) {
 }  // namespace
 
 bool sdlBox_show(SDL_Window* parent, UINT type, const char* title, const char* text) {
+    static bool forkHandled = pthread_atfork(nullptr, nullptr, sdlBox_childAfterFork) == 0;
+    (void)forkHandled;  // without the handler the box still shows
     // Enter and Escape both dismiss the box, as its one button is OK.
     SDL_MessageBoxButtonData ok{
         SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK,
@@ -31,5 +56,9 @@ bool sdlBox_show(SDL_Window* parent, UINT type, const char* title, const char* t
     box.numbuttons = 1;
     box.buttons = &ok;
     int pressed = IDOK;
-    return SDL_ShowMessageBox(&box, &pressed) == 0;
+    boxParent = getpid();
+    inBox = true;
+    bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
+    inBox = false;
+    return shown;
 }

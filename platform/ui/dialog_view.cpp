@@ -1,20 +1,34 @@
 // A modal dialog drawn with ImGui over its owner's frame: its caption and
 // close box, its buttons, group boxes and static text, laid out in dialog
-// units of the font it is drawn in.
+// units of the font it is drawn in. Its frame goes where Windows puts it: the
+// template's position in dialog units from the top-left of the owner's client
+// area (below the menu bar), or of the screen with DS_ABSALIGN, or centred on
+// the screen with DS_CENTER; one that would reach past the screen's edge
+// goes to that side's other edge.
 #include "internal.h"
 #include "ui/imgui_internals.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
+
+constexpr float FRAME_WIDTH = 3;
 
 const char* const LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 // Dialog units to pixels with the base units of the font the dialog is drawn
-// in: the average width of the letters, and the font's height.
+// in: the average width of the letters, and the font's height. Where the
+// layer's parts are scaled, the whole-pixel width is that of the font at
+// 640x480's size, scaled: the dialog keeps its 640x480 size, scaled, as the
+// picture does, whatever the scaled font's widths round to.
 ImVec2 dialog_pixels(int x, int y) {
     static float baseX = 0, baseFor = 0;  // for the font size it was measured at
     float baseY = ImGui::GetFontSize();
     if (baseFor != baseY) {
-        baseX = static_cast<float>(static_cast<int>(ImGui::CalcTextSize(LETTERS).x + 26) / 52);
+        float scale = overlay_layoutScale();
+        float letters = ImGui::CalcTextSize(LETTERS).x / scale;
+        baseX = static_cast<float>(static_cast<int>(letters + 26) / 52) * scale;
         baseFor = baseY;
     }
     return ImVec2(static_cast<float>(static_cast<int>(x * baseX / 4 + 0.5f)),
@@ -67,8 +81,47 @@ void dialog_draw(HWND host) {
     }
     const DialogResource& resource = *dialog->resource;
     float captionHeight = ImGui::GetFrameHeight();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(dialog_pixels(resource.cx, resource.cy) + ImVec2(0, captionHeight));
+    // A modal frame is FRAME_WIDTH wide on each side of the caption and the
+    // client area, as Windows draws one.
+    float scale = overlay_layoutScale();
+    float frame = (resource.style & DS_MODALFRAME) ? FRAME_WIDTH * scale : 0;
+    ImVec2 size =
+        dialog_pixels(resource.cx, resource.cy) + ImVec2(2 * frame, captionHeight + 2 * frame);
+    // The host's client area, in the pixels the overlay draws in.
+    ImVec2 client(0, host->menu ? MENU_BAR_HEIGHT * scale : 0);
+    ImVec2 screen = ImGui::GetIO().DisplaySize;  // the window covers the screen
+    ImVec2 position;
+    if (resource.style & DS_CENTER) {
+        position = ImVec2((screen.x - size.x) / 2, (screen.y - size.y) / 2);
+    } else if (resource.style & DS_ABSALIGN) {
+        position = dialog_pixels(resource.x, resource.y);
+    } else {
+        position = client + dialog_pixels(resource.x, resource.y);
+    }
+    // A dialog that would reach past the screen's right or bottom edge goes
+    // to its left or top edge instead, as the Windows build places the
+    // About dialog under a 640x480 screen's menu bar.
+    if (position.x + size.x > screen.x || position.x < 0) {
+        position.x = 0;
+    }
+    if (position.y + size.y > screen.y || position.y < 0) {
+        position.y = 0;
+    }
+    position = ImVec2(static_cast<float>(static_cast<int>(position.x)),
+                      static_cast<float>(static_cast<int>(position.y)));
+    // Reported in the program's own pixels, whatever the picture's scale.
+    auto fromClient = [&](ImVec2 min, ImVec2 max) {
+        auto unscaled = [scale](float pixels) {
+            return static_cast<LONG>(std::lround(pixels / scale));
+        };
+        return RECT{unscaled(min.x - client.x), unscaled(min.y - client.y),
+                    unscaled(max.x - client.x), unscaled(max.y - client.y)};
+    };
+    dialog->drawn = true;
+    dialog->frame = fromClient(position, position + size);
+    dialog->screen = fromClient(ImVec2(0, 0), screen);
+    ImGui::SetNextWindowPos(position);
+    ImGui::SetNextWindowSize(size);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     bool open = true;
     std::string title = window->title + "##dialog";
@@ -77,7 +130,7 @@ void dialog_draw(HWND host) {
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
                      ImGuiWindowFlags_NoScrollWithMouse);
     imguiInternals_bringWindowToFront();  // above the menu bar
-    ImVec2 origin = ImGui::GetWindowPos() + ImVec2(0, captionHeight);
+    ImVec2 origin = ImGui::GetWindowPos() + ImVec2(frame, captionHeight + frame);
     for (size_t i = 0; i < dialog->controls.size(); ++i) {
         dialog_drawControl(window, *dialog, i, origin);
     }

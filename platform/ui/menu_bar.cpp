@@ -1,96 +1,195 @@
-// The window's menu drawn as an ImGui main menu bar, opened from the
-// keyboard (Alt, F10) or the mouse, and closed as the window loses the
-// activation.
+// The window's menu bar and its open list, drawn from the menu's state
+// (win32/menu.cpp) with ImGui's drawing calls and colours, and the pointer's
+// clicks and moves on them handed back to the menu's rules. Access keys are
+// shown underlined.
 #include "internal.h"
 #include "ui/imgui_internals.h"
 
+#include <cfloat>
+
 namespace {
 
-HWND keyboardOpenRequest = nullptr;  // Alt or F10 asked this window's menu to open
-HWND cancelRequest = nullptr;        // this window's open menu is to close
+// The bar's layout: titles side by side from the left, each its text's width
+// and TITLE_PADDING on either side; a list drops from its title's left edge,
+// ROW_HEIGHT a row, between LIST_PADDING above and below.
+constexpr float BAR_LEFT = 4;
+constexpr float TITLE_PADDING = 8;
+constexpr float LIST_PADDING = 6;
+constexpr float ROW_HEIGHT = 17;
+constexpr float ROW_INSET = 4;      // a highlighted row's edges from the list's
+constexpr float TEXT_INSET = 8;     // a row's text from the list's left edge
+constexpr float CHECK_COLUMN = 29;  // the gap and the check mark after the widest text
 
-// "&File" is shown as "File": ImGui draws no mnemonic underline; "&&" is a
-// literal ampersand.
-std::string menu_shownText(const char* text) {
-    std::string shown;
-    for (const char* c = text; *c; ++c) {
-        if (*c == '&' && c[1] != '&') {
-            continue;
-        }
-        if (*c == '&') {
-            ++c;
-        }
-        shown += *c;
+// A size of the layout at 640x480 in the pixels drawn in, where the picture
+// and the layer's parts over it are scaled.
+float px(float size) { return size * overlay_layoutScale(); }
+
+struct Layout {
+    std::vector<ImVec4> titles;  // min x, min y, max x, max y
+    ImVec4 list{0, 0, 0, 0};     // the open list, when there is one
+    bool listShown = false;
+    int listPopup = 0;  // whose list it is
+};
+
+Layout layout;
+ImVec2 firstPointer(-FLT_MAX, -FLT_MAX);  // where the pointer was first seen
+ImVec2 lastPointer(-FLT_MAX, -FLT_MAX);
+bool pointerMoved = false;  // nothing lights under a pointer that has not moved
+
+bool inside(const ImVec4& box, ImVec2 point) {
+    return point.x >= box.x && point.x < box.z && point.y >= box.y && point.y < box.w;
+}
+
+float textWidth(const std::string& text) { return ImGui::CalcTextSize(text.c_str()).x; }
+
+// The text with its access key's letter underlined.
+void drawText(ImDrawList* draw, ImVec2 at, const char* text, ImU32 colour) {
+    int underlined = -1;
+    std::string shown = menu_shownText(text, &underlined);
+    draw->AddText(at, colour, shown.c_str());
+    if (underlined >= 0) {
+        float left = textWidth(shown.substr(0, underlined));
+        float right = left + textWidth(shown.substr(underlined, 1));
+        float y = at.y + ImGui::GetFontSize();
+        draw->AddLine(ImVec2(at.x + left, y), ImVec2(at.x + right, y), colour, px(1.0f));
     }
-    return shown;
+}
+
+void drawCheck(ImDrawList* draw, ImVec2 at, float size, ImU32 colour) {
+    ImVec2 points[3] = {ImVec2(at.x + size * 0.15f, at.y + size * 0.5f),
+                        ImVec2(at.x + size * 0.4f, at.y + size * 0.75f),
+                        ImVec2(at.x + size * 0.85f, at.y + size * 0.2f)};
+    draw->AddPolyline(points, 3, colour, 0, px(2.0f));
+}
+
+int titleAt(ImVec2 point) {
+    for (size_t p = 0; p < layout.titles.size(); ++p) {
+        if (inside(layout.titles[p], point)) {
+            return static_cast<int>(p);
+        }
+    }
+    return -1;
+}
+
+int itemAt(const MenuPopup& popup, ImVec2 point) {
+    if (!inside(layout.list, point)) {
+        return -1;
+    }
+    int row = static_cast<int>((point.y - layout.list.y - px(LIST_PADDING)) / px(ROW_HEIGHT));
+    return point.y >= layout.list.y + px(LIST_PADDING) && row >= 0 &&
+                   row < static_cast<int>(popup.items.size())
+               ? row
+               : -1;
+}
+
+// The pointer's clicks and moves since the last frame, on the layout drawn then.
+void handlePointer(HWND window) {
+    const ImGuiIO& io = ImGui::GetIO();
+    ImVec2 pointer = io.MousePos;
+    bool known = pointer.x > -FLT_MAX / 2;
+    if (known && firstPointer.x <= -FLT_MAX / 2) {
+        firstPointer = pointer;
+    }
+    bool moved = known && lastPointer.x > -FLT_MAX / 2 &&
+                 (pointer.x != lastPointer.x || pointer.y != lastPointer.y);
+    pointerMoved = pointerMoved || moved;
+    lastPointer = pointer;
+    if (!window->enabled || !known || messageBox_shownIn(window)) {
+        return;  // a box over the window takes the pointer
+    }
+    const MenuTracking& tracking = menu_tracking();
+    bool listOpen = tracking.window == window && tracking.mode == MenuTracking::LIST &&
+                    layout.listShown && layout.listPopup == tracking.popup;
+    int title = titleAt(pointer);
+    int item = listOpen ? itemAt(menu_trackedPopup(), pointer) : -1;
+    if (io.MouseClicked[0]) {
+        if (title >= 0) {
+            menu_clickTitle(window, title);
+        } else if (tracking.window == window && !(listOpen && inside(layout.list, pointer))) {
+            menu_cancel(window);  // a click anywhere else closes the menu
+        }
+        return;
+    }
+    if (listOpen && moved) {
+        if (title >= 0) {
+            menu_pointTitle(window, title);
+        } else {
+            menu_pointItem(window, item);
+        }
+    }
+    if (listOpen && io.MouseReleased[0] && item >= 0) {
+        menu_releaseOnItem(window, item);
+    }
 }
 
 }  // namespace
-
-void menu_openFromKeyboard(HWND window) {
-    if (window_isAlive(window) && window->menu && !window->menu->popups.empty()) {
-        keyboardOpenRequest = window;
-        overlay_redrawBar();
-    }
-}
-
-void menu_cancel(HWND window) {
-    if (keyboardOpenRequest == window) {
-        keyboardOpenRequest = nullptr;
-    }
-    cancelRequest = window;
-    overlay_redrawBar();
-}
 
 void menu_drawBar(HWND window) {
     HMENU menu = window->menu;
     if (!menu) {
         return;
     }
-    if (cancelRequest == window) {
-        cancelRequest = nullptr;
-        imguiInternals_dropFocus();  // closes every open pop-up, as a click outside does
+    handlePointer(window);
+    const MenuTracking& tracking = menu_tracking();
+    bool active = tracking.window == window && tracking.mode != MenuTracking::NONE;
+    ImDrawList* draw = ImGui::GetBackgroundDrawList();
+    float width = ImGui::GetIO().DisplaySize.x;
+    float fontSize = ImGui::GetFontSize();
+    float textTop = (px(MENU_BAR_HEIGHT) - fontSize) / 2;
+    ImU32 text = ImGui::GetColorU32(window->enabled ? ImGuiCol_Text : ImGuiCol_TextDisabled);
+    ImU32 lit = ImGui::GetColorU32(ImGuiCol_HeaderHovered);
+    draw->AddRectFilled(ImVec2(0, 0), ImVec2(width, px(MENU_BAR_HEIGHT)),
+                        ImGui::GetColorU32(ImGuiCol_MenuBarBg));
+    layout.titles.clear();
+    bool hovering = pointerMoved && window->enabled && !messageBox_shownIn(window);
+    float x = px(BAR_LEFT);
+    for (size_t p = 0; p < menu->popups.size(); ++p) {
+        const char* label = menu->popups[p].text.c_str();
+        float w = textWidth(menu_shownText(label)) + 2 * px(TITLE_PADDING);
+        ImVec4 box(x, 0, x + w, px(MENU_BAR_HEIGHT));
+        layout.titles.push_back(box);
+        bool highlighted =
+            active ? tracking.popup == static_cast<int>(p) : hovering && inside(box, lastPointer);
+        if (highlighted) {
+            draw->AddRectFilled(ImVec2(box.x, box.y), ImVec2(box.z, box.w), lit);
+        }
+        drawText(draw, ImVec2(x + px(TITLE_PADDING), textTop), label, text);
+        x += w;
     }
-    // Nothing of the layer keeps ImGui's keyboard focus while no menu is open,
-    // so that Space or Enter in the game never activates a menu title. A
-    // button held down (a dialog's OK or close box) keeps it until released:
-    // taking the focus away cancels the press, and the click would be lost.
-    if (!ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) && keyboardOpenRequest != window &&
-        !ImGui::IsAnyItemActive()) {
-        imguiInternals_dropFocus();
-    }
-    if (!ImGui::BeginMainMenuBar()) {
+    layout.listShown = false;
+    if (!active || tracking.mode != MenuTracking::LIST) {
         return;
     }
-    ImGui::BeginDisabled(!window->enabled);
-    for (size_t p = 0; p < menu->popups.size(); ++p) {
-        MenuPopup& popup = menu->popups[p];
-        std::string label = menu_shownText(popup.text.c_str()) + "##" + std::to_string(p);
-        bool fromKeyboard = p == 0 && keyboardOpenRequest == window;
-        if (fromKeyboard) {
-            ImGui::OpenPopup(label.c_str());  // the id BeginMenu gives this label
-            keyboardOpenRequest = nullptr;
-        }
-        if (!ImGui::BeginMenu(label.c_str())) {
-            continue;
-        }
-        for (size_t i = 0; i < popup.items.size(); ++i) {
-            MenuItem& item = popup.items[i];
-            std::string text =
-                menu_shownText(item.text.c_str()) + "##" + std::to_string(item.command);
-            if (ImGui::MenuItem(text.c_str(), nullptr, (item.state & MF_CHECKED) != 0)) {
-                menu_choose(window, item.command);
-            }
-            if (fromKeyboard && i == 0) {
-                // A menu opened from the keyboard starts with its first item
-                // highlighted and takes the arrows.
-                imguiInternals_focusLastItem();
-            }
-        }
-        ImGui::EndMenu();
+    // The open list, over everything but a dialog; the window menu's at the
+    // bar's left end.
+    const MenuPopup& popup = menu_trackedPopup();
+    float widest = 0;
+    for (const MenuItem& item : popup.items) {
+        widest = std::max(widest, textWidth(menu_shownText(item.text.c_str())));
     }
-    ImGui::EndDisabled();
-    ImGui::EndMainMenuBar();
+    ImVec2 min(tracking.popup == WINDOW_MENU ? 0 : layout.titles[tracking.popup].x - 1,
+               px(MENU_BAR_HEIGHT));
+    ImVec2 max(
+        min.x + px(TEXT_INSET) + widest + px(CHECK_COLUMN),
+        min.y + 2 * px(LIST_PADDING) + px(ROW_HEIGHT) * static_cast<float>(popup.items.size()));
+    layout.list = ImVec4(min.x, min.y, max.x, max.y);
+    layout.listShown = true;
+    layout.listPopup = tracking.popup;
+    ImDrawList* front = ImGui::GetForegroundDrawList();
+    front->AddRectFilled(min, max, ImGui::GetColorU32(ImGuiCol_PopupBg));
+    front->AddRect(min, max, ImGui::GetColorU32(ImGuiCol_Border));
+    for (size_t i = 0; i < popup.items.size(); ++i) {
+        const MenuItem& item = popup.items[i];
+        float top = min.y + px(LIST_PADDING) + px(ROW_HEIGHT) * static_cast<float>(i);
+        if (tracking.item == static_cast<int>(i)) {
+            front->AddRectFilled(ImVec2(min.x + px(ROW_INSET), top),
+                                 ImVec2(max.x - px(ROW_INSET), top + px(ROW_HEIGHT)), lit);
+        }
+        float textY = top + (px(ROW_HEIGHT) - fontSize) / 2;
+        drawText(front, ImVec2(min.x + px(TEXT_INSET), textY), item.text.c_str(),
+                 (item.state & MF_GRAYED) ? ImGui::GetColorU32(ImGuiCol_TextDisabled) : text);
+        if (item.state & MF_CHECKED) {
+            drawCheck(front, ImVec2(max.x - px(TEXT_INSET) - fontSize, textY), fontSize, text);
+        }
+    }
 }
-
-void menu_reset() { keyboardOpenRequest = nullptr; }

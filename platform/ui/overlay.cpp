@@ -334,6 +334,22 @@ void overlay_processEvent(const SDL_Event& event) {
     imguiInternals_processEvent(key);
 }
 
+float overlay_layoutScale() { return fontScale; }
+
+namespace {
+
+// Whether the bar alone is drawn over the picture, unchanged by anything but
+// what overlay_barShows hashes: no dialog, box or list over it, and the menu
+// not tracking the keyboard or the pointer.
+bool overlay_barAlone(HWND window) {
+    const MenuTracking& tracking = menu_tracking();
+    bool tracked = tracking.window == window && tracking.mode != MenuTracking::NONE;
+    return window->menu && !window->openDialog && !imguiInternals_popupOpen() && !tracked &&
+           !messageBox_shownIn(window);
+}
+
+}  // namespace
+
 bool overlay_wantsKeyboard() { return started && imguiInternals_popupOpen(); }
 
 void overlay_draw(HWND window, const ScreenPlacement& placement) {
@@ -344,8 +360,8 @@ void overlay_draw(HWND window, const ScreenPlacement& placement) {
     }
     overlay_scaleTo(placement.scale);
     size_t shows = overlay_barShows(window, placement);
-    bool barAlone = window->menu && !window->openDialog && !imguiInternals_popupOpen();
-    if (unsettled == 0 && barAlone && bar.kept && bar.context == context && bar.shows == shows) {
+    if (unsettled == 0 && overlay_barAlone(window) && bar.kept && bar.context == context &&
+        bar.shows == shows) {
         overlay_saveGL();
         overlay_pasteBar(placement);
         overlay_restoreGL();
@@ -364,6 +380,7 @@ void overlay_draw(HWND window, const ScreenPlacement& placement) {
     ImGui::NewFrame();
     menu_drawBar(window);
     dialog_draw(window);
+    messageBox_draw(window);
     ImGui::Render();
     // Drawn over the whole window, the layout's corner at the picture's.
     ImDrawData* drawData = ImGui::GetDrawData();
@@ -374,8 +391,7 @@ void overlay_draw(HWND window, const ScreenPlacement& placement) {
     ImGui_ImplOpenGL2_RenderDrawData(drawData);
     unsettled = std::max(0, unsettled - 1);
     bar.kept = false;
-    if (unsettled == 0 && heldReleases.empty() && window->menu && !window->openDialog &&
-        !imguiInternals_popupOpen()) {
+    if (unsettled == 0 && heldReleases.empty() && overlay_barAlone(window)) {
         overlay_keepBar(context, placement, shows);
     }
     overlay_restoreGL();

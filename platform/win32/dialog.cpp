@@ -1,8 +1,10 @@
 // Modal dialogs built from their templates and drawn by the overlay over the
-// owner's frame, at the window's top-left (ui/dialog_view.cpp). The modal
+// owner's frame, placed as the template asks, in dialog units from the top-left
+// of the owner's client area unless it says otherwise (ui/dialog_view.cpp). The modal
 // loop keeps dispatching every other message, so the owner goes on ticking
 // and painting behind it.
 #include "internal.h"
+#include "platform/observe.h"
 
 #include <algorithm>
 
@@ -186,6 +188,16 @@ BOOL WINAPI EndDialog(HWND window, INT_PTR result) {
         dialog->host->invalid = true;
     }
     return TRUE;
+}
+
+bool platform_observe::dialogFrame(HWND window, RECT* frame, RECT* screen) {
+    Dialog* dialog = dialog_of(window);
+    if (!dialog || !dialog->drawn) {
+        return false;
+    }
+    *frame = dialog->frame;
+    *screen = dialog->screen;
+    return true;
 }
 
 HWND WINAPI GetDlgItem(HWND dialog, int id) { return dialog_control(dialog, id); }

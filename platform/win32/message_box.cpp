@@ -1,5 +1,11 @@
-// Message boxes as SDL's native modal boxes (sdl/message_box.cpp): the box's
-// owner, the focus it takes, and what the call returns.
+// Message boxes. While the box's window (its owner's, or with no owner the
+// one the GL context is current on) is on the screen with a GL context, the
+// box is the layer's own: drawn in that window by the overlay
+// (ui/message_box_view.cpp) and run as a modal loop on the calling thread,
+// which dispatches every other message meanwhile, so the game goes on ticking
+// and painting under it, as under a Windows box. Only where there is no such
+// window (a start that failed before it) the box is SDL's native one
+// (sdl/message_box.cpp).
 #include "internal.h"
 #include "platform/observe.h"
 
@@ -11,27 +17,94 @@ MessageBoxHook messageBoxHook = nullptr;
 platform_observe::MessageBoxObserver messageBoxObserver = nullptr;
 bool showing = false;
 bool closed = false;
-uint64_t closedAt = 0;  // queue_now() when the last box closed
+uint64_t closedAt = 0;               // queue_now() when the last native box closed
+std::vector<MessageBoxShown*> open;  // the layer's own boxes, newest last
 
-// The focus events a box causes reach the game's connection only after the
-// box is gone; for this long after, they are still taken as the box's.
+// The focus events a native box causes reach the game's connection only
+// after the box is gone; for this long after, they are still taken as the box's.
 constexpr uint64_t FOCUS_SETTLE_MS = 500;
 
-// The native window a box stays above: its owner's, or with no owner the
-// active one's, so that a box raised during full-screen play is never left
-// behind the game, waiting for an OK nobody can reach.
-SDL_Window* messageBox_parent(HWND owner) {
+// The window a box belongs to: its owner's, or with no owner the active one's.
+HWND messageBox_window(HWND owner) {
     HWND window = window_isAlive(owner) ? owner : GetActiveWindow();
     while (window_isAlive(window) && !window->sdl) {
         window = window->owner;  // a dialog lives in its owner's window
     }
-    return window_isAlive(window) ? window->sdl : nullptr;
+    return window_isAlive(window) ? window : nullptr;
+}
+
+// The window the layer draws the box in: one on the screen whose frames the
+// current GL context draws, so that its next SwapBuffers shows the box.
+HWND messageBox_host(HWND owner) {
+    HDC dc = wglGetCurrentDC();
+    HWND drawn = dc && gdi_isLive(dc) && window_isAlive(dc->window) ? dc->window : nullptr;
+    if (!drawn || !drawn->sdl || !drawn->visible || drawn->minimized) {
+        return nullptr;
+    }
+    if (!window_isAlive(owner)) {
+        return drawn;  // a box of no window's shows in the one being drawn
+    }
+    return messageBox_window(owner) == drawn ? drawn : nullptr;
+}
+
+bool messageBox_isKey(UINT message) {
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
+           message == WM_SYSKEYUP || message == WM_CHAR || message == WM_SYSCHAR;
+}
+
+// The box's own loop. Its one button is OK, which Return, Space and Escape
+// press too; every other key is the box's and goes nowhere.
+void messageBox_run(MessageBoxShown& box) {
+    HWND host = box.host;
+    menu_cancel(host);
+    open.push_back(&box);
+    InvalidateRect(host, nullptr, FALSE);  // the box shows with the host's next frame
+    MSG msg;
+    while (!box.ended && window_isAlive(host)) {
+        if (!GetMessageA(&msg, nullptr, 0, 0)) {
+            PostQuitMessage(static_cast<int>(msg.wParam));  // the loop above must see it too
+            break;
+        }
+        if (messageBox_isKey(msg.message)) {
+            UINT key = static_cast<UINT>(msg.wParam);
+            if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) &&
+                (key == VK_RETURN || key == VK_SPACE || key == VK_ESCAPE)) {
+                box.ended = true;
+            }
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    open.erase(std::find(open.begin(), open.end(), &box));
+    if (window_isAlive(host)) {
+        InvalidateRect(host, nullptr, FALSE);
+    }
 }
 
 }  // namespace
 
 bool messageBox_isShowing() {
     return showing || (closed && queue_now() - closedAt < FOCUS_SETTLE_MS);
+}
+
+const MessageBoxShown* messageBox_shownIn(HWND host) {
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        if ((*it)->host == host) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+void messageBox_pressOK(HWND host) {
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        if ((*it)->host == host) {
+            (*it)->ended = true;
+            PostMessageA(host, WM_NULL, 0, 0);  // the box's loop looks again
+            return;
+        }
+    }
 }
 
 void messageBox_setHook(MessageBoxHook hook) { messageBoxHook = hook; }
@@ -47,9 +120,19 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     if (messageBoxHook) {
         return messageBoxHook(owner, text, caption, type);
     }
-    auto parent = messageBox_parent(owner);
     const char* title = caption ? caption : "Error";
     const char* message = text ? text : "";
+    if (HWND host = messageBox_host(owner)) {
+        MessageBoxShown box;
+        box.host = host;
+        box.caption = title;
+        box.text = message;
+        box.type = type;
+        messageBox_run(box);
+        return IDOK;
+    }
+    HWND parentWindow = messageBox_window(owner);
+    SDL_Window* parent = parentWindow ? parentWindow->sdl : nullptr;
     showing = true;
     bool shown = sdlBox_show(parent, type, title, message);
     showing = false;

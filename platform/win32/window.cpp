@@ -17,7 +17,9 @@ std::vector<WindowClass> classes;
 std::vector<HWND> windows;
 PlatformCursor arrowCursor;
 HWND activeWindow = nullptr;
-bool altAlone = false;  // Alt pressed in the active window, and no other key since
+// Alt or F10 pressed in the active window, and no other key since: its
+// release makes the menu bar active.
+WPARAM menuKeyAlone = 0;
 
 const WindowClass* window_findClass(LPCSTR name) {
     if (!name || IS_INTRESOURCE(name)) {
@@ -70,7 +72,7 @@ void window_activate(HWND window) {
     activeWindow = window;
     // An Alt that ends in another window (Alt+Tab) does not open this menu,
     // and a menu open here closes, as the activation leaves.
-    altAlone = false;
+    menuKeyAlone = 0;
     if (previous) {
         menu_cancel(previous);
         SendMessageA(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, previous->minimized),
@@ -418,7 +420,7 @@ int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount) {
     return length;
 }
 
-LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
+LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE:
         DestroyWindow(window);
@@ -429,16 +431,46 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) 
     case WM_ERASEBKGND:
         return 0;
     case WM_SYSKEYDOWN:
-        altAlone = wParam == VK_MENU;
+        menuKeyAlone = wParam == VK_MENU || wParam == VK_F10 ? wParam : 0;
         if (wParam == VK_F4) {
             SendMessageA(window, WM_CLOSE, 0, 0);
         }
         return 0;
     case WM_SYSKEYUP:
-        if (wParam == VK_F10 || (wParam == VK_MENU && altAlone)) {
-            menu_openFromKeyboard(window);
+        if (wParam == menuKeyAlone && menuKeyAlone != 0) {
+            menuKeyAlone = 0;
+            SendMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
         }
-        altAlone = false;
+        menuKeyAlone = 0;
+        return 0;
+    case WM_SYSCHAR:
+        // A letter typed with Alt: the title with that access key opens;
+        // Alt+Space opens the window menu.
+        if (wParam >= ' ') {
+            SendMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        }
+        return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_KEYMENU:
+        case SC_MOUSEMENU:
+            menu_systemCommand(window, wParam, lParam);
+            break;
+        case SC_CLOSE:
+            SendMessageA(window, WM_CLOSE, 0, 0);
+            break;
+        case SC_MINIMIZE:
+            ShowWindow(window, SW_MINIMIZE);
+            break;
+        case SC_MAXIMIZE:
+            ShowWindow(window, SW_SHOWMAXIMIZED);
+            break;
+        case SC_RESTORE:
+            ShowWindow(window, SW_RESTORE);
+            break;
+        default:
+            break;  // moving and sizing a window from the keyboard is not kept
+        }
         return 0;
     default:
         return 0;

@@ -1,10 +1,13 @@
 # On a 640x480 screen: Help > About... in the drawn menu bar opens the About
-# dialog at the window's top-left over the game, the world goes on moving
+# dialog at the window's top-left over the game (its template asks for the
+# client area's top-left, below the menu bar, but there it would reach past
+# the screen's bottom, and the Windows build's dialog goes to the screen's
+# top under Wine), the world goes on moving
 # beside it; Return, a click on OK and a click on its close box each close
 # it, and File > Exit then ends with exit code 0.
 source "$(dirname "$0")/lib.bash" "$1" "$2" 640x480
 
-# The dialog covers about 404x458 px from the top-left corner. Points on its
+# The dialog covers 410x464 px from the top-left corner. Points on its
 # bare face (left margin, right margin, beside OK), and one in its caption
 # where the menu bar shows while it is closed.
 FACE=240,240,240
@@ -96,7 +99,7 @@ poll 10 world_moved_beside_dialog || fail "the game beside the dialog stood stil
 
 # The ways to close it: the key, and a real click on each of its two buttons.
 OK_BUTTON="201 435"
-CLOSE_BOX="389 9"
+CLOSE_BOX="395 9"
 close_by_return() {
   xdotool windowfocus --sync "$window" key Return
 }

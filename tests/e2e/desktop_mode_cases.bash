@@ -258,10 +258,13 @@ case_two_copies() {
   note_watcher "$copy_1"
   sleep 1
   start_copy 2
-  local box
-  box=$(wait_for_window "DirectDraw Error") || fail "$E2E_CASE: the second copy showed no box"
+  # The box is drawn in the second copy's window, over the first's.
+  poll 10 shot_shows_box || fail "$E2E_CASE: the second copy showed no box"
   outputs_are screen=640x480+0+0 || fail "$E2E_CASE: with the box up the screen is $(outputs)"
-  xdotool windowfocus --sync "$box" key Return
+  local window
+  window=$(xdotool search --onlyvisible --pid "$copy_2" | head -1)
+  [[ -n "$window" ]] || fail "$E2E_CASE: the second copy has no window"
+  xdotool windowfocus --sync "$window" key Return
   end_copy 2 wait
   [[ "$(wc -l <"$workdir/errors_2")" == 1 ]] ||
     fail "$E2E_CASE: the second copy said: $(cat "$workdir/errors_2")"

@@ -2,8 +2,9 @@
 # every frame: a header announcing a 16384x16384 image over a few bytes (1-bit,
 # 8-bit runs, 8- and 32-bit uncompressed), a 24-bit file with a short pixel
 # block, a named pipe nobody writes to, a folder. Each shows exactly one
-# "Could not load Texture" box; after OK the game runs on at the timer's pace
-# instead of freezing or hanging. The good marble.bmp beside them shows none.
+# "Could not load Texture" box, drawn in the game's window over the game's
+# picture; after OK the game runs on at the timer's pace instead of freezing
+# or hanging. The good marble.bmp beside them shows none.
 source "$(dirname "$0")/lib.bash" "$1" "$2" 640x480
 
 build=$(cd "$(dirname "$game")" && pwd)
@@ -30,13 +31,13 @@ run_case() {
   (cd "$dir" && exec "$watch" "$seconds" >"$dir/report" 2>&1) &
   game_pid=$!
   if [[ "$boxes" == 1 ]]; then
-    local box
-    box=$(wait_for_window Error) || fail "$name: no box"
+    poll 10 grep -q '^box 1:' "$dir/report" || fail "$name: no box"
+    poll 10 shot_shows_box || fail "$name: no box on the screen"
     sleep 0.3
     local count
-    count=$(visible_windows Error | wc -l)
-    [[ "$count" == 1 ]] || fail "$name: $count boxes at once"
-    xdotool windowfocus --sync "$box" key Return
+    count=$(grep -c '^box ' "$dir/report")
+    [[ "$count" == 1 ]] || fail "$name: $count boxes"
+    xdotool key Return
   fi
   wait_for_exit 30
   [[ "$exit_code" == 0 ]] || fail "$name: exit code $exit_code"

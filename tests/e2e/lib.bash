@@ -90,6 +90,40 @@ screenshot() {
   import -window root "$1"
 }
 
+# game_screenshot FILE: the game's 640x480 screen as the game drew it, its
+# menu bar and lists over it: the largest 4:3 rectangle in the middle of the
+# screen, where the layer shows it scaled, sampled back down to 640x480 (the
+# same pixels where the screen is 640x480).
+game_screenshot() {
+  local raw width height shown_w shown_h
+  raw=$(mktemp --suffix=.png)
+  import -window root "$raw"
+  read -r width height < <(identify -format '%w %h\n' "$raw")
+  if ((width * 480 > height * 640)); then
+    shown_h=$height shown_w=$((height * 640 / 480))
+  else
+    shown_w=$width shown_h=$((width * 480 / 640))
+  fi
+  convert "$raw" -crop "${shown_w}x${shown_h}+$(((width - shown_w) / 2))+$(((height - shown_h) / 2))" \
+    +repage -sample '640x480!' "$1"
+  rm -f "$raw"
+}
+
+# game_point X Y: where the point X, Y of the game's 640x480 screen is shown
+# on the screen, as "X Y" for xdotool mousemove.
+game_point() {
+  local width height scale_x1000 left top
+  read -r width height < <(xdpyinfo | awk '/dimensions:/ { split($2, s, "x"); print s[1], s[2] }')
+  if ((width * 480 > height * 640)); then
+    scale_x1000=$((height * 1000 / 480))
+  else
+    scale_x1000=$((width * 1000 / 640))
+  fi
+  left=$(((width - 640 * scale_x1000 / 1000) / 2))
+  top=$(((height - 480 * scale_x1000 / 1000) / 2))
+  echo "$((left + $1 * scale_x1000 / 1000)) $((top + $2 * scale_x1000 / 1000))"
+}
+
 # poll SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds; fails
 # once SECONDS have passed.
 poll() {
@@ -126,3 +160,40 @@ item_lit() {
   IFS=, read -r r g b <<<"$(pixel "$1" "$2" "$3")"
   ((b - r >= 60))
 }
+
+# A message box the layer draws in the game's window, centred in it: down
+# a column of the window 60 px right of its middle (right of a short
+# caption's text), the box's caption (a run of CAPTION rows) above the
+# middle, then its light face. The window covers the screen unless said.
+BOX_CAPTION=209,209,209
+BOX_FACE=240,240,240
+
+BOX_WINDOW=${BOX_WINDOW:-}  # WIDTHxHEIGHT of the window at 0,0, where it is not the screen's
+
+# box_drawn FILE: the screenshot shows such a box.
+box_drawn() {
+  local width height
+  read -r width height < <(identify -format '%w %h' "$1")
+  if [[ -n "$BOX_WINDOW" ]]; then
+    width=${BOX_WINDOW%x*} height=${BOX_WINDOW#*x}
+  fi
+  convert "$1" -crop "1x$((height / 2))+$((width / 2 + 60))+0" +repage -depth 8 txt:- |
+    awk -v caption="($BOX_CAPTION)" -v face="($BOX_FACE)" '
+      NR > 1 { colour = $2; gsub(/ /, "", colour) }
+      NR > 1 && colour == caption { run++; if (run >= 15) seen = 1; next }
+      NR > 1 && seen && colour == face { faced++ }
+      NR > 1 { run = 0 }
+      END { exit !(seen && faced >= 5) }'
+}
+
+shot_shows_box() {
+  local shot
+  shot=$(mktemp --suffix=.png)
+  screenshot "$shot"
+  local status=0
+  box_drawn "$shot" || status=1
+  rm -f "$shot"
+  return $status
+}
+
+shot_shows_no_box() { ! shot_shows_box; }

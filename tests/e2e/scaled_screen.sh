@@ -108,12 +108,14 @@ click() {
 }
 
 # Far View's check mark at its row's right end, dark on the light face.
+# The list ends at x 191 (its border), with the game's dark scene beyond it.
 far_view_checked() {
-  local x y
-  read -r x y <<<"$(at 168 26)"
+  local x y right bottom
+  read -r x y <<<"$(at 166 26)"
+  read -r right bottom <<<"$(at 188 39)"
   local darkest
-  darkest=$(convert "$workdir/now.png" -crop 54x31+"$x"+"$y" +repage -colorspace gray \
-    -format '%[fx:int(255*minima)]' info:)
+  darkest=$(convert "$workdir/now.png" -crop "$((right - x))x$((bottom - y))+$x+$y" +repage \
+    -colorspace gray -format '%[fx:int(255*minima)]' info:)
   ((darkest < 80))
 }
 
@@ -133,7 +135,9 @@ choose() {
 dialog_shown() {
   shot
   local point
-  for point in "5 300" "395 250" "330 435"; do
+  # Its face: left of the groups, between the groups' right edge (395) and
+  # its own (410), and beside OK.
+  for point in "5 300" "401 250" "330 435"; do
     [[ "$(scaled_pixel $point)" == 240,240,240 ]] || return 1
   done
 }

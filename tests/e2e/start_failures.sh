@@ -1,14 +1,19 @@
 # A game that cannot start says why in one line on stderr, shows its box
 # where there is a display to show it on, and ends with exit code 1; and SDL
 # runs on X11 whatever SDL_VIDEODRIVER asks for. The real mode switch is
-# what can find no 640x480 mode, and what the wayland case looks for.
-#   case       display             option        box               the line on stderr says
+# what can find no 640x480 mode, and what the wayland case looks for. The box
+# is SDL's native one (a window of that title) where the game has no OpenGL
+# window yet, and is drawn in the game's window ("drawn") where it has one. A
+# game killed while its native box is up takes the box with it, and leaves no
+# process behind.
+#   case         display             option        box       the line on stderr says
 starts=(
-  "unset       -                   -             -                 DISPLAY is not set"
-  "unreachable -                   -             -                 cannot open the X display \":%N\""
-  "depth8      8:640x480           -             Quorvax           offers no OpenGL (no GLX) on its 8-bit PseudoColor screen"
-  "no640x480   24:800x600          --mode-switch DirectDraw_Error  has no 640x480 mode (its modes: 800x600)"
-  "wayland     24:1024x768+640x480 --mode-switch -                 -"
+  "unset         -                   -             -         DISPLAY is not set"
+  "unreachable   -                   -             -         cannot open the X display \":%N\""
+  "depth8        8:640x480           -             Quorvax   offers no OpenGL (no GLX) on its 8-bit PseudoColor screen"
+  "depth8_killed 8:640x480           -             Quorvax   offers no OpenGL (no GLX) on its 8-bit PseudoColor screen"
+  "no640x480     24:800x600          --mode-switch drawn     has no 640x480 mode (its modes: 800x600)"
+  "wayland       24:1024x768+640x480 --mode-switch -         -"
 )
 
 if [[ -z "${E2E_START:-}" ]]; then
@@ -74,7 +79,12 @@ if [[ "$E2E_START" == wayland ]]; then
   exit 0
 fi
 
-if [[ "$box" != - ]]; then
+if [[ "$box" == drawn ]]; then
+  BOX_WINDOW=640x480  # the game's window, on a screen that could not take its mode
+  poll 10 shot_shows_box || fail "$E2E_START: no box drawn in the game's window"
+  sleep 0.3
+  xdotool key Return
+elif [[ "$box" != - ]]; then
   shown=$(wait_for_window "$box") || fail "$E2E_START: no box titled $box"
   sleep 0.3
   count=$(visible_windows "$box" | wc -l)
@@ -82,6 +92,30 @@ if [[ "$box" != - ]]; then
   eval "$(xdotool getwindowgeometry --shell "$shown")"
   screen=$(xdpyinfo | awk '/dimensions:/ { print $2 }')
   ((X >= 0 && X + WIDTH <= ${screen%x*})) || fail "$E2E_START: the box is not all on the screen"
+  if [[ "$E2E_START" == *_killed ]]; then
+    # Every process the game started (SDL shows the box from one), then the
+    # game ended by SIGTERM with its box up.
+    children=$(pgrep -P "$game_pid" | tr '\n' ' ')
+    kill -TERM "$game_pid"
+    wait_for_exit 10
+    gone() {
+      local pid
+      for pid in $children; do
+        ! kill -0 "$pid" 2>/dev/null || return 1
+      done
+      [[ -z "$(visible_windows "$box")" ]]
+    }
+    left() {
+      local pid
+      for pid in $children; do
+        ! kill -0 "$pid" 2>/dev/null || echo -n "process $pid: $(tr '\0' ' ' <"/proc/$pid/cmdline"); "
+      done
+      [[ -z "$(visible_windows "$box")" ]] || echo -n "the box on the screen"
+    }
+    poll 10 gone || fail "$E2E_START: left behind: $(left)"
+    echo "$E2E_START: killed with its box up, nothing left (processes it had started: ${children:-none})"
+    exit 0
+  fi
   xdotool windowfocus --sync "$shown" key Return
 fi
 wait_for_exit 10

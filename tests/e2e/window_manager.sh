@@ -201,21 +201,14 @@ turn_left() {
 }
 
 # A box of the game's own over the full-screen game (marble.bmp gone while it
-# plays) takes the focus; after OK the game is still full screen and has the
-# focus back: the box is no other program.
+# plays) is drawn in the game's window and takes the keys; after OK the game
+# is still full screen and has the focus: the box is no other program.
 raise_a_box() {
   mv "$run_dir/marble.bmp" "$workdir/marble.bmp"
-  # xwininfo, not xdotool: xdotool cannot read the box's UTF-8 title.
-  local box=
-  for _ in $(seq 200); do
-    box=$(xwininfo -root -tree | awk '/ "Error": / { print $1 }')
-    [[ -z "$box" ]] || break
-    sleep 0.05
-  done
-  [[ -n "$box" ]] || fail "no box for the missing marble.bmp"
+  poll 10 shot_shows_box || fail "no box for the missing marble.bmp"
   mv "$workdir/marble.bmp" "$run_dir/marble.bmp"
-  sleep 0.3  # the box maps, then takes the focus
   xdotool key Return
+  poll 10 shot_shows_no_box || fail "the box stayed after Return"
 }
 
 # As a task bar does: it asks the manager to activate the window.

@@ -2,6 +2,8 @@
 // acts from inside the modal loop the way a user would.
 #include "tests/platform/platform_test.h"
 
+#include "platform/observe.h"
+
 #include <GL/gl.h>
 
 #include <functional>
@@ -145,6 +147,72 @@ TEST_F(DialogTest, IsDrawnOverTheOwnersFrameAtItsTopLeft) {
         EndDialog(dialog, 1);
     };
     runDialog();
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(context);
+}
+
+namespace {
+
+// Where the template's dialog is drawn over the owner: its frame and the
+// screen, from the client area's top-left (the menu bar above it).
+struct Placed {
+    RECT frame;
+    RECT screen;
+};
+
+Placed placeDialog(HDC dc, WORD id) {
+    HWND dialog = platform_testing::createDialog(module_instance(), MAKEINTRESOURCEA(id), owner,
+                                                 testDialogProc);
+    EXPECT_NE(dialog, nullptr);
+    platform_testing::drawLayerParts(dc);
+    Placed placed{};
+    EXPECT_TRUE(platform_observe::dialogFrame(dialog, &placed.frame, &placed.screen));
+    DestroyWindow(dialog);
+    return placed;
+}
+
+}  // namespace
+
+// In dialog units from the owner's client area's top-left, unless the
+// template says DS_ABSALIGN (from the screen's) or DS_CENTER; a dialog that
+// would reach past the screen's bottom goes to its top, as the Windows
+// build's About dialog does on a 640x480 screen under Wine.
+TEST_F(DialogTest, StandsWhereItsTemplateAsks) {
+    HDC dc = GetDC(owner);
+    PIXELFORMATDESCRIPTOR request = gameRequest();
+    ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &request), &request));
+    HGLRC context = wglCreateContext(dc);
+    ASSERT_TRUE(wglMakeCurrent(dc, context));
+
+    Placed origin = placeDialog(dc, TEST_DIALOG);
+    EXPECT_EQ(origin.screen.top, -MENU_BAR_HEIGHT) << "the client area starts below the menu bar";
+    EXPECT_EQ(origin.screen.left, 0);
+    EXPECT_EQ(origin.frame.left, 0);
+    EXPECT_EQ(origin.frame.top, 0);
+
+    Placed at = placeDialog(dc, TEST_DIALOG_AT);
+    EXPECT_GT(at.frame.left, 20) << "20 dialog units are more than 20 pixels";
+    EXPECT_GT(at.frame.top, 30);
+    EXPECT_EQ(at.frame.right - at.frame.left, origin.frame.right - origin.frame.left);
+
+    Placed absolute = placeDialog(dc, TEST_DIALOG_ABSOLUTE);
+    EXPECT_EQ(absolute.frame.left, at.frame.left);
+    EXPECT_EQ(absolute.frame.top, at.frame.top - MENU_BAR_HEIGHT);
+
+    Placed centred = placeDialog(dc, TEST_DIALOG_CENTRED);
+    EXPECT_NEAR(centred.frame.left + centred.frame.right,
+                centred.screen.left + centred.screen.right, 1);
+    EXPECT_NEAR(centred.frame.top + centred.frame.bottom,
+                centred.screen.top + centred.screen.bottom, 1);
+
+    Placed tall = placeDialog(dc, TEST_DIALOG_TALL);
+    EXPECT_GT(tall.frame.bottom - tall.frame.top + at.frame.top, tall.screen.bottom)
+        << "where the template asks, the dialog would reach past the screen's bottom";
+    EXPECT_EQ(tall.frame.top, tall.screen.top);
+    EXPECT_EQ(tall.frame.left, at.frame.left) << "it fits across";
+    EXPECT_EQ(tall.frame.right - tall.frame.left, at.frame.right - at.frame.left + 6)
+        << "a modal frame is 3 pixels wide";
+
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(context);
 }

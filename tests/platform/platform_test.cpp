@@ -9,16 +9,30 @@ namespace {
 const MenuItemResource fileItems[] = {{"&Quit", CMD_QUIT}};
 const MenuItemResource optionItems[] = {{"&Alpha", CMD_ALPHA}, {"&Beta && more", CMD_BETA}};
 const MenuPopupResource popups[] = {{"&File", fileItems, 1}, {"&Options", optionItems, 2}};
-const MenuResource menus[] = {{TEST_MENU, popups, 2}};
+// Access keys that titles and items share.
+const MenuItemResource gameItems[] = {
+    {"&Save", CMD_SAVE}, {"&Slow", CMD_SLOW}, {"S&top", CMD_STOP}};
+const MenuItemResource goItems[] = {{"&Run", CMD_RUN}};
+const MenuPopupResource sameKeyPopups[] = {{"&Game", gameItems, 3}, {"&Go", goItems, 1}};
+const MenuResource menus[] = {{TEST_MENU, popups, 2}, {TEST_MENU_SAME_KEYS, sameKeyPopups, 2}};
 
 const DialogControlResource dialogControls[] = {
     {"BUTTON", "OK", IDOK, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 10, 60, 50, 14},
     {"STATIC", "first", 1000, WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 10, 100, 8},
     {"BUTTON", "Group", -1, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 5, 2, 150, 40},
 };
+constexpr DWORD DIALOG_STYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 const DialogResource dialogs[] = {
-    {TEST_DIALOG, "Test Dialog", "MS Sans Serif", 8, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 160,
+    {TEST_DIALOG, "Test Dialog", "MS Sans Serif", 8, DIALOG_STYLE, 0, 0, 160, 80, dialogControls,
+     3},
+    // Where the template asks to be placed.
+    {TEST_DIALOG_AT, "At", "MS Sans Serif", 8, DIALOG_STYLE, 20, 30, 160, 80, dialogControls, 3},
+    {TEST_DIALOG_ABSOLUTE, "Absolute", "MS Sans Serif", 8, DIALOG_STYLE | DS_ABSALIGN, 20, 30, 160,
      80, dialogControls, 3},
+    {TEST_DIALOG_CENTRED, "Centred", "MS Sans Serif", 8, DIALOG_STYLE | DS_CENTER, 20, 30, 160, 80,
+     dialogControls, 3},
+    {TEST_DIALOG_TALL, "Tall", "MS Sans Serif", 8, DIALOG_STYLE | DS_MODALFRAME, 20, 30, 160, 280,
+     dialogControls, 3},
 };
 
 uint64_t testNow = 0;
@@ -35,7 +49,7 @@ LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
-const ModuleResources testResources = {menus, 1, dialogs, 1};
+const ModuleResources testResources = {menus, 2, dialogs, 5};
 
 // The test program's templates, handed to the layer before the first case,
 // as a program's main does.

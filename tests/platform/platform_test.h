@@ -12,9 +12,18 @@
 
 constexpr WORD TEST_MENU = 1;
 constexpr WORD TEST_DIALOG = 2;
+constexpr WORD TEST_DIALOG_AT = 4;        // at 20, 30 dialog units
+constexpr WORD TEST_DIALOG_ABSOLUTE = 5;  // there from the screen's top-left (DS_ABSALIGN)
+constexpr WORD TEST_DIALOG_CENTRED = 6;   // DS_CENTER
+constexpr WORD TEST_DIALOG_TALL = 7;      // taller than the screen below 30 units
 constexpr UINT CMD_QUIT = 100;
 constexpr UINT CMD_ALPHA = 201;
 constexpr UINT CMD_BETA = 202;
+constexpr WORD TEST_MENU_SAME_KEYS = 3;  // titles and items that share access keys
+constexpr UINT CMD_SAVE = 301;
+constexpr UINT CMD_SLOW = 302;
+constexpr UINT CMD_STOP = 303;
+constexpr UINT CMD_RUN = 304;
 
 struct Received {
     HWND window;

@@ -24,4 +24,9 @@ void setPresentObserver(PresentObserver observer);
 using MessageBoxObserver = void (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void setMessageBoxObserver(MessageBoxObserver observer);
 
+// Where a dialog's frame was last drawn, and where the screen is, both in
+// pixels from the top-left of its owner's client area; false before its
+// first frame.
+bool dialogFrame(HWND dialog, RECT* frame, RECT* screen);
+
 }  // namespace platform_observe

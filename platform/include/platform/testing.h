@@ -24,6 +24,16 @@ UINT virtualKeyFor(int sdlScancode, int sdlKeycode, bool numLock);
 
 // What choosing a menu item in the drawn menu bar does.
 void chooseMenuItem(HWND window, UINT command);
+// What a click on a title of the drawn menu bar does.
+void clickMenuTitle(HWND window, int popup);
+// Where the window's menu bar is: mode 0 inactive, 1 a title highlighted, 2
+// the title's list open; the title, and the list's highlighted item (-1: none).
+struct MenuState {
+    int mode;
+    int popup;
+    int item;
+};
+MenuState menuState(HWND window);
 
 // A device context over a described pixel format, with no window: the
 // palette code can be run on formats the display does not have (8 bits).

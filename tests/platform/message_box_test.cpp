@@ -1,0 +1,90 @@
+// A message box of the layer's own over a window the GL context draws: a
+// modal loop on the calling thread that keeps dispatching the thread's other
+// messages while it is up, drawn in that window, and closed by its keys.
+#include "tests/platform/platform_test.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+HWND window = nullptr;
+int ticksUnderBox = 0;
+bool boxSeen = false;
+UINT closingKey = 0;
+
+// The window's timer, dispatched by the box's loop: after a few ticks with
+// the box up, a key and then the closing key arrive as the keyboard puts them.
+void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
+    boxSeen = boxSeen || messageBox_shownIn(window) != nullptr;
+    if (++ticksUnderBox == 5) {
+        queue_postInput(window, WM_KEYDOWN, 'A', 1);
+        queue_postInput(window, WM_KEYUP, 'A', static_cast<LPARAM>(0xC0000001u));
+        queue_postInput(window, WM_KEYDOWN, closingKey, 1);
+        queue_postInput(window, WM_KEYUP, closingKey, static_cast<LPARAM>(0xC0000001u));
+    }
+}
+
+}  // namespace
+
+class MessageBoxTest : public LayerTest {
+protected:
+    void SetUp() override {
+        LayerTest::SetUp();
+        window = createWindowWithFormat();
+        dc = GetDC(window);
+        context = wglCreateContext(dc);
+        ASSERT_TRUE(wglMakeCurrent(dc, context));
+    }
+    void TearDown() override {
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(context);
+        LayerTest::TearDown();
+    }
+    HDC dc = nullptr;
+    HGLRC context = nullptr;
+};
+
+TEST_F(MessageBoxTest, RunsItsOwnLoopInTheWindowUntilItsKey) {
+    for (UINT key : {VK_RETURN, VK_ESCAPE, VK_SPACE}) {
+        drainMessages();
+        received.clear();
+        ticksUnderBox = 0;
+        boxSeen = false;
+        closingKey = key;
+        UINT_PTR timer = SetTimer(window, 0, 1, tick);
+        EXPECT_EQ(MessageBoxA(nullptr, "Could not load Texture", nullptr, MB_OK), IDOK) << key;
+        KillTimer(window, timer);
+        EXPECT_GE(ticksUnderBox, 5) << "the window's timer went on under the box";
+        EXPECT_TRUE(boxSeen) << "the box was shown in the window";
+        EXPECT_EQ(messageBox_shownIn(window), nullptr) << "and is gone";
+        for (const Received& r : received) {
+            EXPECT_NE(r.message, static_cast<UINT>(WM_KEYDOWN)) << "the box's keys are its own";
+        }
+    }
+}
+
+// The box is drawn in the frames the window's SwapBuffers shows: its face
+// over the middle of the game's black frame while it is up.
+TEST_F(MessageBoxTest, IsDrawnInTheWindowsFrames) {
+    static unsigned char middle[3];
+    static HDC drawOn = nullptr;
+    drawOn = dc;
+    closingKey = VK_RETURN;
+    ticksUnderBox = 0;
+    UINT_PTR timer = SetTimer(window, 0, 1, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (++ticksUnderBox == 2) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            platform_testing::drawLayerParts(drawOn);
+            glReadPixels(320, 240, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, middle);
+            queue_postInput(window, WM_KEYDOWN, VK_RETURN, 1);
+        }
+    });
+    MessageBoxA(window, "text", "caption", MB_OK | MB_ICONINFORMATION);
+    KillTimer(window, timer);
+    EXPECT_GT(middle[0], 100) << "the box's face in the middle of the frame";
+    glClear(GL_COLOR_BUFFER_BIT);
+    platform_testing::drawLayerParts(dc);
+    glReadPixels(320, 240, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, middle);
+    EXPECT_EQ(middle[0], 0) << "gone once closed";
+}

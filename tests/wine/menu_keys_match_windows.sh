@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# menu_keys_match_windows.sh COMMANDS RUN_DIR WINDOWS_BUILD: Wine as the
+# witness of Windows' menus, boxes and dialogs. quorvax_commands, ours and
+# built for Windows, each on a 1024x768 desktop that also offers 640x480
+# under openbox, is played by xdotool:
+# - every key sequence of tests/e2e/menu_keys.table: both sides must report
+#   the table's WM_COMMANDs, in the same order;
+# - Alt+H, A: the About dialog's frame stands at the same place from the top-
+#   left of the window's client area on both sides;
+# - marble.bmp taken away mid-game: one box, and the game ticking on under it
+#   (hundreds of ticks while it is up) on both sides.
+source "$(dirname "$0")/lib.bash" "$3"
+ours=$(realpath "$1")
+run_dir=$(realpath "$2")
+trap stop_wine EXIT
+[[ -f "$prefix_ready" ]] || { echo "FAIL: no Wine prefix (tests/wine/prefix.sh)" >&2; exit 1; }
+table=$(cd "$(dirname "$0")/../e2e" && pwd)/menu_keys.table
+play=$(cd "$(dirname "$0")" && pwd)/play_keys.sh
+work=$(mktemp -d)
+trap 'stop_wine; rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# on_desktop COMMAND...: on a display of its own, as a player's desktop.
+on_desktop() { XVFB_WM=openbox "$tools/with-xvfb.sh" 1024x768+640x480 "$@"; }
+
+# play SIDE NAME KEYS: the report of one side's game, in $work/SIDE-NAME.
+play() {
+  local side=$1 name=$2 dir=$work/$1-$2.run
+  mkdir -p "$dir"
+  if [[ "$side" == ours ]]; then
+    cp "$run_dir/red.bmp" "$run_dir/marble.bmp" "$dir/"
+    (cd "$dir" && PLAY_KEYS=$3 on_desktop "$play" "$work/$side-$name" "$dir" "$ours")
+  else
+    cp "$windows_build/run/red.bmp" "$windows_build/run/marble.bmp" "$dir/"
+    (cd "$dir" && PLAY_KEYS=$3 on_desktop bash -c \
+      '"$@"; status=$?; wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; exit $status' \
+      play "$play" "$work/$side-$name" "$dir" wine "$windows_build/quorvax_commands.exe")
+  fi
+}
+
+report() { tr -d '\r' <"$work/$1-$2"; }
+commands_of() { report "$1" "$2" | sed -n 's/^command //p' | paste -sd, -; }
+
+# The key sequences: ours runs beside Windows', which run one after another.
+mapfile -t rows < <(awk '!/^#/ && NF { print $1, $2, $3 }' "$table")
+for row in "${rows[@]}"; do
+  read -r name keys commands <<<"$row"
+  play ours "$name" "$keys" &
+  play windows "$name" "$keys"
+  wait
+  ours_got=$(commands_of ours "$name")
+  windows_got=$(commands_of windows "$name")
+  echo "$name ($keys): Windows ${windows_got:--}, ours ${ours_got:--}, table $commands"
+  [[ "${windows_got:--}" == "$commands" ]] || fail "$name: Windows received ${windows_got:--}, not $commands"
+  [[ "${ours_got:--}" == "${windows_got:--}" ]] || fail "$name: ours received ${ours_got:--}, Windows ${windows_got:--}"
+done
+
+# The About dialog's place, from its frame's top-left to the client area's.
+play ours about alt+h,a &
+play windows about alt+h,a
+wait
+ours_at=$(report ours about | sed -n 's/^about at //p' | head -1)
+windows_at=$(report windows about | sed -n 's/^about at //p' | head -1)
+echo "About dialog's frame from the client area's top-left: Windows ${windows_at:-none}, ours ${ours_at:-none}"
+[[ -n "$windows_at" ]] || fail "the About dialog did not open under Wine"
+[[ "$ours_at" == "$windows_at" ]] || fail "the About dialog stands at ${ours_at:-none} on ours, $windows_at on Windows"
+
+# A box mid-game. Ours reports its boxes; Windows' is a window titled Error.
+least_ticks=200
+# (grep reads its input whole: the pipelines run with pipefail.)
+PLAY_BOX_SEEN='tr -d "\r" <"$out" | grep "^box: " >/dev/null' PLAY_BOX_COUNT='tr -d "\r" <"$out" | grep -c "^box: "' \
+  play ours box box &
+PLAY_BOX_SEEN='xwininfo -root -tree | grep " \"Error\": " >/dev/null' \
+  PLAY_BOX_COUNT='xwininfo -root -tree | grep -c " \"Error\": "' play windows box box
+wait
+for side in windows ours; do
+  from=$(report $side box | sed -n 's/^box up at tick //p')
+  to=$(report $side box | sed -n 's/^box still up at tick //p')
+  boxes=$(report $side box | sed -n 's/^boxes: //p')
+  echo "$side: a box mid-game; ticks ${from:-?} when it came up, ${to:-?} three seconds later with it up; boxes: ${boxes:-?}"
+  [[ -n "$from" && -n "$to" ]] || { fail "$side: no box up for marble.bmp"; continue; }
+  ((to - from >= least_ticks)) || fail "$side: only $((to - from)) ticks under the box"
+  [[ "$boxes" == 1 ]] || fail "$side: $boxes boxes"
+done
+
+((failures == 0)) || exit 1
+echo "the menus by keyboard, the About dialog's place and a box mid-game as under Wine: ok"
