@@ -57,7 +57,7 @@ if(QUORVAX_BUILD_TESTS)
   target_include_directories(quorvax_replay SYSTEM PRIVATE /usr/include/stb)
   target_link_libraries(quorvax_replay PRIVATE quorvax_game)
   # The game with the commands its window receives reported (tests/wine).
-  add_executable(quorvax_commands tools/watch_commands.cpp $<TARGET_OBJECTS:quorvax_resources>)
+  add_executable(quorvax_commands tools/test_drivers/watch_commands.cpp $<TARGET_OBJECTS:quorvax_resources>)
   target_link_libraries(quorvax_commands PRIVATE quorvax_game)
   # The world and image tests as Windows programs.
   add_subdirectory(tests)
