@@ -46,21 +46,18 @@ void video_init() {
     }
     // Mesa's software rasteriser starts one thread per core and wakes them all
     // for every frame; for a 640x480 frame the waking costs more than it
-    // shares out. On 15 cores the running game took 55% of one core with
-    // them, 34% with two and 29% with one, at the same frame rate and key
-    // latency. The player's own setting stays; hardware drivers ignore it.
+    // shares out (the figures are in the README's Performance section). The
+    // player's own setting stays; hardware drivers ignore it.
     setenv("LP_NUM_THREADS", "1", 0);
     // The same renderer compiles a triangle-setup function for every new set
     // of drawing state with LLVM, and never keeps them between runs: three
-    // before the first frame (two for the scene, one for the menu bar),
-    // 5-8 ms each with LLVM's optimisation, 2.5-3 ms without. Optimising
-    // buys this game's small shaders little: a frame took about 8% more
-    // processor time without it (0.06 ms), and the running game 30% of a
-    // core instead of 28%, at the same 100 frames a second.
-    // Shaders compiled either way are kept apart in Mesa's shader cache.
+    // before the first frame (two for the scene, one for the menu bar), each
+    // in about half the time without LLVM's optimisation, which buys this
+    // game's small shaders little. Shaders compiled either way are kept apart
+    // in Mesa's shader cache.
     setenv("GALLIVM_PERF", "nopt", 0);
     // SDL opens X's input method as its video starts, and the input method
-    // reads the locale's whole table of compose sequences: 13 ms of every
+    // reads the locale's whole table of compose sequences, a good part of the
     // start in a UTF-8 locale, for text the layer never reads (its WM_CHAR
     // comes from the virtual keys). An empty table; one the player names stays.
     setenv("XCOMPOSEFILE", "/dev/null", 0);

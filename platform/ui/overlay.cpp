@@ -28,8 +28,8 @@ HGLRC fontContext = nullptr;        // the context that holds ImGui's font textu
 SDL_Window* fontWindow = nullptr;   // a window that context was current on
 
 // The menu bar's picture, kept while nothing that it shows changes: drawing
-// it with ImGui at every frame cost the running game about as much as its
-// whole scene (12.6% of a core against 6.7% without it). Any input event,
+// it with ImGui at every frame costs about as much as the game's whole scene
+// (bench/frame_bench.cpp measures both). Any input event,
 // a change of the menu's items or of where it is drawn, an open pop-up or a
 // dialog, and it is drawn again; kept again once ImGui has had a few frames
 // to settle after the last event.
@@ -49,8 +49,8 @@ int unsettled = SETTLING_FRAMES;  // frames still to draw whole before the bar i
 std::vector<SDL_Event> heldReleases;
 std::vector<SDL_Scancode> pressedThisFrame;
 
-// The menu font: read from its file and rasterised into ImGui's atlas, about
-// 5 ms of processor time that the first frame would wait for. It needs
+// The menu font: read from its file and rasterised into ImGui's atlas, time
+// that the first frame would wait for. It needs
 // nothing of SDL, OpenGL or an ImGui context, so it is built on a thread of
 // its own while SDL and OpenGL start (tens of milliseconds), and the first
 // frame takes it finished.

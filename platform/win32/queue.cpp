@@ -3,8 +3,10 @@
 // input, then WM_PAINT for a window with an update region, then WM_TIMER.
 // Sent messages never wait here: SendMessageA calls the procedure at once.
 //
-// With nothing to return, the queue sleeps (sdl/events.cpp) until the next
-// timer falls due to the nanosecond, or a couple of milliseconds at most.
+// With nothing to return, the queue sleeps (sdl/events.cpp) until an event
+// can have arrived or the next timer falls due, to the nanosecond, and no
+// longer than PEEK_WAIT_LIMIT in PeekMessageA or GET_WAIT_LIMIT in
+// GetMessageA between two looks.
 // Posted messages, repaint requests and closed dialogs all come from this
 // very thread, before it sleeps.
 #include "internal.h"

@@ -13,9 +13,9 @@
 namespace {
 
 // A GL visual of the main plane, and as much of its description as is read.
-// Each glXGetConfig looks its visual up among all of the display's (390 on
-// Xvfb, about 1.7 us a call): reading every attribute of every visual took
-// 5 ms of each start, where choosing a format needs few of them.
+// Each glXGetConfig looks its visual up among all of the display's, hundreds
+// of them: reading every attribute of every visual is a noticeable part of
+// the start, where choosing a format needs few of them.
 struct Format {
     XVisualInfo visual;
     PIXELFORMATDESCRIPTOR description;
