@@ -358,6 +358,7 @@ case_nofbo() {
   game_pid=$!
   poll 10 bash -c '[[ "$(xdpyinfo | awk "/dimensions:/ { print \$2 }")" == 640x480 ]]' ||
     fail "no mode switch: the screen is $(screen_size)"
+  sleep 0.5  # in play, not in the middle of its start
   kill -TERM "$game_pid"
   wait_for_exit 10
   poll 5 bash -c '[[ "$(xdpyinfo | awk "/dimensions:/ { print \$2 }")" == 1024x768 ]]' ||
