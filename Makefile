@@ -10,20 +10,20 @@ WERROR ?= OFF
 all: build
 
 setup:
-	@tools/setup.sh
+	@tools/scripts/setup.sh
 
 build: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVAX_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 play: build
-	@tools/play.sh $(BUILD)
+	@tools/scripts/play.sh $(BUILD)
 
 test: build windows
-	@tools/with-xvfb.sh 640x480 ctest --test-dir $(BUILD) --output-on-failure --timeout 120 -j $(JOBS)
+	@tools/scripts/with-xvfb.sh 640x480 ctest --test-dir $(BUILD) --output-on-failure --timeout 120 -j $(JOBS)
 
 bench: build
-	@tools/with-xvfb.sh 640x480 $(BUILD)/quorvax_bench
+	@tools/scripts/with-xvfb.sh 640x480 $(BUILD)/quorvax_bench
 
 # The running game side by side on four virtual desktops (640x480; 1024x768
 # that also offers 640x480; 1920x1080 and 3840x2160 without it), for
@@ -35,11 +35,11 @@ bench: build
 MEASURE_SECONDS ?= 10
 MEASURE_OPTIONS ?=
 measure: build
-	@cd $(BUILD)/run && $(abspath $(BUILD))/quorvax_measure --rigs $(CURDIR)/tools/with-xvfb.sh \
+	@cd $(BUILD)/run && $(abspath $(BUILD))/quorvax_measure --rigs $(CURDIR)/tools/scripts/with-xvfb.sh \
 	  $(MEASURE_SECONDS) $(MEASURE_OPTIONS)
 
 screenshot: build
-	@tools/screenshot.sh $(BUILD) docs
+	@tools/scripts/screenshot.sh $(BUILD) docs
 
 clean:
 	rm -rf $(BUILD) $(WINDOWS_BUILD)
@@ -87,13 +87,13 @@ INSTALL_RECORDS ?= installed
 install: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
-	@DESTDIR="$(DESTDIR)" tools/install.sh install $(BUILD) "$(PREFIX)" "$(INSTALL_RECORDS)"
+	@DESTDIR="$(DESTDIR)" tools/scripts/install.sh install $(BUILD) "$(PREFIX)" "$(INSTALL_RECORDS)"
 
 uninstall:
-	@DESTDIR="$(DESTDIR)" tools/install.sh uninstall "$(PREFIX)" "$(INSTALL_RECORDS)"
+	@DESTDIR="$(DESTDIR)" tools/scripts/install.sh uninstall "$(PREFIX)" "$(INSTALL_RECORDS)"
 
 package: setup
-	@tools/package.sh $(DEB_BUILD) $(JOBS)
+	@tools/scripts/package.sh $(DEB_BUILD) $(JOBS)
 # ---- The Windows program, cross-built with mingw-w64 ----
 # make windows: $(WINDOWS_BUILD)/quorvax.exe and quorvax-windows.zip (the exe,
 # the textures and how to play). The Linux build supplies the generators of

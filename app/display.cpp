@@ -24,6 +24,8 @@ int switchDisplayMode(HWND window) {
     return 1;
 }
 
+// Kept: nothing calls this when the game ends normally; the desktop comes
+// back at process end.
 void releaseDisplay() {
     if (directDraw) {
         directDraw->Release();
@@ -33,7 +35,7 @@ void releaseDisplay() {
 
 int reportDisplayError(const char* text) {
     releaseDisplay();
-    // The texts are short, but a longer one is cut, never overflowing.
+    // Changed: the texts are short, but a longer one is cut, never overflowing.
     char buffer[80];
     std::snprintf(buffer, sizeof buffer, "%s", text);
     MessageBoxA(GetActiveWindow(), buffer, "DirectDraw Error", MB_OK);

@@ -23,8 +23,9 @@ ATOM registerWindowClass() {
 
 namespace {
 
-// The loop never waits: the game is driven by the timer and paint messages,
-// and the queue is polled for them without pause.
+// Kept: the loop itself never waits; the game is driven by the timer and
+// paint messages, and the queue is polled for them without pause. On Linux
+// the layer sleeps inside an empty poll until a message can be due.
 int runMessageLoop() {
     MSG message;
     for (;;) {

@@ -5,7 +5,7 @@
 // that size. Drawn with the game's own OpenGL context (the benchmarks' main
 // makes it current); the time runs until the drawing is done.
 #include "platform/internal.h"
-#include "tools/scaled_blit.h"
+#include "tools/measure/scaled_blit.h"
 
 #include <benchmark/benchmark.h>
 

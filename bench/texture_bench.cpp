@@ -6,7 +6,7 @@
 #include "world/world.h"
 
 #include "tests/support/offscreen_context.h"
-#include "tools/bmp_writer.h"
+#include "tools/generators/bmp_writer.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>

@@ -15,11 +15,14 @@ enable_language(RC)
 add_link_options(-static -static-libgcc -static-libstdc++ -s)
 set(WINDOWS_SYSTEM_LIBS opengl32 glu32 ddraw gdi32 user32 xinput1_4)
 
-# GAME_SOURCES, from CMakeLists.txt: without the tables and the entry that
-# hand the resources to our layer, since Windows links them in from the
-# resource script and calls WinMain itself.
-add_library(quorvax_game STATIC ${GAME_SOURCES})
-target_include_directories(quorvax_game PUBLIC ${CMAKE_SOURCE_DIR}/platform/include ${CMAKE_SOURCE_DIR})
+# The game's library from the same folders as the Linux build's, without the
+# tables and the entry that hand the resources to our layer (app/ leaves
+# them out here), since Windows links them in from the resource script and
+# calls WinMain itself.
+foreach(folder app world render models image)
+  add_subdirectory(${folder})
+endforeach()
+target_include_directories(quorvax_game PUBLIC ${CMAKE_SOURCE_DIR}/platform/include)
 target_link_libraries(quorvax_game PUBLIC ${WINDOWS_SYSTEM_LIBS})
 
 set(RESOURCE_SCRIPT ${CMAKE_BINARY_DIR}/quorvax.rc)
@@ -47,16 +50,20 @@ add_custom_command(TARGET quorvax POST_BUILD
   COMMENT "Checking that quorvax.exe imports only Windows' own DLLs"
   VERBATIM)
 
-# The replay: the game's WinMain under a fixed script, frames saved as PNG.
-add_executable(quorvax_replay tools/replay.cpp $<TARGET_OBJECTS:quorvax_resources>)
-target_include_directories(quorvax_replay SYSTEM PRIVATE /usr/include/stb)
-target_link_libraries(quorvax_replay PRIVATE quorvax_game)
-# The game with the commands its window receives reported (tests/wine).
-add_executable(quorvax_commands tools/watch_commands.cpp $<TARGET_OBJECTS:quorvax_resources>)
-target_link_libraries(quorvax_commands PRIVATE quorvax_game)
+# ---- What the Wine tests run (tests/wine), with the tests ----
+if(QUORVAX_BUILD_TESTS)
+  # The replay: the game's WinMain under a fixed script, frames saved as PNG.
+  add_executable(quorvax_replay tools/test_drivers/replay.cpp $<TARGET_OBJECTS:quorvax_resources>)
+  target_include_directories(quorvax_replay SYSTEM PRIVATE /usr/include/stb)
+  target_link_libraries(quorvax_replay PRIVATE quorvax_game)
+  # The game with the commands its window receives reported (tests/wine).
+  add_executable(quorvax_commands tools/test_drivers/watch_commands.cpp $<TARGET_OBJECTS:quorvax_resources>)
+  target_link_libraries(quorvax_commands PRIVATE quorvax_game)
+  # The world and image tests as Windows programs.
+  add_subdirectory(tests)
+endif()
 
 # ---- The textures and the zip to hand out ----
-set(RUN_DIR ${CMAKE_BINARY_DIR}/run)
 add_custom_command(
   OUTPUT ${RUN_DIR}/red.bmp ${RUN_DIR}/marble.bmp
   COMMAND ${CMAKE_COMMAND} -E make_directory ${RUN_DIR}
@@ -92,16 +99,3 @@ add_custom_command(
   DEPENDS quorvax ${RUN_DIR}/red.bmp ${RUN_DIR}/marble.bmp ${HOW_TO_PLAY} ${LICENSE_TXT}
   COMMENT "Packing quorvax-windows.zip")
 add_custom_target(windows_zip ALL DEPENDS ${ZIP_FILE})
-
-# ---- The world and image tests as Windows programs, run under Wine ----
-# GoogleTest from the source that Debian's googletest package ships.
-set(GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's source")
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-add_subdirectory(${GOOGLETEST_SOURCE} googletest EXCLUDE_FROM_ALL)
-
-# The lists from CMakeLists.txt; the image cases made of POSIX files are left out.
-foreach(suite world image)
-  add_executable(${suite}_tests ${${suite}_TEST_SOURCES} tests/support/gl_context.cpp tests/wine/gl_window.cpp tools/bmp_writer.cpp)
-  target_link_libraries(${suite}_tests PRIVATE quorvax_game GTest::gtest_main)
-endforeach()

@@ -2,7 +2,7 @@
 // the reader must load, and hostile ones it must refuse cheaply (sides that
 // announce gigabytes over a few bytes of pixels, run-length data too short
 // for its rows, blocks cut short).
-#include "tools/bmp_writer.h"
+#include "tools/generators/bmp_writer.h"
 
 #include <cstdio>
 #include <string>

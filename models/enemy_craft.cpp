@@ -14,8 +14,9 @@ void drawEnemyCraft() {
     glEnable(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    // No texture objects: this replaces the default texture's image, which
-    // the scenery list set to the pyramids' earlier in the frame.
+    // Kept: read from disk in every frame, with no texture objects: this
+    // replaces the default texture's image, which the scenery list set to
+    // the pyramids' earlier in the frame.
     if (loadTexture("marble.bmp") != 0) {
         reportTextureFailure("marble.bmp");
     }

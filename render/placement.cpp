@@ -75,7 +75,7 @@ void drawShot() {
 }
 
 void drawShots() {
-    // Every shot turns by the one heading recorded when the last was fired.
+    // Kept: every shot turns by the one heading recorded when the last was fired.
     GLfloat turn = headingDegrees(shotHeading, 90.0);
     for (const GameObject& s : shots) {
         if (s.active != 1) {

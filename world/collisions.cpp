@@ -1,6 +1,6 @@
 #include "world/world.h"
 
-// The enemy is struck on depth alone, by a shot in play that has come within 20
+// Kept: the enemy is struck on depth alone, by a shot in play that has come within 20
 // of it along -z or gone past it. One slot at most is released per call.
 void shotsHitEnemy() {
     GameObject& e = enemy[0];
@@ -15,7 +15,7 @@ void shotsHitEnemy() {
     }
 }
 
-// A hit needs the shot within 10 of the asteroid on x and y, bounds included, and
+// Kept: one-sided on z. A hit needs the shot within 10 of the asteroid on x and y, bounds included, and
 // on z within 10 of it along -z or past it. Each shot takes the lowest-index
 // asteroid it touches.
 void shotsHitAsteroids() {

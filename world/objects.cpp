@@ -24,7 +24,8 @@ bool initObject(GameObject* object, float x, float y, float z, double speed, int
     return true;
 }
 
-// Linear congruential generator; the unsigned state wraps modulo 2^32.
+// Linear congruential generator; the unsigned state wraps modulo 2^32. Kept:
+// never seeded, so every run has the same layout.
 int random15() {
     randomState = randomState * 214013u + 2531011u;
     return static_cast<int>((randomState >> 16) & 0x7fff);
@@ -53,7 +54,8 @@ bool initPyramids() {
     return true;
 }
 
-// Asteroids start shifted 500 towards -x; the shift is applied before rounding to float.
+// Kept: asteroids start shifted 500 towards -x, so some start outside the
+// arena; the shift is applied before rounding to float.
 bool initAsteroids() {
     for (GameObject& asteroid : asteroids) {
         float z = static_cast<float>(randomCoord());

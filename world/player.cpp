@@ -14,7 +14,8 @@ void moveForward(double distance) {
     if (p.z < -1000) p.z = -1000;
 }
 
-// Claims the lowest free slot; with every slot in play nothing is fired.
+// Kept: a fixed pool; claims the lowest free slot, and with every slot in play
+// nothing is fired.
 void fireShot(float x, float y, float z, double speed) {
     for (GameObject& s : shots) {
         if (s.active != 0) continue;

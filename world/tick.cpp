@@ -7,7 +7,8 @@ void tickWorld() {
     expireShots();
 }
 
-// The wrap is tested before the step, so the enemy stands past the edge for one tick.
+// Kept: the wrap is tested before the step, so the enemy stands past the edge
+// for one tick.
 void advanceEnemy() {
     GameObject& e = enemy[0];
     if (e.active != 1) return;
@@ -28,14 +29,16 @@ void driftAsteroids() {
     }
 }
 
-// Shots fly along -z at a fixed step, whatever their speed or the player's heading.
+// Kept: shots fly along -z at a fixed step, whatever their speed or the
+// player's heading.
 void advanceShots() {
     for (GameObject& s : shots) {
         if (s.active == 1) s.z -= 10;
     }
 }
 
-// A shot beyond the arena's far edge can no longer hit anything; give its slot back.
+// Changed: a shot beyond the arena's far edge can no longer hit anything; give
+// its slot back, or the pool of 25 would run dry for good.
 void expireShots() {
     for (GameObject& s : shots) {
         if (s.active == 1 && s.z < -1000) s.active = 0;

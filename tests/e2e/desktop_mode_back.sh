@@ -21,7 +21,7 @@ ways=(
 )
 
 script=$0
-tools=$(cd "$(dirname "$0")/../../tools" && pwd)
+tools=$(cd "$(dirname "$0")/../../tools/scripts" && pwd)
 # Then what the player does to the desktop meanwhile, a table of its own.
 source "$(dirname "$0")/desktop_mode_cases.bash"
 

@@ -3,7 +3,7 @@
 # per display of its own, E2E_CASE naming it. Rigs: Xvfb (one output,
 # "screen"), Xvfb with two X screens, and Xorg's dummy driver with two
 # monitors side by side, DUMMY0 at 0,0 and DUMMY1 to its right
-# (tools/with-xorg-dummy.sh), where a case needs them.
+# (tools/scripts/with-xorg-dummy.sh), where a case needs them.
 #
 # Each case: every copy's exit code, every output's mode and place after the
 # end, no process of the game left (watchers included), the display

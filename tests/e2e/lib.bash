@@ -6,7 +6,7 @@ set -euo pipefail
 game=$1
 run_dir=$2
 screen=$3
-tools=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools" && pwd)
+tools=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools/scripts" && pwd)
 
 # Run the calling script again under its own display.
 if [[ -z "${E2E_DISPLAY:-}" ]]; then

@@ -5,7 +5,7 @@
 #include "image/image.h"
 #include "tests/image/allocation_counter.h"
 #include "tests/support/gl_context.h"
-#include "tools/bmp_writer.h"
+#include "tools/generators/bmp_writer.h"
 
 #include <GL/gl.h>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "image/image.h"
 #include "tests/support/gl_context.h"
-#include "tools/bmp_writer.h"
+#include "tools/generators/bmp_writer.h"
 
 #include <GL/gl.h>
 

@@ -11,7 +11,7 @@ fail() {
 }
 
 command -v lintian >/dev/null || fail "lintian is not installed"
-deb=$("$source_dir/tools/package.sh" "$dir" 4 2>/dev/null)
+deb=$("$source_dir/tools/scripts/package.sh" "$dir" 4 2>/dev/null)
 [[ "$(basename "$deb")" == quorvax_*_amd64.deb ]] || fail "no package: $deb"
 
 files=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort)

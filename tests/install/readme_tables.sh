@@ -1,6 +1,6 @@
 # readme_tables.sh SOURCE BUILD: the README's tables against what they
 # describe, so that neither can change without the other:
-#   Dependencies        every package tools/setup.sh installs, and no other;
+#   Dependencies        every package tools/scripts/setup.sh installs, and no other;
 #   Where the files go  every file the install rules put under the prefix,
 #                       and no other.
 # A row lists its packages, or its paths in backquotes, separated by commas;
@@ -30,9 +30,9 @@ first_cells() {
 }
 
 # The words of the set-up's package list, its comments left out.
-setup=$(sed -n '/^packages=(/,/^)/p' "$source_dir/tools/setup.sh" | sed '1d;$d; s/#.*//' |
+setup=$(sed -n '/^packages=(/,/^)/p' "$source_dir/tools/scripts/setup.sh" | sed '1d;$d; s/#.*//' |
   tr -s ' \t' '\n' | sed '/^$/d' | sort)
-[[ -n "$setup" ]] || fail "no package list in tools/setup.sh"
+[[ -n "$setup" ]] || fail "no package list in tools/scripts/setup.sh"
 documented=$(first_cells "## Dependencies" | sed 's/([^)]*)//g; s/`//g' | tr ',' '\n' |
   tr -s ' \t' '\n' | sed '/^$/d' | sort)
 [[ -n "$documented" ]] || fail "no dependency table in the README"
@@ -41,7 +41,7 @@ duplicates=$(uniq -d <<<"$documented")
 only_setup=$(comm -23 <(echo "$setup") <(echo "$documented") | tr '\n' ' ')
 only_readme=$(comm -13 <(echo "$setup") <(echo "$documented") | tr '\n' ' ')
 [[ -z "$only_setup$only_readme" ]] ||
-  fail "the README's dependency table lacks: ${only_setup:-none}; tools/setup.sh lacks: ${only_readme:-none}"
+  fail "the README's dependency table lacks: ${only_setup:-none}; tools/scripts/setup.sh lacks: ${only_readme:-none}"
 
 # expand PATH: each path that one {a,b} group stands for, recursively.
 expand() {

@@ -12,9 +12,9 @@ fail() {
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$source_dir/tools/screenshot.sh" "$build" "$work/first" >/dev/null
+"$source_dir/tools/scripts/screenshot.sh" "$build" "$work/first" >/dev/null
 sleep 1.1
-"$source_dir/tools/screenshot.sh" "$build" "$work/second" >/dev/null
+"$source_dir/tools/scripts/screenshot.sh" "$build" "$work/second" >/dev/null
 names=$(cd "$work/first" && ls)
 [[ "$names" == $'close-view.png\nfull-hd-screen.png\nstart-frame.png\nwindow-mode.png' ]] || fail "make screenshot wrote: $names"
 for name in $names; do

@@ -1,5 +1,5 @@
 # uninstall.sh SOURCE BUILD: make install's record and make uninstall, on
-# temporary prefixes only. Installs as make install does (tools/install.sh,
+# temporary prefixes only. Installs as make install does (tools/scripts/install.sh,
 # the build's prefix set at install time, not reconfigured) and takes away
 # with make uninstall itself, over a fake system tree that already holds
 # folders and files of others, staged and not. Every case must leave each
@@ -26,7 +26,7 @@ snapshot() {
 }
 
 install() {  # install [DESTDIR] PREFIX
-  DESTDIR=$1 "$source_dir/tools/install.sh" install "$build" "$2" "$records" >/dev/null ||
+  DESTDIR=$1 "$source_dir/tools/scripts/install.sh" install "$build" "$2" "$records" >/dev/null ||
     fail "installing DESTDIR=$1 PREFIX=$2"
 }
 uninstall() {  # uninstall [DESTDIR] PREFIX: make uninstall's output, its status checked

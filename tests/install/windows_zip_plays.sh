@@ -7,7 +7,7 @@ set -euo pipefail
 source_dir=$1
 windows_build=$(realpath -m "$2")
 zip=$windows_build/quorvax-windows.zip
-tools=$source_dir/tools
+tools=$source_dir/tools/scripts
 
 fail() {
   echo "FAIL: $*" >&2
@@ -15,7 +15,7 @@ fail() {
 }
 
 if ! command -v wine >/dev/null || ! command -v wineserver >/dev/null; then
-  echo "SKIP: Wine is not installed (tools/setup.sh installs it)"
+  echo "SKIP: Wine is not installed (tools/scripts/setup.sh installs it)"
   exit 77
 fi
 if [[ ! -f "$zip" ]]; then

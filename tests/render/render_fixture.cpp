@@ -7,7 +7,7 @@
 #include "world/world.h"
 
 #include "tests/render/render_fixture.h"
-#include "tools/bmp_writer.h"
+#include "tools/generators/bmp_writer.h"
 
 #include <GL/glu.h>
 

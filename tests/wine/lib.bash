@@ -5,10 +5,10 @@
 set -euo pipefail
 
 windows_build=$(realpath -m "$1")
-tools=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools" && pwd)
+tools=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools/scripts" && pwd)
 
 if ! command -v wine >/dev/null || ! command -v wineserver >/dev/null; then
-  echo "SKIP: Wine is not installed (tools/setup.sh installs it)"
+  echo "SKIP: Wine is not installed (tools/scripts/setup.sh installs it)"
   exit 77
 fi
 if [[ ! -x "$windows_build/quorvax.exe" ]]; then

@@ -2,14 +2,14 @@
 # package.sh DIR [JOBS]: builds the game in DIR as Debian builds its packages
 # (prefix /usr, the flags of dpkg-buildflags with every hardening feature),
 # then makes the .deb from the install rules with CPack, and prints its path.
-# Only what the package holds is built; the tests are not.
+# Only what the package holds is built; the tests are not even configured.
 set -euo pipefail
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 dir=$(realpath -m "$1")
 jobs=${2:-$(nproc)}
 
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cmake -S "$source_dir" -B "$dir" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+cmake -S "$source_dir" -B "$dir" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DQUORVAX_BUILD_TESTS=OFF \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
   -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \

@@ -2,7 +2,7 @@
 // blocks) and marble.bmp (veined marble), into DIR. Both are drawn from
 // procedural noise with fixed seeds, so every build writes the same bytes.
 // Both tile seamlessly: every noise lattice and wave wraps at the image side.
-#include "tools/bmp_writer.h"
+#include "tools/generators/bmp_writer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/scaled_blit.h"
+#include "tools/measure/scaled_blit.h"
 
 #include <SDL.h>
 

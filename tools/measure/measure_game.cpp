@@ -572,7 +572,7 @@ int measureThisDesktop(double seconds, const std::vector<std::string>& options) 
 }
 
 // --rigs: every desktop in turn, each on a virtual display of its own
-// (WITH_XVFB, tools/with-xvfb.sh), and the freezes under each manager.
+// (WITH_XVFB, tools/scripts/with-xvfb.sh), and the freezes under each manager.
 struct Desktop {
     const char* screen;
     const char* label;

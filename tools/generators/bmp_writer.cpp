@@ -1,4 +1,4 @@
-#include "tools/bmp_writer.h"
+#include "tools/generators/bmp_writer.h"
 
 #include <cstdio>
 

@@ -27,7 +27,7 @@ shoot() {
 # A menu command's identifier, by its name in the game's resource header.
 command_id() {
   local id
-  id=$(sed -n "s/^constexpr int $1 = \([0-9]\+\);.*/\1/p" "$tools/../app/resources.h")
+  id=$(sed -n "s/^constexpr int $1 = \([0-9]\+\);.*/\1/p" "$tools/../../app/resources.h")
   if [[ -z $id ]]; then
     echo "screenshot.sh: no $1 in app/resources.h" >&2
     return 1

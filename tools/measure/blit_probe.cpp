@@ -7,7 +7,7 @@
 //   quorvax_blit_probe RATE linear|nearest [SECONDS]
 // Mesa's software renderer gets one rasteriser thread, as the game's layer
 // gives it, unless LP_NUM_THREADS says otherwise.
-#include "tools/scaled_blit.h"
+#include "tools/measure/scaled_blit.h"
 
 #include <SDL.h>
 #include <sys/resource.h>
