@@ -63,6 +63,22 @@ wait_for_window() {
   return 1
 }
 
+# find_window PATTERN: the id of the shown window whose title matches,
+# waiting up to 10 s for it. xdotool, not xwininfo's list of the root's
+# children: a manager puts the window in a frame of its own.
+find_window() {
+  local id
+  for _ in $(seq 200); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    if [[ -n "$id" ]]; then
+      echo "$id"
+      return
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+
 # wait_for_exit SECONDS: waits for the game to end and sets exit_code. It must
 # run in this shell, not in $(...): only the shell that started the game can
 # wait for it.

@@ -57,21 +57,6 @@ screen_size() {
   xdpyinfo | awk '/dimensions:/ { print $2 }'
 }
 
-# find_window PATTERN: the id of the shown window whose title matches,
-# waiting up to 10 s for it.
-find_window() {
-  local id
-  for _ in $(seq 200); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    if [[ -n "$id" ]]; then
-      echo "$id"
-      return
-    fi
-    sleep 0.05
-  done
-  return 1
-}
-
 # The picture's place on the 1920x1080 screen: 1440x1080 in the middle, every
 # 640x480 length times 2.25. at X Y: a point of the 640x480 picture there.
 LEFT=240 SCALE=2.25

@@ -38,22 +38,6 @@ steps=(
   "close-by-manager   close_by_manager    ended"
 )
 
-# find_window PATTERN: the id of the shown window whose title matches,
-# waiting up to 10 s for it. xdotool, not xwininfo's list of the root's
-# children: a manager puts the window in a frame of its own.
-find_window() {
-  local id
-  for _ in $(seq 200); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    if [[ -n "$id" ]]; then
-      echo "$id"
-      return
-    fi
-    sleep 0.05
-  done
-  return 1
-}
-
 mode() {
   xrandr | grep -o 'current [0-9]* x [0-9]*' | tr -d ' ' | sed 's/current//'
 }
