@@ -4,8 +4,7 @@
 // message: X input and window events at once, SDL events pushed from another
 // thread through the wake-up descriptor, the deadline it is given.
 #include "internal.h"
-
-#include <SDL_syswm.h>
+#include "x11/native_window.h"
 
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -34,11 +33,8 @@ int SDLCALL events_onPushed(void*, SDL_Event*) {
 // The X connection that SDL reads its events from, or null.
 Display* events_xDisplay() {
     for (HWND window : window_all()) {
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (window->sdl && SDL_GetWindowWMInfo(window->sdl, &info) &&
-            info.subsystem == SDL_SYSWM_X11) {
-            return info.info.x11.display;
+        if (Display* display = x11_displayOf(window->sdl)) {
+            return display;
         }
     }
     return nullptr;

@@ -1,8 +1,8 @@
 // SDL's windows: what the Win32 windows and DirectDraw ask of the native
 // window under them.
 #include "internal.h"
+#include "x11/native_window.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -124,14 +124,14 @@ namespace {
 // return from a minimised mode switch (SDL takes full screen again then)
 // ends its wait early too.
 bool sdlWindow_fullScreenWithoutWait(SDL_Window* window, Uint32 flags) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
+    ::Window xWindow = None;
+    Display* display = nullptr;
     if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) &&
-        SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        (display = x11_displayOf(window, &xWindow))) {
         int x = 0, y = 0;
         SDL_GetWindowPosition(window, &x, &y);
-        XMoveWindow(info.info.x11.display, info.info.x11.window, x + 1, y);
-        XFlush(info.info.x11.display);
+        XMoveWindow(display, xWindow, x + 1, y);
+        XFlush(display);
     }
     return SDL_SetWindowFullscreen(window, flags) == 0;
 }
@@ -157,14 +157,12 @@ bool sdlWindow_enterDesktopFullScreen(SDL_Window* window) {
     if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         return false;
     }
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
+    ::Window xWindow = None;
+    Display* display = x11_displayOf(window, &xWindow);
     SDL_Rect bounds;
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 ||
-        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0) {
+    if (!display || SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0) {
         return true;
     }
-    Display* display = info.info.x11.display;
     Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     Atom type = None;
     int format = 0;
@@ -178,8 +176,8 @@ bool sdlWindow_enterDesktopFullScreen(SDL_Window* window) {
         XFree(data);
     }
     if (!managed) {
-        XMoveResizeWindow(display, info.info.x11.window, bounds.x, bounds.y,
-                          static_cast<unsigned>(bounds.w), static_cast<unsigned>(bounds.h));
+        XMoveResizeWindow(display, xWindow, bounds.x, bounds.y, static_cast<unsigned>(bounds.w),
+                          static_cast<unsigned>(bounds.h));
         XFlush(display);
     }
     return true;

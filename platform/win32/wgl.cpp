@@ -195,10 +195,11 @@ uint64_t wgl_nanoseconds() {
 // A present of the scaled picture: no more often than the monitor shows
 // one, and never holding the program's swap long enough to slow its world.
 // Where drawing the whole window would take more than a swap's share of the
-// program's 10 ms tick (software rendering takes 12 ms at 1920x1080 and
-// 45 ms at 3840x2160 here), the picture taken at the start is drawn in
-// bands, one a swap, and shown once the last is drawn: presented less often,
-// but whole and with no tearing, while the program swaps as often as ever.
+// program's 10 ms tick (software rendering at 1920x1080 and above takes
+// longer than the tick: see the README's Performance), the picture taken at
+// the start is drawn in bands, one a swap, and shown once the last is drawn:
+// presented less often, but whole and with no tearing, while the program
+// swaps as often as ever.
 void wgl_presentPaced(HWND window, const ScreenPlacement& placement) {
     constexpr uint64_t BAND_BUDGET = 6'000'000;  // ns of a swap's time for presenting
     constexpr int MOST_BANDS = 16;

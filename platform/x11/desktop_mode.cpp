@@ -8,8 +8,8 @@
 // copy of it sees that the display's mode is taken.
 #include "internal.h"
 #include "x11/display_mode.h"
+#include "x11/native_window.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
 
@@ -65,16 +65,14 @@ bool desktopMode_ownedElsewhere() {
 
 // The middle of the window on the screen; false where the server cannot tell.
 bool desktopMode_middle(HWND window, int* x, int* y) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window->sdl || !SDL_GetWindowWMInfo(window->sdl, &info) ||
-        info.subsystem != SDL_SYSWM_X11) {
+    ::Window xWindow = None;
+    if (!x11_displayOf(window->sdl, &xWindow)) {
         return false;
     }
     XWindowAttributes attributes;
     ::Window child = None;
-    return XGetWindowAttributes(connection, info.info.x11.window, &attributes) &&
-           XTranslateCoordinates(connection, info.info.x11.window, DefaultRootWindow(connection),
+    return XGetWindowAttributes(connection, xWindow, &attributes) &&
+           XTranslateCoordinates(connection, xWindow, DefaultRootWindow(connection),
                                  attributes.width / 2, attributes.height / 2, x, y, &child);
 }
 
@@ -215,10 +213,9 @@ void desktopMode_afterContinue() {
 // Takes a window off the screen before SDL destroys it, so that the desktop
 // does not show it for a moment on the mode it gets back.
 void desktopMode_withdraw(HWND window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window->sdl && SDL_GetWindowWMInfo(window->sdl, &info) && info.subsystem == SDL_SYSWM_X11) {
-        XUnmapWindow(info.info.x11.display, info.info.x11.window);
-        XSync(info.info.x11.display, False);
+    ::Window xWindow = None;
+    if (Display* display = x11_displayOf(window->sdl, &xWindow)) {
+        XUnmapWindow(display, xWindow);
+        XSync(display, False);
     }
 }

@@ -2,8 +2,7 @@
 // display's own order, described part by part as the parts are asked for,
 // and the visual a window is on.
 #include "internal.h"
-
-#include <SDL_syswm.h>
+#include "x11/native_window.h"
 
 #include <GL/glx.h>
 #include <X11/Xutil.h>
@@ -24,18 +23,6 @@ struct Format {
 
 std::vector<Format> formats;
 bool listed = false;
-
-Display* visuals_display(SDL_Window* window, ::Window* xWindow) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
-        return nullptr;
-    }
-    if (xWindow) {
-        *xWindow = info.info.x11.window;
-    }
-    return info.info.x11.display;
-}
 
 int visuals_shift(unsigned long mask) { return mask ? __builtin_ctzl(mask) : 0; }
 
@@ -128,7 +115,7 @@ void visuals_list(HWND window) {
     if (listed) {
         return;
     }
-    Display* display = visuals_display(window->sdl, nullptr);
+    Display* display = x11_displayOf(window->sdl, nullptr);
     if (!display) {
         return;  // no X display, no formats: ChoosePixelFormat fails
     }
@@ -158,7 +145,7 @@ const PIXELFORMATDESCRIPTOR& visuals_description(HWND window, int index, unsigne
     visuals_list(window);
     Format& format = formats.at(static_cast<size_t>(index));
     if ((parts & ~format.known) != 0) {
-        if (Display* display = visuals_display(window->sdl, nullptr)) {
+        if (Display* display = x11_displayOf(window->sdl, nullptr)) {
             visuals_fill(display, format, parts);
         }
     }
@@ -172,7 +159,7 @@ unsigned long visuals_visualId(HWND window, int index) {
 
 bool visuals_ofWindow(HWND window, unsigned long* visualId) {
     ::Window xWindow = 0;
-    Display* display = visuals_display(window->sdl, &xWindow);
+    Display* display = x11_displayOf(window->sdl, &xWindow);
     XWindowAttributes attributes;
     if (!display || !XGetWindowAttributes(display, xWindow, &attributes)) {
         return false;
