@@ -4,8 +4,10 @@
 // and the layer's own present of its offscreen picture onto the window, made
 // that size. Drawn with the game's own OpenGL context (the benchmarks' main
 // makes it current); the time runs until the drawing is done.
-#include "platform/internal.h"
+#include "platform/interfaces/sdl_backend.h"
 #include "tools/measure/scaled_blit.h"
+
+#include <SDL.h>
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,9 @@
 // never calls them.
 #include "platform/testing.h"
 
-#include "internal.h"
 #include "platform/observe.h"
+#include "sdl/keymap.h"
+#include "win32/win32_rules.h"
 
 void platform_testing::setMessageBoxHook(MessageBoxHook hook) { messageBox_setHook(hook); }
 

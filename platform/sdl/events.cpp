@@ -1,17 +1,22 @@
-// SDL's events: pumped into the layer's services, and waited for. The queue
-// sleeps on the X connection and on a wake-up descriptor instead of letting
-// a polling loop keep a core busy, and wakes for anything that can make a
-// message: X input and window events at once, SDL events pushed from another
-// thread through the wake-up descriptor, the deadline it is given.
-#include "internal.h"
-#include "x11/native_window.h"
+// SDL's events: turned into the layer's own records for the Win32 rules
+// (upcalls.h), and waited for. The queue sleeps on the X connection (its
+// descriptor comes from the caller) and on a wake-up descriptor instead of
+// letting a polling loop keep a core busy, and wakes for anything that can
+// make a message: X input and window events at once, SDL events pushed from
+// another thread through the wake-up descriptor, the deadline it is given.
+#include "interfaces/sdl_backend.h"
+#include "interfaces/upcalls.h"
+#include "sdl/keymap.h"
+#include "sdl/native_handles.h"
 
-#include <X11/Xlib.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+// The drawing's input, until it takes the layer's own records.
+void overlay_processEvent(const SDL_Event& event);
 
 namespace {
 
@@ -30,24 +35,57 @@ int SDLCALL events_onPushed(void*, SDL_Event*) {
     return 1;
 }
 
-// The X connection that SDL reads its events from, or null.
-Display* events_xDisplay() {
-    for (HWND window : window_all()) {
-        if (Display* display = x11_displayOf(window->sdl)) {
-            return display;
-        }
-    }
-    return nullptr;
+NativeWindow events_window(Uint32 windowId) {
+    return nativeHandles_ofWindow(SDL_GetWindowFromID(windowId));
 }
 
-// Whether an event has come in that SDL has not made into a message yet.
-bool events_waiting(bool video, Display* display) {
-    if (video && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
-        return true;  // pushed since the last pump
+// What became of a native window, for the events the windows heed.
+void events_windowChanged(const SDL_WindowEvent& event) {
+    WindowChange change;
+    change.window = events_window(event.windowID);
+    switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+        change.kind = WindowChange::EXPOSED;
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        change.kind = WindowChange::RESIZED;
+        change.width = event.data1;
+        change.height = event.data2;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        change.kind = WindowChange::MINIMIZED;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        change.kind = WindowChange::RESTORED;
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        change.kind = WindowChange::MAXIMIZED;
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        change.kind = WindowChange::CLOSE;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        change.kind = WindowChange::FOCUS_GAINED;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        change.kind = WindowChange::FOCUS_LOST;
+        break;
+    default:
+        return;
     }
-    // Events that a reply read along with it are in Xlib's queue already, and
-    // the socket would not wake the sleep for them.
-    return display && XEventsQueued(display, QueuedAfterReading) > 0;
+    window_changed(change);
+}
+
+void events_key(const SDL_KeyboardEvent& event) {
+    KeyStroke stroke;
+    stroke.window = events_window(event.windowID);
+    stroke.virtualKey = keymap_virtualKey(event.keysym.scancode, event.keysym.sym,
+                                          (event.keysym.mod & KMOD_NUM) != 0);
+    stroke.down = event.type == SDL_KEYDOWN;
+    stroke.repeat = event.repeat != 0;
+    stroke.alt = (event.keysym.mod & KMOD_ALT) != 0;
+    stroke.ctrl = (event.keysym.mod & KMOD_CTRL) != 0;
+    keyboard_stroke(stroke);
 }
 
 }  // namespace
@@ -61,11 +99,11 @@ void events_pump() {
         overlay_processEvent(event);
         switch (event.type) {
         case SDL_WINDOWEVENT:
-            window_handleEvent(event.window);
+            events_windowChanged(event.window);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            keyboard_handleEvent(event.key);
+            events_key(event.key);
             break;
         default:
             break;  // SDL_QUIT included: closing comes per window, as WM_CLOSE
@@ -73,7 +111,7 @@ void events_pump() {
     }
 }
 
-void events_waitUntil(std::chrono::steady_clock::time_point deadline) {
+void events_waitUntil(std::chrono::steady_clock::time_point deadline, int descriptor) {
     using namespace std::chrono;
     if (wakeFd < 0) {
         wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);  // without one, the limit still holds
@@ -85,14 +123,10 @@ void events_waitUntil(std::chrono::steady_clock::time_point deadline) {
         SDL_AddEventWatch(events_onPushed, nullptr);
     }
     watching = video;
-    Display* display = video ? events_xDisplay() : nullptr;
-    if (display) {
-        XFlush(display);  // the server answers nothing it has not been sent
+    if (video && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        return;  // pushed since the last pump
     }
-    if (events_waiting(video, display)) {
-        return;
-    }
-    pollfd fds[2] = {{wakeFd, POLLIN, 0}, {display ? ConnectionNumber(display) : -1, POLLIN, 0}};
+    pollfd fds[2] = {{wakeFd, POLLIN, 0}, {descriptor, POLLIN, 0}};
     for (;;) {
         auto left = deadline - steady_clock::now();
         if (left <= nanoseconds::zero()) {
@@ -101,7 +135,7 @@ void events_waitUntil(std::chrono::steady_clock::time_point deadline) {
         auto seconds = duration_cast<std::chrono::seconds>(left);
         timespec timeout{static_cast<time_t>(seconds.count()),
                          static_cast<long>((left - seconds).count())};
-        int ready = ppoll(fds, display ? 2 : 1, &timeout, nullptr);
+        int ready = ppoll(fds, descriptor >= 0 ? 2 : 1, &timeout, nullptr);
         if (ready >= 0 || errno != EINTR) {
             break;
         }
@@ -109,4 +143,18 @@ void events_waitUntil(std::chrono::steady_clock::time_point deadline) {
     uint64_t count = 0;
     ssize_t drained = read(wakeFd, &count, sizeof count);
     (void)drained;  // nothing to drain is the usual case
+}
+
+bool events_lettersUpperCase() {
+    SDL_Keymod mod = SDL_GetModState();
+    return ((mod & KMOD_SHIFT) != 0) != ((mod & KMOD_CAPS) != 0);
+}
+
+bool events_shiftHeld() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
+
+void events_discard() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
 }

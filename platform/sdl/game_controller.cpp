@@ -1,7 +1,9 @@
 // SDL's game controllers: the pads connected, found and let go of as they are
 // plugged in and pulled out while the program runs, and their controls read
-// as they are now.
-#include "internal.h"
+// as they are now, in the layout of XInput's gamepad.
+#include "interfaces/sdl_backend.h"
+#include "interfaces/upcalls.h"
+#include "sdl/native_handles.h"
 
 namespace {
 
@@ -13,8 +15,8 @@ struct Controller {
 struct ControllerState {
     bool started = false;
     bool failed = false;
-    std::vector<Controller> open;     // in the order they came
-    std::vector<SDL_JoystickID> ids;  // the same, by id alone
+    std::vector<Controller> open;  // in the order they came
+    std::vector<int> ids;          // the same, by id alone
 };
 
 ControllerState controllers;
@@ -44,13 +46,47 @@ bool sdlController_start() {
     return true;
 }
 
+struct ButtonBit {
+    SDL_GameControllerButton sdl;
+    WORD xinput;
+};
+
+// SDL names a pad's buttons by where they sit on an Xbox pad, as XInput does.
+constexpr ButtonBit buttonBits[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, XINPUT_GAMEPAD_DPAD_UP},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, XINPUT_GAMEPAD_DPAD_DOWN},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, XINPUT_GAMEPAD_DPAD_LEFT},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, XINPUT_GAMEPAD_DPAD_RIGHT},
+    {SDL_CONTROLLER_BUTTON_START, XINPUT_GAMEPAD_START},
+    {SDL_CONTROLLER_BUTTON_BACK, XINPUT_GAMEPAD_BACK},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, XINPUT_GAMEPAD_LEFT_THUMB},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, XINPUT_GAMEPAD_RIGHT_THUMB},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, XINPUT_GAMEPAD_LEFT_SHOULDER},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, XINPUT_GAMEPAD_RIGHT_SHOULDER},
+    {SDL_CONTROLLER_BUTTON_A, XINPUT_GAMEPAD_A},
+    {SDL_CONTROLLER_BUTTON_B, XINPUT_GAMEPAD_B},
+    {SDL_CONTROLLER_BUTTON_X, XINPUT_GAMEPAD_X},
+    {SDL_CONTROLLER_BUTTON_Y, XINPUT_GAMEPAD_Y},
+};
+
+// SDL's y grows downward and XInput's upward; SDL's lowest value has no
+// opposite in 16 bits.
+SHORT sdlController_upward(int16_t sdlY) {
+    return sdlY == -32768 ? 32767 : static_cast<SHORT>(-sdlY);
+}
+
+// SDL's trigger runs to 32767, XInput's to 255.
+BYTE sdlController_trigger(int16_t sdlValue) {
+    return sdlValue <= 0 ? 0 : static_cast<BYTE>((sdlValue * 255 + 16383) / 32767);
+}
+
 bool sdlController_isOpen(SDL_JoystickID id) {
     return std::find(controllers.ids.begin(), controllers.ids.end(), id) != controllers.ids.end();
 }
 
 }  // namespace
 
-const std::vector<SDL_JoystickID>& sdlController_connected() {
+const std::vector<int>& sdlController_connected() {
     if (!sdlController_start()) {
         return controllers.ids;
     }
@@ -82,7 +118,7 @@ const std::vector<SDL_JoystickID>& sdlController_connected() {
     return controllers.ids;
 }
 
-bool sdlController_read(SDL_JoystickID id, ControllerReading* reading) {
+bool sdlController_read(int id, XINPUT_GAMEPAD* pad) {
     for (const Controller& controller : controllers.open) {
         if (controller.id != id) {
             continue;
@@ -90,17 +126,21 @@ bool sdlController_read(SDL_JoystickID id, ControllerReading* reading) {
         if (!SDL_GameControllerGetAttached(controller.sdl)) {
             return false;
         }
-        reading->buttons = 0;
-        for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
-            if (SDL_GameControllerGetButton(controller.sdl,
-                                            static_cast<SDL_GameControllerButton>(button))) {
-                reading->buttons |= 1u << button;
+        *pad = XINPUT_GAMEPAD{};
+        for (const ButtonBit& bit : buttonBits) {
+            if (SDL_GameControllerGetButton(controller.sdl, bit.sdl)) {
+                pad->wButtons |= bit.xinput;
             }
         }
-        for (int axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; ++axis) {
-            reading->axes[axis] = SDL_GameControllerGetAxis(
-                controller.sdl, static_cast<SDL_GameControllerAxis>(axis));
-        }
+        auto axis = [&](SDL_GameControllerAxis which) {
+            return SDL_GameControllerGetAxis(controller.sdl, which);
+        };
+        pad->bLeftTrigger = sdlController_trigger(axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+        pad->bRightTrigger = sdlController_trigger(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+        pad->sThumbLX = axis(SDL_CONTROLLER_AXIS_LEFTX);
+        pad->sThumbLY = sdlController_upward(axis(SDL_CONTROLLER_AXIS_LEFTY));
+        pad->sThumbRX = axis(SDL_CONTROLLER_AXIS_RIGHTX);
+        pad->sThumbRY = sdlController_upward(axis(SDL_CONTROLLER_AXIS_RIGHTY));
         return true;
     }
     return false;

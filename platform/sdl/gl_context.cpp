@@ -1,8 +1,10 @@
 // OpenGL contexts on SDL windows: created, made current, swapped, deleted.
 // Contexts are legacy (compatibility) ones on the window's own visual, so
 // that the fixed-function calls of OpenGL 1.1 all work.
-#include "internal.h"
+#include "interfaces/sdl_backend.h"
+#include "interfaces/upcalls.h"
 #include "platform/observe.h"
+#include "sdl/native_handles.h"
 
 #include <atomic>
 
@@ -10,7 +12,7 @@ namespace {
 std::atomic<platform_observe::PresentObserver> presentObserver{nullptr};
 }  // namespace
 
-SDL_GLContext sdlContext_create(SDL_Window* window) {
+NativeContext sdlContext_create(NativeWindow window) {
     // Below version 3, with no profile and no flags, SDL creates the context
     // with glXCreateContext on the window's visual: the legacy kind.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
@@ -18,19 +20,21 @@ SDL_GLContext sdlContext_create(SDL_Window* window) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
-    return SDL_GL_CreateContext(window);
+    return nativeHandles_ofContext(SDL_GL_CreateContext(nativeHandles_window(window)));
 }
 
-bool sdlContext_makeCurrent(SDL_Window* window, SDL_GLContext context) {
-    return SDL_GL_MakeCurrent(window, context) == 0;
+bool sdlContext_makeCurrent(NativeWindow window, NativeContext context) {
+    return SDL_GL_MakeCurrent(nativeHandles_window(window), nativeHandles_context(context)) == 0;
 }
 
 void sdlContext_dontWaitForRetrace() { SDL_GL_SetSwapInterval(0); }
 
-void sdlContext_delete(SDL_GLContext context) { SDL_GL_DeleteContext(context); }
+void sdlContext_delete(NativeContext context) {
+    SDL_GL_DeleteContext(nativeHandles_context(context));
+}
 
-void sdlContext_swap(SDL_Window* window) {
-    SDL_GL_SwapWindow(window);
+void sdlContext_swap(NativeWindow window) {
+    SDL_GL_SwapWindow(nativeHandles_window(window));
     if (auto observer = presentObserver.load()) {
         observer();
     }

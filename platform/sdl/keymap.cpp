@@ -1,7 +1,10 @@
 // Windows' virtual-key codes for SDL's keys: by position for the keys whose
 // meaning does not follow the layout, by the layout's character for letters
 // and digits.
-#include "internal.h"
+#include "sdl/keymap.h"
+#include "interfaces/sdl_backend.h"
+#include "interfaces/upcalls.h"
+#include "sdl/native_handles.h"
 
 namespace {
 

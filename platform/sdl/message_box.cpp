@@ -2,7 +2,9 @@
 // from a child process it forks, which holds the program's X connection: the
 // child is made to end with the program, so that a program killed while its
 // box is up leaves neither the box nor its connection behind.
-#include "internal.h"
+#include "interfaces/sdl_backend.h"
+#include "interfaces/upcalls.h"
+#include "sdl/native_handles.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -41,7 +43,7 @@ Uint32 sdlBox_icon(UINT type) {
 
 }  // namespace
 
-bool sdlBox_show(SDL_Window* parent, UINT type, const char* title, const char* text) {
+bool sdlBox_show(NativeWindow parent, UINT type, const char* title, const char* text) {
     static bool forkHandled = pthread_atfork(nullptr, nullptr, sdlBox_childAfterFork) == 0;
     (void)forkHandled;  // without the handler the box still shows
     // Enter and Escape both dismiss the box, as its one button is OK.
@@ -50,7 +52,7 @@ bool sdlBox_show(SDL_Window* parent, UINT type, const char* title, const char* t
         "OK"};
     SDL_MessageBoxData box{};
     box.flags = sdlBox_icon(type);
-    box.window = parent;
+    box.window = nativeHandles_window(parent);
     box.title = title;
     box.message = text;
     box.numbuttons = 1;

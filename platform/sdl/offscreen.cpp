@@ -4,7 +4,9 @@
 // monitor's own mode. A program of OpenGL 1.1 never binds a framebuffer
 // itself; what it names as the window's buffers (GL_BACK, GL_FRONT) means
 // this one's colour buffer while it is bound.
-#include "internal.h"
+#include "interfaces/sdl_backend.h"
+#include "interfaces/upcalls.h"
+#include "sdl/native_handles.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -99,7 +101,7 @@ GLenum offscreen_depthFormat(int bits) {
 bool offscreen_isBound() {
     HGLRC context = wglGetCurrentContext();
     if (!callsLoaded || !context || !context->offscreen.framebuffer ||
-        SDL_GL_GetCurrentContext() != context->sdl) {
+        SDL_GL_GetCurrentContext() != context->native) {
         return false;
     }
     GLint bound = 0;

@@ -1,19 +1,15 @@
-// SDL's video, started once with the layer's settings, and what the player
-// is told when it or a window cannot start.
-#include "internal.h"
+// SDL's video, started with the layer's settings.
+#include "interfaces/sdl_backend.h"
+#include "interfaces/upcalls.h"
+#include "sdl/native_handles.h"
 
-#include <X11/Xlib.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace {
 
 // The screen that DISPLAY names: "host:1.1" is screen 1 of display 1.
-int video_screenNamed() {
-    const char* name = module_displayName();
+int video_screenNamed(const char* name) {
     const char* colon = std::strrchr(name, ':');
     const char* dot = colon ? std::strchr(colon, '.') : nullptr;
     return dot ? std::atoi(dot + 1) : 0;
@@ -21,10 +17,9 @@ int video_screenNamed() {
 
 }  // namespace
 
-void video_init() {
-    static bool failed = false;
-    if (SDL_WasInit(SDL_INIT_VIDEO) || failed) {
-        return;
+bool video_init(const char* displayName) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        return true;
     }
     // The layer is built on X11 (its visuals, its display modes, their
     // restoring), whatever other back ends SDL has and whatever the player's
@@ -41,7 +36,7 @@ void video_init() {
     // every screen and opens a window on the first screen's, on a visual of
     // the screen DISPLAY names; without RandR it keeps to that screen. The
     // layer sets the display's mode through RandR itself (x11/desktop_mode.cpp).
-    if (video_screenNamed() > 0) {
+    if (video_screenNamed(displayName) > 0) {
         SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
     }
     // Mesa's software rasteriser starts one thread per core and wakes them all
@@ -61,22 +56,7 @@ void video_init() {
     // start in a UTF-8 locale, for text the layer never reads (its WM_CHAR
     // comes from the virtual keys). An empty table; one the player names stays.
     setenv("XCOMPOSEFILE", "/dev/null", 0);
-    // The menu font is built meanwhile, on a thread of its own.
-    overlay_prepareFonts();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        failed = true;  // said once, however many calls need the video
-        if (*module_displayName() == '\0') {
-            module_reportFailure(
-                "no X display to open: DISPLAY is not set (on a Wayland "
-                "desktop the game needs XWayland)");
-        } else {
-            module_reportFailure(
-                "cannot open the X display \"%s\": no X server answers there, "
-                "or it refused the connection (on a Wayland desktop the game "
-                "needs XWayland)",
-                module_displayName());
-        }
-    }
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 const char* video_error() { return SDL_GetError(); }
@@ -84,38 +64,3 @@ const char* video_error() { return SDL_GetError(); }
 bool video_isStarted() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 void video_quit() { SDL_Quit(); }
-
-void video_reportNoWindow(const char* title, Uint32 flags) {
-    std::string why = SDL_GetError();
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        return;  // no display: said already
-    }
-    // A display without OpenGL is the likely cause; the display tells.
-    Display* display = XOpenDisplay(nullptr);
-    bool reachable = display != nullptr;
-    if (display && (flags & SDL_WINDOW_OPENGL)) {
-        int opcode = 0, event = 0, error = 0;
-        if (!XQueryExtension(display, "GLX", &opcode, &event, &error)) {
-            Visual* visual = DefaultVisual(display, DefaultScreen(display));
-            const char* kind = visual->c_class == PseudoColor   ? "PseudoColor"
-                               : visual->c_class == TrueColor   ? "TrueColor"
-                               : visual->c_class == DirectColor ? "DirectColor"
-                                                                : "grey or static";
-            why = "it offers no OpenGL (no GLX) on its " +
-                  std::to_string(DefaultDepth(display, DefaultScreen(display))) + "-bit " + kind +
-                  " screen";
-        }
-    }
-    if (display) {
-        XCloseDisplay(display);
-    }
-    module_reportFailure("cannot open the window \"%s\" on the X display \"%s\": %s", title,
-                         module_displayName(), why.c_str());
-    // On two lines: SDL's box does not wrap, and must fit a 640 px screen.
-    char text[400];
-    std::snprintf(text, sizeof text, "Cannot open the window on the X display \"%s\":\n%s.",
-                  module_displayName(), why.c_str());
-    if (reachable) {
-        MessageBoxA(nullptr, text, title, MB_OK | MB_ICONERROR);
-    }
-}

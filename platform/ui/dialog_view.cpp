@@ -5,7 +5,8 @@
 // area (below the menu bar), or of the screen with DS_ABSALIGN, or centred on
 // the screen with DS_CENTER; one that would reach past the screen's edge
 // goes to that side's other edge.
-#include "internal.h"
+#include "interfaces/ui_backend.h"
+#include "interfaces/upcalls.h"
 #include "ui/imgui_internals.h"
 
 #include <algorithm>

@@ -2,7 +2,8 @@
 // (win32/menu.cpp) with ImGui's drawing calls and colours, and the pointer's
 // clicks and moves on them handed back to the menu's rules. Access keys are
 // shown underlined.
-#include "internal.h"
+#include "interfaces/ui_backend.h"
+#include "interfaces/upcalls.h"
 #include "ui/imgui_internals.h"
 
 #include <cfloat>

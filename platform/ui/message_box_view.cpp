@@ -2,7 +2,8 @@
 // centred in the window (which covers the screen while the game plays), as
 // Windows centres one on the screen: its caption, the icon its type asks
 // for, the text, and an OK button.
-#include "internal.h"
+#include "interfaces/ui_backend.h"
+#include "interfaces/upcalls.h"
 #include "ui/imgui_internals.h"
 
 #include <algorithm>

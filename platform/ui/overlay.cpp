@@ -1,7 +1,8 @@
 // The layer's own parts of a window (its menu bar, an open dialog), drawn with
 // Dear ImGui into the game's frame just before the buffers are swapped. The
 // game's OpenGL state is saved whole around it and put back as it was.
-#include "internal.h"
+#include "interfaces/ui_backend.h"
+#include "interfaces/upcalls.h"
 #include "ui/imgui_internals.h"
 
 #include <GL/gl.h>
@@ -368,7 +369,7 @@ void overlay_draw(HWND window, const ScreenPlacement& placement) {
         return;
     }
     overlay_saveGL();
-    overlay_bindInput(window->sdl);
+    overlay_bindInput(reinterpret_cast<SDL_Window*>(window->native));
     ImGui_ImplOpenGL2_NewFrame();  // makes the font texture on the first frame
     imguiInternals_newFrame();
     ImGuiIO& io = ImGui::GetIO();
@@ -376,7 +377,7 @@ void overlay_draw(HWND window, const ScreenPlacement& placement) {
     io.DisplaySize =
         ImVec2(static_cast<float>(placement.width), static_cast<float>(placement.height));
     io.DisplayFramebufferScale = ImVec2(1, 1);
-    overlay_readPointer(window->sdl, placement);
+    overlay_readPointer(reinterpret_cast<SDL_Window*>(window->native), placement);
     ImGui::NewFrame();
     menu_drawBar(window);
     dialog_draw(window);
@@ -404,10 +405,11 @@ void overlay_draw(HWND window, const ScreenPlacement& placement) {
     }
     heldReleases.clear();
     fontContext = context;
-    fontWindow = window->sdl;
+    fontWindow = reinterpret_cast<SDL_Window*>(window->native);
 }
 
-void overlay_forgetWindow(SDL_Window* window) {
+void overlay_forgetWindow(HWND host) {
+    SDL_Window* window = reinterpret_cast<SDL_Window*>(host->native);
     if (!started) {
         return;
     }
@@ -430,7 +432,7 @@ void overlay_forgetContext(HGLRC context) {
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
     if (fontWindow) {
-        SDL_GL_MakeCurrent(fontWindow, context->sdl);
+        SDL_GL_MakeCurrent(fontWindow, static_cast<SDL_GLContext>(context->native));
     } else {
         SDL_GL_MakeCurrent(nullptr, nullptr);
     }

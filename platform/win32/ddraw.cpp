@@ -8,7 +8,7 @@
 // process ends: at exit here, and from a fatal signal, a lost display or the
 // watcher (x11/desktop_mode.cpp). With --window nothing changes at all.
 #include "platform/ddraw.h"
-#include "internal.h"
+#include "win32/win32_rules.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +25,8 @@ HWND scaledWindow = nullptr;  // the window shown scaled over its monitor
 
 // Back to a window of its own size, unscaled; no mode to give back.
 void ddraw_unscale() {
-    if (window_isAlive(scaledWindow) && scaledWindow->sdl) {
-        sdlWindow_leaveFullScreen(scaledWindow->sdl);
+    if (window_isAlive(scaledWindow) && scaledWindow->native) {
+        sdlWindow_leaveFullScreen(scaledWindow->native);
         wgl_setScaled(scaledWindow, false);
     }
     scaledWindow = nullptr;
@@ -44,9 +44,9 @@ void ddraw_atExit() {
 }
 
 // The window over the output that shows the game's mode, with no frame.
-void ddraw_cover(HWND window, const DesktopRect& rect) {
+void ddraw_cover(HWND window, const NativeRect& rect) {
     window_dropFrame(window);
-    sdlWindow_cover(window->sdl, rect.x, rect.y, rect.width, rect.height);
+    sdlWindow_cover(window->native, rect.x, rect.y, rect.width, rect.height);
 }
 
 // Only one program at a time can hold the display's mode: the copy of the
@@ -86,7 +86,7 @@ public:
         if (!(level & DDSCL_EXCLUSIVE)) {
             return DDERR_NOEXCLUSIVEMODE;
         }
-        if (!window_isAlive(window) || !window->sdl) {
+        if (!window_isAlive(window) || !window->native) {
             return DDERR_GENERIC;
         }
         switch (entry_options().screen) {
@@ -123,14 +123,18 @@ private:
             modeSet = true;
             return DD_OK;
         }
-        if (!sdlWindow_enterDesktopFullScreen(window->sdl)) {
+        NativeRect monitor;
+        if (!sdlWindow_enterDesktopFullScreen(window->native, &monitor)) {
             module_reportFailure("SetDisplayMode(%u, %u, %u): %s", width, height, bitsPerPixel,
                                  video_error());
             return DDERR_GENERIC;
         }
+        // SDL asks the window manager for full screen; where no manager
+        // runs, nobody would answer.
+        xConnection_coverWhereUnmanaged(sdlWindow_x11(window->native), monitor);
         // Scaled once the window has the monitor's size, where it can tell.
         if (!wgl_setScaled(window, true)) {
-            sdlWindow_leaveFullScreen(window->sdl);
+            sdlWindow_leaveFullScreen(window->native);
             module_reportFailure(
                 "no offscreen framebuffer of %ux%u can be made to scale the picture with: "
                 "switching the display to it instead",
@@ -158,7 +162,7 @@ private:
             exitArmed = true;
             std::atexit(ddraw_atExit);
         }
-        DesktopRect rect;
+        NativeRect rect;
         std::string sizes;
         switch (desktopMode_take(window, static_cast<int>(width), static_cast<int>(height), &rect,
                                  &sizes)) {
@@ -222,10 +226,10 @@ void ddraw_restoreDesktopMode() {
 // by another copy meanwhile), the game goes on in a window on the desktop's
 // mode, and says why.
 bool ddraw_reapplyGameMode() {
-    if (!window_isAlive(holder) || !holder->sdl) {
+    if (!window_isAlive(holder) || !holder->native) {
         return false;
     }
-    DesktopRect rect;
+    NativeRect rect;
     std::string sizes;
     DesktopTake result = desktopMode_take(holder, heldWidth, heldHeight, &rect, &sizes);
     if (result == DesktopTake::TAKEN) {
@@ -252,8 +256,7 @@ HRESULT WINAPI DirectDrawCreate(GUID* driver, LPDIRECTDRAW* directDraw, IUnknown
     if (!directDraw || outer || driver) {
         return DDERR_INVALIDPARAMS;  // the default display's driver only, not aggregated
     }
-    video_init();
-    if (!video_isStarted()) {
+    if (!module_startVideo()) {
         *directDraw = nullptr;
         return DDERR_GENERIC;
     }

@@ -3,8 +3,10 @@
 // of the owner's client area unless it says otherwise (ui/dialog_view.cpp). The modal
 // loop keeps dispatching every other message, so the owner goes on ticking
 // and painting behind it.
-#include "internal.h"
 #include "platform/observe.h"
+#include "win32/win32_rules.h"
+
+#include <strings.h>
 
 #include <algorithm>
 
@@ -63,14 +65,13 @@ LRESULT CALLBACK dialog_windowProc(HWND window, UINT message, WPARAM wParam, LPA
 Dialog* dialog_of(HWND window) { return window_isAlive(window) ? window->dialog : nullptr; }
 
 bool dialog_isButton(const DialogControlResource& control, DWORD type) {
-    return SDL_strcasecmp(control.className, "BUTTON") == 0 &&
-           (control.style & BS_TYPEMASK) == type;
+    return strcasecmp(control.className, "BUTTON") == 0 && (control.style & BS_TYPEMASK) == type;
 }
 
 HWND dialog_create(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc) {
     const DialogResource* resource = module_findDialog(instance, templateName);
     HWND host = owner;
-    while (window_isAlive(host) && !host->sdl) {
+    while (window_isAlive(host) && !host->native) {
         host = host->owner;  // a dialog's own dialogs are drawn in the same window
     }
     if (!resource || !window_isAlive(host)) {

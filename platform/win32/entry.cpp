@@ -1,9 +1,9 @@
 // The start of a program on the layer: the layer's own options read off the
 // command line, and the rest of it, after the program's name, handed to the
 // program's WinMain with the module's instance.
-#include "internal.h"
 #include "platform/program.h"
 #include "standard_descriptors.h"
+#include "win32/win32_rules.h"
 
 #include <cerrno>  // program_invocation_short_name
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The file system as the program sees it through Win32: the path of its own
 // executable and the attributes of a file.
-#include "internal.h"
+#include "win32/win32_rules.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,10 +1,11 @@
 // Device contexts and pixel formats. The formats are the display's own GL
 // visuals (x11/visuals.cpp); setting one puts the still-hidden window on
 // that very visual, so a description always tells what the window really got.
-#include "internal.h"
+#include "win32/win32_rules.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <numeric>
 
 namespace {
@@ -184,7 +185,7 @@ int WINAPI DescribePixelFormat(HDC dc, int format, UINT bytes, PIXELFORMATDESCRI
     if (description) {
         const PIXELFORMATDESCRIPTOR& found =
             dc->described ? dc->description : visuals_description(dc->window, format - 1);
-        SDL_memcpy(description, &found, std::min<size_t>(bytes, sizeof found));
+        std::memcpy(description, &found, std::min<size_t>(bytes, sizeof found));
     }
     return count;
 }

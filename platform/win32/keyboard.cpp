@@ -1,14 +1,14 @@
-// SDL key events as WM_KEYDOWN and WM_KEYUP (WM_SYSKEY* with Alt and for F10)
-// carrying Windows virtual-key codes (sdl/keymap.cpp), for the window that has
-// the focus.
-#include "internal.h"
+// Keys pressed and released (sdl/events.cpp gives their virtual-key codes)
+// as WM_KEYDOWN and WM_KEYUP (WM_SYSKEY* with Alt and for F10), for the
+// window that has the focus.
+#include "win32/win32_rules.h"
 
 namespace {
 
 // Where a key goes: the modal dialog over the window, or the window itself
 // when it is enabled; nowhere while the menu has the keyboard.
-HWND keyboard_target(Uint32 windowId) {
-    HWND window = window_fromSDL(windowId);
+HWND keyboard_target(NativeWindow native) {
+    HWND window = window_fromNative(native);
     if (!window || overlay_wantsKeyboard()) {
         return nullptr;
     }
@@ -20,15 +20,14 @@ HWND keyboard_target(Uint32 windowId) {
 
 }  // namespace
 
-void keyboard_handleEvent(const SDL_KeyboardEvent& event) {
-    HWND target = keyboard_target(event.windowID);
-    UINT key = keymap_virtualKey(event.keysym.scancode, event.keysym.sym,
-                                 (event.keysym.mod & KMOD_NUM) != 0);
+void keyboard_stroke(const KeyStroke& stroke) {
+    HWND target = keyboard_target(stroke.window);
+    UINT key = stroke.virtualKey;
     if (!target || key == 0) {
         return;
     }
-    bool down = event.type == SDL_KEYDOWN;
-    bool alt = (event.keysym.mod & KMOD_ALT) != 0 && !(event.keysym.mod & KMOD_CTRL);
+    bool down = stroke.down;
+    bool alt = stroke.alt && !stroke.ctrl;
     // Alt, keys held with Alt, and F10 are system keys: they belong to the menu.
     bool system = alt || key == VK_MENU || key == VK_F10;
     UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
@@ -38,7 +37,7 @@ void keyboard_handleEvent(const SDL_KeyboardEvent& event) {
     if (alt) {
         lParam |= 1u << 29;
     }
-    if (!down || event.repeat) {
+    if (!down || stroke.repeat) {
         lParam |= 1u << 30;
     }
     if (!down) {
@@ -53,12 +52,11 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
         return msg && (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP);
     }
     WPARAM key = msg->wParam;
-    SDL_Keymod mod = SDL_GetModState();
-    bool upper = ((mod & KMOD_SHIFT) != 0) != ((mod & KMOD_CAPS) != 0);
     int character = 0;
     if (key >= 'A' && key <= 'Z') {
-        character = upper ? static_cast<int>(key) : static_cast<int>(key - 'A' + 'a');
-    } else if ((key >= '0' && key <= '9' && !(mod & KMOD_SHIFT)) || key == VK_SPACE ||
+        character =
+            events_lettersUpperCase() ? static_cast<int>(key) : static_cast<int>(key - 'A' + 'a');
+    } else if ((key >= '0' && key <= '9' && !events_shiftHeld()) || key == VK_SPACE ||
                key == VK_RETURN || key == VK_ESCAPE || key == VK_BACK || key == VK_TAB) {
         character = static_cast<int>(key);
     }

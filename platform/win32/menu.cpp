@@ -5,7 +5,7 @@
 // game goes on under it; choosing an item ends the loop and posts WM_COMMAND
 // (WM_SYSCOMMAND for the window menu's items). The overlay draws the bar and
 // its list from this state (ui/menu_bar.cpp).
-#include "internal.h"
+#include "win32/win32_rules.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ int menu_neighbour(int popup, int step) {
 // The window menu's items, those the window's state allows enabled.
 void menu_buildWindowMenu() {
     HWND window = tracking.window;
-    bool maximized = window->sdl && sdlWindow_isMaximized(window->sdl);
+    bool maximized = window->native && sdlWindow_isMaximized(window->native);
     bool changed = window->minimized || maximized;
     auto item = [](const char* text, UINT command, bool enabled) {
         return MenuItem{text, command, static_cast<UINT>(enabled ? MF_UNCHECKED : MF_GRAYED)};

@@ -6,8 +6,8 @@
 // and painting under it, as under a Windows box. Only where there is no such
 // window (a start that failed before it) the box is SDL's native one
 // (sdl/message_box.cpp).
-#include "internal.h"
 #include "platform/observe.h"
+#include "win32/win32_rules.h"
 
 #include <cstdio>
 
@@ -27,7 +27,7 @@ constexpr uint64_t FOCUS_SETTLE_MS = 500;
 // The window a box belongs to: its owner's, or with no owner the active one's.
 HWND messageBox_window(HWND owner) {
     HWND window = window_isAlive(owner) ? owner : GetActiveWindow();
-    while (window_isAlive(window) && !window->sdl) {
+    while (window_isAlive(window) && !window->native) {
         window = window->owner;  // a dialog lives in its owner's window
     }
     return window_isAlive(window) ? window : nullptr;
@@ -38,7 +38,7 @@ HWND messageBox_window(HWND owner) {
 HWND messageBox_host(HWND owner) {
     HDC dc = wglGetCurrentDC();
     HWND drawn = dc && gdi_isLive(dc) && window_isAlive(dc->window) ? dc->window : nullptr;
-    if (!drawn || !drawn->sdl || !drawn->visible || drawn->minimized) {
+    if (!drawn || !drawn->native || !drawn->visible || drawn->minimized) {
         return nullptr;
     }
     if (!window_isAlive(owner)) {
@@ -132,7 +132,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         return IDOK;
     }
     HWND parentWindow = messageBox_window(owner);
-    SDL_Window* parent = parentWindow ? parentWindow->sdl : nullptr;
+    NativeWindow parent = parentWindow ? parentWindow->native : nullptr;
     showing = true;
     bool shown = sdlBox_show(parent, type, title, message);
     showing = false;

@@ -1,8 +1,8 @@
 // The one module of the process: its instance handle, how it reports a
-// failure, and the lookup of menu and dialog templates in the program's
-// resources.
-#include "internal.h"
+// failure, the start of the video under its windows, and the lookup of menu and dialog templates in
+// the program's resources.
 #include "platform/program.h"
+#include "win32/win32_rules.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -56,6 +56,34 @@ void module_reportFailure(const char* format, ...) {
 const char* module_displayName() {
     const char* name = std::getenv("DISPLAY");
     return name ? name : "";
+}
+
+bool module_startVideo() {
+    static bool failed = false;
+    if (video_isStarted()) {
+        return true;
+    }
+    if (failed) {
+        return false;  // said once, however many calls need the video
+    }
+    // The menu font is built meanwhile, on a thread of its own.
+    overlay_prepareFonts();
+    if (video_init(module_displayName())) {
+        return true;
+    }
+    failed = true;
+    if (*module_displayName() == '\0') {
+        module_reportFailure(
+            "no X display to open: DISPLAY is not set (on a Wayland "
+            "desktop the game needs XWayland)");
+    } else {
+        module_reportFailure(
+            "cannot open the X display \"%s\": no X server answers there, "
+            "or it refused the connection (on a Wayland desktop the game "
+            "needs XWayland)",
+            module_displayName());
+    }
+    return false;
 }
 
 const MenuResource* module_findMenu(HINSTANCE instance, LPCSTR name) {

@@ -1,7 +1,7 @@
 // Logical palettes: kept as data, selected into device contexts and realised.
 // On a true-colour display nothing draws through them; a described 8-bit
 // device context lets the program's palette code run all the same.
-#include "internal.h"
+#include "win32/win32_rules.h"
 
 #include <algorithm>
 

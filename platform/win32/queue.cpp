@@ -3,14 +3,15 @@
 // input, then WM_PAINT for a window with an update region, then WM_TIMER.
 // Sent messages never wait here: SendMessageA calls the procedure at once.
 //
-// With nothing to return, the queue sleeps (sdl/events.cpp) until an event
+// With nothing to return, the queue sleeps (sdl/events.cpp, on the X
+// connection of x11/x_connection.cpp) until an event
 // can have arrived or the next timer falls due, to the nanosecond, and no
 // longer than PEEK_WAIT_LIMIT in PeekMessageA or GET_WAIT_LIMIT in
 // GetMessageA between two looks.
 // Posted messages, repaint requests and closed dialogs all come from this
 // very thread, before it sleeps.
-#include "internal.h"
 #include "platform/observe.h"
+#include "win32/win32_rules.h"
 
 #include <algorithm>
 #include <chrono>
@@ -65,7 +66,7 @@ bool queue_takePaint(HWND filter, UINT filterMin, UINT filterMax, MSG* msg) {
         return false;
     }
     for (HWND window : window_all()) {
-        bool shown = window->sdl ? window->visible && !window->minimized : window->visible;
+        bool shown = window->native ? window->visible && !window->minimized : window->visible;
         if (window->invalid && shown && (!filter || filter == window)) {
             *msg = queue_message(window, WM_PAINT, 0, 0);
             return true;  // stays until the window is validated
@@ -108,7 +109,17 @@ void queue_wait(std::chrono::nanoseconds limit) {
                                : steady_clock::time_point(milliseconds(due));
         deadline = std::min(deadline, dueAt);
     }
-    events_waitUntil(deadline);
+    // The X connection SDL reads its events from, slept on with SDL's own.
+    X11Window connection;
+    for (HWND window : window_all()) {
+        if ((connection = window_x11(window)).display) {
+            break;
+        }
+    }
+    int descriptor = -1;
+    if (xConnection_readyToSleep(connection, &descriptor)) {
+        events_waitUntil(deadline, descriptor);
+    }
 }
 
 }  // namespace
@@ -211,8 +222,5 @@ void queue_reset() {
     input.clear();
     quitPending = false;
     quitCode = 0;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        SDL_PumpEvents();
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    }
+    events_discard();
 }

@@ -1,6 +1,6 @@
 // Window timers, generated on demand like WM_PAINT: a timer that has fallen
 // due holds one pending WM_TIMER until it is taken, however late that is.
-#include "internal.h"
+#include "win32/win32_rules.h"
 
 #include <algorithm>
 

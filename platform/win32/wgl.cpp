@@ -1,8 +1,8 @@
 // OpenGL rendering contexts over SDL's (sdl/gl_context.cpp), and the buffer
 // swap: which context is current on which device context, and what each call
 // returns.
-#include "internal.h"
 #include "platform/observe.h"
+#include "win32/win32_rules.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,16 +21,16 @@ bool wgl_dcHasWindow(HDC dc) { return gdi_isLive(dc) && !dc->described; }
 // Puts SDL's current context back to what the layer says is current.
 void wgl_restoreCurrent() {
     if (currentContext && wgl_dcHasWindow(currentDC)) {
-        sdlContext_makeCurrent(currentDC->window->sdl, currentContext->sdl);
+        sdlContext_makeCurrent(currentDC->window->native, currentContext->native);
     } else {
         sdlContext_makeCurrent(nullptr, nullptr);
     }
 }
 
-// The window's size is the picture's; the SDL window's, the monitor's.
+// The window's size is the picture's; the native window's, the monitor's.
 ScreenPlacement wgl_placement(HWND window) {
     int width = 0, height = 0;
-    sdlWindow_drawableSize(window->sdl, &width, &height);
+    sdlWindow_drawableSize(window->native, &width, &height);
     return offscreen_place(window->width, window->height, width, height,
                            entry_options().integerScale);
 }
@@ -84,17 +84,17 @@ void wgl_windowGone(HWND window) {
 }
 
 HGLRC WINAPI wglCreateContext(HDC dc) {
-    if (!wgl_dcHasWindow(dc) || !dc->pixelFormat || !dc->window->sdl) {
+    if (!wgl_dcHasWindow(dc) || !dc->pixelFormat || !dc->window->native) {
         return nullptr;  // a context needs a window whose pixel format is set
     }
-    auto sdl = sdlContext_create(dc->window->sdl);
+    NativeContext native = sdlContext_create(dc->window->native);
     // SDL makes the new context current; creating one changes nothing current.
     wgl_restoreCurrent();
-    if (!sdl) {
+    if (!native) {
         return nullptr;
     }
     auto* context = new PlatformGLContext;
-    context->sdl = sdl;
+    context->native = native;
     context->pixelFormat = dc->pixelFormat;
     contexts.push_back(context);
     return context;
@@ -110,7 +110,7 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context) {
     if (!wgl_isLive(context) || !wgl_dcHasWindow(dc) || dc->pixelFormat != context->pixelFormat) {
         return FALSE;
     }
-    if (!sdlContext_makeCurrent(dc->window->sdl, context->sdl)) {
+    if (!sdlContext_makeCurrent(dc->window->native, context->native)) {
         wgl_restoreCurrent();
         return FALSE;
     }
@@ -133,7 +133,7 @@ BOOL WINAPI wglDeleteContext(HGLRC context) {
     if (currentContext == context) {
         wglMakeCurrent(nullptr, nullptr);
     }
-    sdlContext_delete(context->sdl);
+    sdlContext_delete(context->native);
     contexts.erase(std::find(contexts.begin(), contexts.end(), context));
     delete context;
     return TRUE;
@@ -165,7 +165,7 @@ bool wgl_canScale(HWND window) {
     if (wgl_currentOn(window)) {
         return offscreen_offered();
     }
-    SDL_GLContext probe = sdlContext_create(window->sdl);
+    NativeContext probe = sdlContext_create(window->native);
     bool offered = probe && offscreen_offered();
     if (probe) {
         sdlContext_delete(probe);
@@ -206,7 +206,7 @@ void wgl_presentPaced(HWND window, const ScreenPlacement& placement) {
     Offscreen& offscreen = currentContext->offscreen;
     uint64_t now = wgl_nanoseconds();
     if (offscreen.nextBand == 0) {
-        int refresh = sdlWindow_refreshRate(window->sdl);
+        int refresh = sdlWindow_refreshRate(window->native);
         uint64_t interval = 1'000'000'000ull / static_cast<uint64_t>(refresh > 0 ? refresh : 60);
         // Due on a schedule of the monitor's rate, rather a swap early than
         // one late: 100 swaps a second give 60 presents, not 50.
@@ -230,7 +230,7 @@ void wgl_presentPaced(HWND window, const ScreenPlacement& placement) {
     if (!last) {
         return;
     }
-    sdlContext_swap(window->sdl);
+    sdlContext_swap(window->native);
     offscreen.bands = std::clamp(
         static_cast<int>((offscreen.presentCost + BAND_BUDGET - 1) / BAND_BUDGET), 1, MOST_BANDS);
     offscreen.nextBand = 0;
@@ -239,7 +239,7 @@ void wgl_presentPaced(HWND window, const ScreenPlacement& placement) {
 }  // namespace
 
 BOOL WINAPI SwapBuffers(HDC dc) {
-    if (!wgl_dcHasWindow(dc) || !dc->window->sdl) {
+    if (!wgl_dcHasWindow(dc) || !dc->window->native) {
         return FALSE;
     }
     HWND window = dc->window;
@@ -251,18 +251,18 @@ BOOL WINAPI SwapBuffers(HDC dc) {
         ScreenPlacement placement = wgl_placement(window);
         if (!offscreen.inUse) {
             wgl_drawLayerParts(dc);  // drawn straight onto the window
-            sdlContext_swap(window->sdl);
+            sdlContext_swap(window->native);
         } else if (wgl_isIdentity(placement)) {
             wgl_drawLayerParts(dc);
             offscreen_present(offscreen, placement, true, true);
-            sdlContext_swap(window->sdl);
+            sdlContext_swap(window->native);
         } else {
             wgl_presentPaced(window, placement);
         }
         wgl_bindDrawTarget();  // for the next frame, at the window's size now
     } else {
         wgl_drawLayerParts(dc);
-        sdlContext_swap(window->sdl);
+        sdlContext_swap(window->native);
     }
     if (swapObserver) {
         swapObserver(dc);

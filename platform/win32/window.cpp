@@ -1,7 +1,11 @@
-// Window classes and windows. A top-level window is an SDL window
+// Window classes and windows. A top-level window is a native window
 // (sdl/window.cpp) holding the menu bar at its top and the client area below;
-// a dialog has no SDL window of its own and is drawn over its owner's.
-#include "internal.h"
+// a dialog has no native window of its own and is drawn over its owner's.
+#include "win32/win32_rules.h"
+
+#include <strings.h>
+
+#include <cstdio>
 
 #include <algorithm>
 
@@ -26,7 +30,7 @@ const WindowClass* window_findClass(LPCSTR name) {
         return nullptr;
     }
     for (const WindowClass& windowClass : classes) {
-        if (SDL_strcasecmp(windowClass.name.c_str(), name) == 0) {
+        if (strcasecmp(windowClass.name.c_str(), name) == 0) {
             return &windowClass;
         }
     }
@@ -38,23 +42,55 @@ LPARAM window_clientSize(HWND window) {
 }
 
 void window_sendSize(HWND window) {
-    WPARAM type = window->minimized                                     ? SIZE_MINIMIZED
-                  : (window->sdl && sdlWindow_isMaximized(window->sdl)) ? SIZE_MAXIMIZED
-                                                                        : SIZE_RESTORED;
+    WPARAM type = window->minimized                                           ? SIZE_MINIMIZED
+                  : (window->native && sdlWindow_isMaximized(window->native)) ? SIZE_MAXIMIZED
+                                                                              : SIZE_RESTORED;
     SendMessageA(window, WM_SIZE, type, window->minimized ? 0 : window_clientSize(window));
 }
 
 // Every top-level window of the program hears that the activation enters or
-// leaves it: the SDL windows and the dialogs drawn in them.
+// leaves it: the native windows and the dialogs drawn in them.
 void window_sendActivateApp(bool active) {
     std::vector<HWND> topLevel;
     for (HWND window : windows) {
-        if (window->sdl || window->dialog) {
+        if (window->native || window->dialog) {
             topLevel.push_back(window);
         }
     }
     for (HWND window : topLevel) {
         SendMessageA(window, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);  // 0: no thread of ours
+    }
+}
+
+// The monitor the player asked for, where there is one of that number; else
+// the one the pointer is on (-1), where the player is looking.
+int window_monitor() {
+    int asked = entry_options().display;
+    int count = sdlWindow_monitorCount();
+    if (asked >= count) {
+        module_reportFailure(
+            "there is no monitor %d (monitors 0 to %d): playing on the one "
+            "the pointer is on",
+            asked, count - 1);
+        return -1;
+    }
+    return asked;
+}
+
+// Says why no window could be made: on stderr, and in a box where the
+// display is there to show one.
+void window_reportNoWindow(const char* title) {
+    std::string why = video_error();
+    // A display without OpenGL is the likely cause; the display tells.
+    bool reachable = xConnection_whyNoWindow(module_displayName(), &why);
+    module_reportFailure("cannot open the window \"%s\" on the X display \"%s\": %s", title,
+                         module_displayName(), why.c_str());
+    // On two lines: the native box does not wrap, and must fit a 640 px screen.
+    char text[400];
+    std::snprintf(text, sizeof text, "Cannot open the window on the X display \"%s\":\n%s.",
+                  module_displayName(), why.c_str());
+    if (reachable) {
+        MessageBoxA(nullptr, text, title, MB_OK | MB_ICONERROR);
     }
 }
 
@@ -102,7 +138,7 @@ namespace {
 // the window (the task bar, Alt+Tab) sets the window's own mode again.
 void window_yieldDisplay(HWND window) {
     if (ddraw_holds(window) && !window->minimized) {
-        sdlWindow_minimize(window->sdl);
+        sdlWindow_minimize(window->native);
     }
 }
 
@@ -112,13 +148,17 @@ bool window_isAlive(HWND window) { return handle_isLive(windows, window); }
 
 const std::vector<HWND>& window_all() { return windows; }
 
-HWND window_fromSDL(Uint32 windowId) {
+HWND window_fromNative(NativeWindow native) {
     for (HWND window : windows) {
-        if (window->sdl && sdlWindow_id(window->sdl) == windowId) {
+        if (native && window->native == native) {
             return window;
         }
     }
     return nullptr;
+}
+
+X11Window window_x11(HWND window) {
+    return window_isAlive(window) && window->native ? sdlWindow_x11(window->native) : X11Window{};
 }
 
 int window_clientHeight(HWND window) {
@@ -138,82 +178,80 @@ HWND window_createDrawn(HWND owner, const std::string& title, DWORD style, WNDPR
 }
 
 void window_dropFrame(HWND window) {
-    if (window_isAlive(window) && window->sdl) {
-        sdlWindow_dropBorders(window->sdl);
+    if (window_isAlive(window) && window->native) {
+        sdlWindow_dropBorders(window->native);
     }
 }
 
 bool window_recreateOnVisual(HWND window, unsigned long visualId) {
-    auto fresh = sdlWindow_createOnVisual(window->sdl, window->title.c_str(), window->width,
+    auto fresh = sdlWindow_createOnVisual(window->native, window->title.c_str(), window->width,
                                           window->height, visualId);
     if (!fresh) {
         return false;
     }
-    overlay_forgetWindow(window->sdl);
-    sdlWindow_destroy(window->sdl);
-    window->sdl = fresh;
+    overlay_forgetWindow(window);
+    sdlWindow_destroy(window->native);
+    window->native = fresh;
     return true;
 }
 
-void window_handleEvent(const SDL_WindowEvent& event) {
-    HWND window = window_fromSDL(event.windowID);
+void window_changed(const WindowChange& change) {
+    HWND window = window_fromNative(change.window);
     if (!window) {
         return;
     }
-    switch (event.event) {
-    case SDL_WINDOWEVENT_EXPOSED:
+    switch (change.kind) {
+    case WindowChange::EXPOSED:
         window->invalid = true;
         break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        // A scaled window keeps its size; the SDL window has the monitor's.
-        if (!window->scaled && (event.data1 != window->width || event.data2 != window->height)) {
-            window->width = event.data1;
-            window->height = event.data2;
+    case WindowChange::RESIZED:
+        // A scaled window keeps its size; the native window has the monitor's.
+        if (!window->scaled && (change.width != window->width || change.height != window->height)) {
+            window->width = change.width;
+            window->height = change.height;
             window->invalid = true;  // CS_HREDRAW | CS_VREDRAW: the whole area again
             if (!window->minimized) {
                 window_sendSize(window);
             }
         }
         break;
-    case SDL_WINDOWEVENT_MINIMIZED:
+    case WindowChange::MINIMIZED:
         window->minimized = true;
         if (ddraw_holds(window)) {
             ddraw_restoreDesktopMode();
         }
         window_sendSize(window);
         break;
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-        if (window->minimized || event.event == SDL_WINDOWEVENT_MAXIMIZED) {
+    case WindowChange::RESTORED:
+    case WindowChange::MAXIMIZED:
+        if (window->minimized || change.kind == WindowChange::MAXIMIZED) {
             if (window->minimized && ddraw_holds(window)) {
                 ddraw_reapplyGameMode();
             }
             window->minimized = false;
             if (!window->scaled) {
-                sdlWindow_size(window->sdl, &window->width, &window->height);
+                sdlWindow_size(window->native, &window->width, &window->height);
             }
             window->invalid = true;
             window_sendSize(window);
         }
         break;
-    case SDL_WINDOWEVENT_CLOSE:
+    case WindowChange::CLOSE:
         // A window disabled under a modal dialog takes no input, its close box included.
         if (window->enabled) {
             SendMessageA(window, WM_CLOSE, 0, 0);
         }
         break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case WindowChange::FOCUS_GAINED:
         window_activate(window);
         break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case WindowChange::FOCUS_LOST:
         if (activeWindow == window) {
             window_activate(nullptr);
             if (!messageBox_isShowing()) {
                 window_yieldDisplay(window);  // another program took the focus
             }
         }
-        break;
-    default:
         break;
     }
 }
@@ -243,7 +281,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     }
     // The desktop matches the window to the program's launcher by its class.
     sdlWindow_setClassName(windowClass->name.c_str());
-    video_init();
+    if (!module_startVideo()) {
+        return nullptr;  // said why already
+    }
     // Played in a window, the picture is the client area's: 640x480 under
     // the menu bar, where the game's full screen has the bar over its top.
     if (entry_options().screen == ScreenKind::window && !parent &&
@@ -255,17 +295,18 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     // wherever that monitor stands on the X screen.
     int originX = 0, originY = 0;
     desktopMode_primaryOrigin(&originX, &originY);
-    auto sdl = sdlWindow_create(title, x + originX, y + originY, width, height,
-                                (style & WS_THICKFRAME) != 0);
-    if (!sdl) {
-        return nullptr;  // said why already
+    NativeWindow native = sdlWindow_create(title, window_monitor(), x + originX, y + originY, width,
+                                           height, (style & WS_THICKFRAME) != 0);
+    if (!native) {
+        window_reportNoWindow(title);
+        return nullptr;
     }
     auto* window = new PlatformWindow;
     window->proc = windowClass->fields.lpfnWndProc;
     window->title = title;
     window->style = style;
     window->owner = parent;
-    window->sdl = sdl;
+    window->native = native;
     window->width = width;
     window->height = height;
     window->dc.window = window;
@@ -290,30 +331,30 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 }
 
 BOOL WINAPI ShowWindow(HWND window, int command) {
-    if (!window_isAlive(window) || !window->sdl) {
+    if (!window_isAlive(window) || !window->native) {
         return FALSE;
     }
     BOOL wasVisible = window->visible;
     switch (command) {
     case SW_HIDE:
-        sdlWindow_hide(window->sdl);
+        sdlWindow_hide(window->native);
         window->visible = false;
         break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
-        sdlWindow_show(window->sdl);
-        sdlWindow_minimize(window->sdl);
+        sdlWindow_show(window->native);
+        sdlWindow_minimize(window->native);
         window->visible = true;
         break;
     case SW_SHOWMAXIMIZED:
-        sdlWindow_show(window->sdl);
-        sdlWindow_maximize(window->sdl);
+        sdlWindow_show(window->native);
+        sdlWindow_maximize(window->native);
         window->visible = true;
         break;
     default:
-        sdlWindow_show(window->sdl);
+        sdlWindow_show(window->native);
         if (command == SW_RESTORE) {
-            sdlWindow_restore(window->sdl);
+            sdlWindow_restore(window->native);
         }
         window->visible = true;
         break;
@@ -358,9 +399,9 @@ BOOL WINAPI DestroyWindow(HWND window) {
     if (window->dc.palette) {
         window->dc.palette = nullptr;
     }
-    if (window->sdl) {
-        overlay_forgetWindow(window->sdl);
-        sdlWindow_destroy(window->sdl);
+    if (window->native) {
+        overlay_forgetWindow(window);
+        sdlWindow_destroy(window->native);
     }
     menu_destroy(window->menu);
     delete window;
@@ -478,7 +519,8 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName) {
-    // The system's arrow is SDL's default cursor; no other cursor is kept.
+    // The system's arrow is the native windows' default cursor; no other
+    // cursor is kept.
     if (instance == nullptr && cursorName == IDC_ARROW) {
         return &arrowCursor;
     }

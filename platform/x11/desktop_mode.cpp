@@ -6,9 +6,10 @@
 // from the watcher process (desktop_watcher.cpp), which is told each record.
 // While it holds the mode the game owns an X selection, by which a second
 // copy of it sees that the display's mode is taken.
-#include "internal.h"
+#include "interfaces/upcalls.h"
+#include "interfaces/x11_backend.h"
 #include "x11/display_mode.h"
-#include "x11/native_window.h"
+#include "x11/x_connection.h"
 
 #include <X11/Xlib.h>
 #include <unistd.h>
@@ -33,7 +34,7 @@ bool holding = false;   // the game's mode is in force, taken by this process
 bool heldBeforeStop = false;
 int heldX = 0, heldY = 0;  // a point of the output the game's mode is on
 int heldWidth = 0, heldHeight = 0;
-DesktopRect heldRect;
+NativeRect heldRect;
 
 // The selection's owner: a window of this connection that nobody sees.
 Atom selection = None;
@@ -66,7 +67,7 @@ bool desktopMode_ownedElsewhere() {
 // The middle of the window on the screen; false where the server cannot tell.
 bool desktopMode_middle(HWND window, int* x, int* y) {
     ::Window xWindow = None;
-    if (!x11_displayOf(window->sdl, &xWindow)) {
+    if (!xConnection_of(window, &xWindow)) {
         return false;
     }
     XWindowAttributes attributes;
@@ -76,7 +77,7 @@ bool desktopMode_middle(HWND window, int* x, int* y) {
                                  attributes.width / 2, attributes.height / 2, x, y, &child);
 }
 
-DesktopTake desktopMode_takeAt(int x, int y, int width, int height, DesktopRect* rect,
+DesktopTake desktopMode_takeAt(int x, int y, int width, int height, NativeRect* rect,
                                std::string* sizes) {
     XGrabServer(connection);
     DesktopTake result = DesktopTake::FAILED;
@@ -107,7 +108,7 @@ DesktopTake desktopMode_takeAt(int x, int y, int width, int height, DesktopRect*
         heldY = taken.y + taken.height / 2;
         heldWidth = width;
         heldHeight = height;
-        heldRect = DesktopRect{taken.x, taken.y, taken.width, taken.height};
+        heldRect = NativeRect{taken.x, taken.y, taken.width, taken.height};
         if (rect) {
             *rect = heldRect;
         }
@@ -128,7 +129,7 @@ bool desktopMode_heldElsewhere() {
     return connection && desktopMode_ownedElsewhere();
 }
 
-DesktopTake desktopMode_take(HWND window, int width, int height, DesktopRect* rect,
+DesktopTake desktopMode_take(HWND window, int width, int height, NativeRect* rect,
                              std::string* sizes) {
     desktopMode_connect();
     static bool armed = false;
@@ -214,7 +215,7 @@ void desktopMode_afterContinue() {
 // does not show it for a moment on the mode it gets back.
 void desktopMode_withdraw(HWND window) {
     ::Window xWindow = None;
-    if (Display* display = x11_displayOf(window->sdl, &xWindow)) {
+    if (Display* display = xConnection_of(window, &xWindow)) {
         XUnmapWindow(display, xWindow);
         XSync(display, False);
     }

@@ -12,7 +12,8 @@
 // process may only make async-signal-safe calls, which Xlib's are not. The
 // program lies next to the game in the build folder, and in libexec/quorvax/
 // beside the installed games/ folder.
-#include "internal.h"
+#include "interfaces/upcalls.h"
+#include "interfaces/x11_backend.h"
 #include "x11/display_mode.h"
 
 #include <signal.h>

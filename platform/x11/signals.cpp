@@ -4,7 +4,8 @@
 // would have (its own exit status), a lost display with exit code 1. And how
 // it stops: Ctrl+Z gives the desktop its mode for as long as the game is
 // stopped.
-#include "internal.h"
+#include "interfaces/upcalls.h"
+#include "interfaces/x11_backend.h"
 
 #include <X11/Xlib.h>
 

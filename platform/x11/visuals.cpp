@@ -1,8 +1,9 @@
 // The display's GL visuals as pixel formats, listed once through GLX in the
 // display's own order, described part by part as the parts are asked for,
 // and the visual a window is on.
-#include "internal.h"
-#include "x11/native_window.h"
+#include "interfaces/upcalls.h"
+#include "interfaces/x11_backend.h"
+#include "x11/x_connection.h"
 
 #include <GL/glx.h>
 #include <X11/Xutil.h>
@@ -115,7 +116,7 @@ void visuals_list(HWND window) {
     if (listed) {
         return;
     }
-    Display* display = x11_displayOf(window->sdl, nullptr);
+    Display* display = xConnection_of(window, nullptr);
     if (!display) {
         return;  // no X display, no formats: ChoosePixelFormat fails
     }
@@ -145,7 +146,7 @@ const PIXELFORMATDESCRIPTOR& visuals_description(HWND window, int index, unsigne
     visuals_list(window);
     Format& format = formats.at(static_cast<size_t>(index));
     if ((parts & ~format.known) != 0) {
-        if (Display* display = x11_displayOf(window->sdl, nullptr)) {
+        if (Display* display = xConnection_of(window, nullptr)) {
             visuals_fill(display, format, parts);
         }
     }
@@ -159,7 +160,7 @@ unsigned long visuals_visualId(HWND window, int index) {
 
 bool visuals_ofWindow(HWND window, unsigned long* visualId) {
     ::Window xWindow = 0;
-    Display* display = x11_displayOf(window->sdl, &xWindow);
+    Display* display = xConnection_of(window, &xWindow);
     XWindowAttributes attributes;
     if (!display || !XGetWindowAttributes(display, xWindow, &attributes)) {
         return false;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ddraw.h"
-#include "platform/internal.h"
+#include "platform/win32/win32_rules.h"
 #include "platform/x11/display_mode.h"
 
 #include <X11/Xlib.h>

@@ -9,14 +9,14 @@ namespace {
 // display in its mode, the window over the whole output.
 bool fullScreen(HWND window, ScreenKind kind) {
     if (kind == ScreenKind::scaled) {
-        return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+        return (SDL_GetWindowFlags(sdlOf(window)) & SDL_WINDOW_FULLSCREEN) != 0;
     }
     if (!ddraw_holds(window)) {
         return false;
     }
     int x = -1, y = -1, width = 0, height = 0;
-    SDL_GetWindowPosition(window->sdl, &x, &y);
-    SDL_GetWindowSize(window->sdl, &width, &height);
+    SDL_GetWindowPosition(sdlOf(window), &x, &y);
+    SDL_GetWindowSize(sdlOf(window), &width, &height);
     return x == 0 && y == 0 && width == 640 && height == 480;
 }
 
@@ -44,7 +44,7 @@ TEST_F(DirectDraw, SetsOnlyModesTheDisplayHas) {
             EXPECT_EQ(fullScreen(window, kind), c.succeeds) << shown;
             if (c.succeeds) {
                 SDL_DisplayMode mode;
-                SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window->sdl), &mode);
+                SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(sdlOf(window)), &mode);
                 EXPECT_EQ(mode.w, 640);
                 EXPECT_EQ(mode.h, 480);
             }

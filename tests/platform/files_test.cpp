@@ -1,4 +1,4 @@
-#include "platform/internal.h"
+#include "platform/win32/win32_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -90,7 +90,7 @@ void pushKey(HWND window, bool down, SDL_Scancode scancode, SDL_Keycode keycode,
              bool repeat) {
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.windowID = SDL_GetWindowID(window->sdl);
+    event.key.windowID = SDL_GetWindowID(sdlOf(window));
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.key.repeat = repeat;
     event.key.keysym.scancode = scancode;

@@ -2,10 +2,12 @@
 // procedure records what it receives, and a clock the tests move by hand.
 #pragma once
 
-#include "platform/internal.h"
+#include "platform/sdl/native_handles.h"
 #include "platform/testing.h"
+#include "platform/win32/win32_rules.h"
 #include "tests/support/message_queue.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -43,6 +45,9 @@ protected:
     void SetUp() override { received.clear(); }
     void TearDown() override { platform_testing::resetLayer(); }
 };
+
+// The SDL window under a window: the tests drive the layer as SDL would.
+inline SDL_Window* sdlOf(HWND window) { return nativeHandles_window(window->native); }
 
 // A shown 640x480 window of a class with the test menu (or without a menu).
 HWND createTestWindow(bool withMenu = true);

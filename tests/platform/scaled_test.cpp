@@ -137,17 +137,16 @@ TEST_F(Scaled, HasTheDepthAndStencilOfThePixelFormat) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-// The SDL window takes the monitor's size; the window the program knows keeps
+// The native window takes the monitor's size; the window the program knows keeps
 // its own, and hears of no change.
 TEST_F(Scaled, KeepsItsSizeWhenTheSdlWindowGrows) {
     received.clear();
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-    event.window.windowID = SDL_GetWindowID(window->sdl);
-    event.window.data1 = 1920;
-    event.window.data2 = 1080;
-    window_handleEvent(event.window);
+    WindowChange change;
+    change.kind = WindowChange::RESIZED;
+    change.window = window->native;
+    change.width = 1920;
+    change.height = 1080;
+    window_changed(change);
     EXPECT_EQ(window->width, 320);
     EXPECT_EQ(window->height, 240);
     for (const Received& r : received) {

@@ -37,7 +37,7 @@ protected:
             ASSERT_EQ(directDraw->SetDisplayMode(640 / side, 480 / side, 16), DD_OK);
             ASSERT_TRUE(window->scaled);
             int width = 0, height = 0;
-            SDL_GL_GetDrawableSize(window->sdl, &width, &height);
+            SDL_GL_GetDrawableSize(sdlOf(window), &width, &height);
             ASSERT_EQ(width, 640) << "the window covers the display";
         }
         ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

@@ -18,7 +18,7 @@ TEST_F(Wgl, CreatingAContextLeavesTheCurrentOneAlone) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(wglGetCurrentContext(), first);
     EXPECT_EQ(wglGetCurrentDC(), dc);
-    EXPECT_EQ(SDL_GL_GetCurrentContext(), first->sdl);
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), reinterpret_cast<SDL_GLContext>(first->native));
     wglDeleteContext(second);
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(first);

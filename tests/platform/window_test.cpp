@@ -105,7 +105,7 @@ TEST_F(Window, ADisabledWindowIgnoresTheCloseBox) {
     SDL_Event close{};
     close.type = SDL_WINDOWEVENT;
     close.window.event = SDL_WINDOWEVENT_CLOSE;
-    close.window.windowID = SDL_GetWindowID(window->sdl);
+    close.window.windowID = SDL_GetWindowID(sdlOf(window));
     SDL_PushEvent(&close);
     drainMessages();
     EXPECT_TRUE(IsWindow(window));
@@ -222,7 +222,7 @@ TEST_F(Window, SwitchingAwayAndBackSendsWhatWindowsSends) {
         SDL_Event event{};
         event.type = SDL_WINDOWEVENT;
         event.window.event = step.event;
-        event.window.windowID = SDL_GetWindowID(window->sdl);
+        event.window.windowID = SDL_GetWindowID(sdlOf(window));
         SDL_PushEvent(&event);
         drainMessages();
         std::vector<Sent> got;

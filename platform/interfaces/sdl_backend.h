@@ -1,0 +1,127 @@
+// What the Win32 rules ask of SDL (sdl/): its video, its events, native
+// windows, OpenGL contexts on them, the offscreen framebuffer of a scaled
+// window, SDL's own message box and the game controllers. In the layer's
+// terms only: a native window and a context are opaque handles (handles.h),
+// and SDL's events come up as the calls of upcalls.h.
+#pragma once
+
+#include "handles.h"
+#include "platform/xinput.h"
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+// ---- sdl/video.cpp ----
+// SDL's video, once, with the layer's hints, on the X display of that name
+// (as DISPLAY names it); false where it cannot start (video_error says why).
+bool video_init(const char* displayName);
+const char* video_error();  // why SDL's last call failed
+bool video_isStarted();     // whether video_init started SDL's video
+void video_quit();          // SDL let go of whole, at the process's exit
+
+// ---- sdl/events.cpp ----
+// SDL's events, each turned into a call of upcalls.h.
+void events_pump();
+// Sleeps until an event can have arrived, `descriptor` (another input to
+// wake for; <0 none) is readable, or the deadline; returns at once when
+// something is already waiting.
+void events_waitUntil(std::chrono::steady_clock::time_point deadline, int descriptor);
+// Whether Shift and Caps Lock, as they are now, make letters upper case.
+bool events_lettersUpperCase();
+// Whether the player's Shift is held now.
+bool events_shiftHeld();
+// Empties SDL's queue, a pending quit included.
+void events_discard();
+
+// ---- sdl/gl_context.cpp ----
+// A legacy (compatibility) context on the window's visual, which SDL makes
+// current as it creates it; null where SDL cannot create one.
+NativeContext sdlContext_create(NativeWindow window);
+// The context current on the window; both null: none current. False where
+// SDL refuses.
+bool sdlContext_makeCurrent(NativeWindow window, NativeContext context);
+// No waiting for the vertical retrace in the current context's swaps.
+void sdlContext_dontWaitForRetrace();
+void sdlContext_delete(NativeContext context);
+void sdlContext_swap(NativeWindow window);  // the back buffer to the screen
+
+// ---- sdl/offscreen.cpp ----
+// The largest rectangle of the picture's shape in the window's middle; with
+// wholeFactor, the largest whole multiple of the picture's size that fits
+// (the picture's own size where none does).
+ScreenPlacement offscreen_place(int pictureWidth, int pictureHeight, int windowWidth,
+                                int windowHeight, bool wholeFactor);
+// Whether the current context can draw into framebuffer objects (OpenGL
+// 3.0, GL_ARB_framebuffer_object or GL_EXT_framebuffer_object, with
+// textures of any size).
+bool offscreen_offered();
+// Makes the framebuffer in the current context, with the colour, depth and
+// stencil bits of the pixel format; false (and nothing made) where OpenGL
+// cannot make it whole.
+bool offscreen_make(Offscreen* offscreen, int width, int height,
+                    const PIXELFORMATDESCRIPTOR& format);
+// Draws into it from now on, in the current context; null: into the window's.
+void offscreen_bind(const Offscreen* offscreen);
+void offscreen_delete(Offscreen* offscreen);  // in the current context
+// The picture onto the window's framebuffer (bound from then on), black
+// around it, with the current context's state as it was; where `bands`
+// is more than one, only the window's rows of band `band` (0 at the top).
+// With `asDrawn`, the colour buffer as it is, else the picture taken last.
+void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placement, bool nearest,
+                       bool asDrawn, int band = 0, int bands = 1);
+// The colour buffer as it is now becomes the picture shown from now on.
+void offscreen_takePicture(Offscreen* offscreen);
+// Waits until OpenGL has drawn everything asked of it.
+void offscreen_finish();
+
+// ---- sdl/window.cpp ----
+// X11's class of the windows made from now on, unless the user set one.
+void sdlWindow_setClassName(const char* name);
+int sdlWindow_monitorCount();
+// A hidden OpenGL window, at x, y of the monitor given (<0: the one the
+// pointer is on); null where SDL cannot make one (video_error says why).
+NativeWindow sdlWindow_create(const char* title, int monitor, int x, int y, int width, int height,
+                              bool resizable);
+// A window where the other one is and of its kind, on the given X visual;
+// null where SDL cannot make one.
+NativeWindow sdlWindow_createOnVisual(NativeWindow like, const char* title, int width, int height,
+                                      unsigned long visualId);
+void sdlWindow_destroy(NativeWindow window);
+void sdlWindow_show(NativeWindow window);
+void sdlWindow_hide(NativeWindow window);
+void sdlWindow_minimize(NativeWindow window);
+void sdlWindow_maximize(NativeWindow window);
+void sdlWindow_restore(NativeWindow window);
+void sdlWindow_raise(NativeWindow window);  // above the others, with the focus
+void sdlWindow_size(NativeWindow window, int* width, int* height);
+bool sdlWindow_isMaximized(NativeWindow window);
+// No frame from the window manager from now on.
+void sdlWindow_dropBorders(NativeWindow window);
+// Out of full screen; SDL gives its display the desktop's mode back.
+void sdlWindow_leaveFullScreen(NativeWindow window);
+// The window over the given part of the screen, raised.
+void sdlWindow_cover(NativeWindow window, int x, int y, int width, int height);
+// Full screen over its monitor at the monitor's own mode; false where SDL
+// refuses. `monitor` gets the monitor's place on the screen.
+bool sdlWindow_enterDesktopFullScreen(NativeWindow window, NativeRect* monitor);
+int sdlWindow_refreshRate(NativeWindow window);  // of its display's mode; 0 where unknown
+void sdlWindow_drawableSize(NativeWindow window, int* width, int* height);
+// The X connection and window under it; both null where SDL cannot tell.
+X11Window sdlWindow_x11(NativeWindow window);
+
+// ---- sdl/message_box.cpp ----
+// SDL's modal box over the parent (or none), with the icon of the MB_ICON
+// type and one OK button, which Enter and Escape press too; false where no
+// box could be shown.
+bool sdlBox_show(NativeWindow parent, UINT type, const char* title, const char* text);
+
+// ---- sdl/game_controller.cpp ----
+// The game controllers connected, by SDL's instance id, in the order they
+// came: SDL's game controllers start at the first call, and every call takes
+// in the pads plugged in and pulled out since the last. Empty where SDL's
+// game controllers cannot start.
+const std::vector<int>& sdlController_connected();
+// The controls of one of them, as they are now, laid out as XInput's
+// gamepad; false where it is gone.
+bool sdlController_read(int id, XINPUT_GAMEPAD* pad);

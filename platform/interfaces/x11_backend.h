@@ -1,0 +1,84 @@
+// What the Win32 rules ask of Xlib, RandR and GLX (x11/): the display's
+// pixel formats, the desktop's display mode taken and given back, the
+// signal handlers and the watcher that give it back however the program
+// ends, and what the X connection itself is asked. The windows are the
+// layer's HWNDs; their X windows come from window_x11 (upcalls.h).
+#pragma once
+
+#include "handles.h"
+
+#include <string>
+
+// ---- x11/visuals.cpp ----
+// The display's pixel formats are its GL visuals of the main plane, in the
+// display's order, listed once from the window's X display; none while there
+// is no X display to read them from. A description is read in parts, each
+// from GLX at its first use and then kept: choosing a format reads only the
+// parts that still tell the candidates apart.
+enum FormatPart : unsigned {
+    FORMAT_TYPE = 1u << 0,     // iPixelType, PFD_NEED_PALETTE and the fixed flags
+    FORMAT_BUFFERS = 1u << 1,  // PFD_DOUBLEBUFFER, PFD_STEREO
+    FORMAT_COLOR = 1u << 2,    // cColorBits, the channels' bits and shifts
+    FORMAT_ALPHA = 1u << 3,    // cAlphaBits, cAlphaShift
+    FORMAT_DEPTH = 1u << 4,    // cDepthBits
+    FORMAT_STENCIL = 1u << 5,  // cStencilBits
+    FORMAT_ACCUM = 1u << 6,    // the accumulation buffer's bits
+    FORMAT_AUX = 1u << 7,      // cAuxBuffers
+    FORMAT_ALL = (1u << 8) - 1,
+};
+int visuals_formatCount(HWND window);
+// Format `index` (0-based), with at least `parts` of its description filled in.
+const PIXELFORMATDESCRIPTOR& visuals_description(HWND window, int index,
+                                                 unsigned parts = FORMAT_ALL);
+unsigned long visuals_visualId(HWND window, int index);
+// The X visual the window is on; false where the X server cannot tell.
+bool visuals_ofWindow(HWND window, unsigned long* visualId);
+
+// ---- x11/desktop_mode.cpp ----
+// The game's display mode, set on the output its window is on, and the
+// desktop's setting, recorded each time before the game takes its mode and
+// put back where the game lets it go, with the signal handlers and the
+// watcher armed to put it back too.
+enum class DesktopTake { TAKEN, NO_SUCH_MODE, HELD_ELSEWHERE, FAILED };
+// Whether another copy of the program holds the display's mode now.
+bool desktopMode_heldElsewhere();
+// Where the primary output's top left is on the X screen; false where the
+// display cannot tell.
+bool desktopMode_primaryOrigin(int* x, int* y);
+// Sets width x height on the output under the window's middle (the primary
+// output's where the window is on none); `rect` gets the output's place on
+// the screen, `sizes` the sizes it has where it has no width x height mode.
+DesktopTake desktopMode_take(HWND window, int width, int height, NativeRect* rect,
+                             std::string* sizes);
+// Puts the desktop's setting back where it is not in force, and lets the
+// mode go; does nothing while the game does not hold its mode.
+void desktopMode_putBack();
+// Around a stop (Ctrl+Z), from the signal handler.
+void desktopMode_beforeStop();
+void desktopMode_afterContinue();
+// Takes a window off the screen before it is destroyed.
+void desktopMode_withdraw(HWND window);
+
+// ---- x11/signals.cpp ----
+// Fatal signals and a lost X display call giveDesktopBack before the process
+// ends as it would have; a stop calls the other two before and after.
+void signals_arm(void (*giveDesktopBack)(), void (*desktopBeforeStop)(),
+                 void (*gameModeAfterContinue)());
+
+// ---- x11/desktop_watcher.cpp ----
+// Tells the process that gives the desktop its setting back after a game
+// that could not (started at the first call; said on stderr where it cannot
+// start) the desktop's last setting, or "released\n" once it is back.
+void watcher_tell(const char* displayName, const std::string& text);
+
+// ---- x11/x_connection.cpp ----
+// Flushes what the connection has to send; false where events are in Xlib's
+// queue already (the socket would not wake a sleep for them), else true with
+// `descriptor` the connection's to sleep on (<0: no connection).
+bool xConnection_readyToSleep(const X11Window& window, int* descriptor);
+// Where no window manager runs, nobody answers a request for full screen:
+// the window is moved over its monitor itself.
+void xConnection_coverWhereUnmanaged(const X11Window& window, const NativeRect& monitor);
+// Why the X display of that name opens no OpenGL window, where it is the
+// display's lack of GLX; false where the display cannot be reached at all.
+bool xConnection_whyNoWindow(const char* displayName, std::string* why);

@@ -1,0 +1,126 @@
+// What the Win32 rule files (win32/) call of one another, each under its
+// file's prefix. They call the back ends down through the interfaces of
+// platform/interfaces/, and are called up from them through upcalls.h alone.
+#pragma once
+
+#include "interfaces/handles.h"
+#include "interfaces/sdl_backend.h"
+#include "interfaces/ui_backend.h"
+#include "interfaces/upcalls.h"
+#include "interfaces/x11_backend.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// ---- win32/entry.cpp ----
+// How the game's exclusive full screen is shown: scaled over the monitor at
+// its own mode (the default), in a framed window, or in a real display mode.
+enum class ScreenKind { scaled, window, modeSwitch };
+struct LayerOptions {
+    ScreenKind screen = ScreenKind::scaled;
+    bool integerScale = false;  // whole factors only, nearest texels
+    int display = -1;           // the monitor's index; <0: the one the pointer is on
+};
+// The options read off the command line; the tests set them directly.
+LayerOptions& entry_options();
+
+// ---- win32/module.cpp ----
+HINSTANCE module_instance();
+const char* module_displayName();  // the X display asked for, as DISPLAY names it
+// SDL's video started, once, and said why where it cannot start; false then.
+bool module_startVideo();
+const MenuResource* module_findMenu(HINSTANCE instance, LPCSTR name);
+const DialogResource* module_findDialog(HINSTANCE instance, LPCSTR name);
+
+// ---- win32/window.cpp ----
+// Moves the activation, as the X server's focus event does.
+void window_activate(HWND window);
+bool window_isAlive(HWND window);
+HWND window_fromNative(NativeWindow native);
+const std::vector<HWND>& window_all();
+// A window without a native window of its own: a dialog or one of its controls.
+HWND window_createDrawn(HWND owner, const std::string& title, DWORD style, WNDPROC proc);
+int window_clientHeight(HWND window);
+// Before the window takes the whole screen in a mode of its own: from then on
+// no window manager decorates it (some would keep a title bar over the picture).
+void window_dropFrame(HWND window);
+// Replaces the still-hidden native window by one on the given X visual.
+bool window_recreateOnVisual(HWND window, unsigned long visualId);
+
+// ---- win32/queue.cpp ----
+uint64_t queue_now();  // milliseconds of a monotonic clock (or the tests' clock)
+using QueueClock = uint64_t (*)();
+void queue_setClock(QueueClock clock);  // null: the monotonic clock again
+void queue_postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void queue_forgetWindow(HWND window);
+
+// ---- win32/timer.cpp ----
+bool timer_take(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG* msg);
+uint64_t timer_nextDue();  // UINT64_MAX when no timer runs
+void timer_forgetWindow(HWND window);
+
+// ---- win32/menu.cpp ----
+HMENU menu_fromResource(const MenuResource* resource);
+void menu_destroy(HMENU menu);
+void menu_choose(HWND window, UINT command);
+// A text's access key from its "&", upper case; 0 for none.
+char menu_accessKey(const char* text);
+// WM_SYSCOMMAND's SC_KEYMENU (key 0: Alt or F10 alone; else the letter typed
+// with Alt) and SC_MOUSEMENU: the bar becomes active, and the menu's loop
+// runs until it is left.
+void menu_systemCommand(HWND window, WPARAM command, LPARAM key);
+void menu_handleKey(HWND window, UINT virtualKey);  // a key pressed while the menu is active
+
+// ---- win32/gdi.cpp ----
+bool gdi_isLive(HDC dc);  // a described one, or the one of a live window
+// A device context over a described pixel format, with no window.
+HDC gdi_createDescribedDC(const PIXELFORMATDESCRIPTOR& description);
+void gdi_deleteDescribedDC(HDC dc);
+void gdi_unselectPalette(HPALETTE palette);
+
+// ---- win32/wgl.cpp ----
+void wgl_windowGone(HWND window);
+// The layer's parts of the window (menu bar, dialog) into the back buffer,
+// with a context current on it; SwapBuffers draws them before it swaps.
+void wgl_drawLayerParts(HDC dc);
+// Whether the window can be scaled: the context current on it (or, with none
+// current there, a fresh one on it) draws into framebuffer objects.
+bool wgl_canScale(HWND window);
+// The window scaled or shown as it is from now on, with the current
+// context's offscreen framebuffer made and bound, or let go; false where it
+// cannot be made, and the window is left unscaled.
+bool wgl_setScaled(HWND window, bool scaled);
+
+// ---- win32/dialog.cpp ----
+bool dialog_handleKey(HWND dialog, UINT virtualKey);
+void dialog_forget(HWND dialog);
+HWND dialog_create(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
+bool dialog_ended(HWND dialog, INT_PTR* result);
+
+// ---- win32/message_box.cpp ----
+// While a native box of the program's own is up, the focus it takes stays in
+// the program: the game's window is not deactivated away from the screen.
+bool messageBox_isShowing();
+// While a hook is set, a box asked for calls it instead of showing.
+using MessageBoxHook = int (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+void messageBox_setHook(MessageBoxHook hook);
+
+// ---- win32/ddraw.cpp ----
+void ddraw_windowGone(HWND window);
+bool ddraw_holds(HWND window);  // the window holds the display in the game's mode
+
+// ---- the layer back to its state at start, for the tests (testing.cpp) ----
+// Each service lets go of what it holds, at the end of its own file.
+void window_reset();   // destroys every window, dialogs and menus with them
+void wgl_reset();      // deletes every rendering context
+void gdi_reset();      // deletes every described device context
+void palette_reset();  // deletes every palette
+void timer_reset();    // kills every timer, the windowless ones too
+void menu_reset();     // forgets a menu asked to open from the keyboard
+void queue_reset();    // empties the queue, SDL's events and a pending quit included
+// While the game is away from the screen: the desktop's own mode back, and
+// the game's mode again. Each does nothing where what it would set is in
+// force already; both do nothing while no DirectDraw mode is held.
+void ddraw_restoreDesktopMode();
+bool ddraw_reapplyGameMode();

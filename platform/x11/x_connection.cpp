@@ -1,0 +1,76 @@
+// What the layer asks of the X connection itself: its windows' X windows,
+// the sleep on its socket, a window covering its monitor where no manager
+// would, and why a display opens no OpenGL window.
+#include "x11/x_connection.h"
+
+#include "interfaces/upcalls.h"
+#include "interfaces/x11_backend.h"
+
+Display* xConnection_of(HWND window, ::Window* xWindow) {
+    X11Window native = window ? window_x11(window) : X11Window{};
+    if (xWindow) {
+        *xWindow = native.id;
+    }
+    return static_cast<Display*>(native.display);
+}
+
+bool xConnection_readyToSleep(const X11Window& window, int* descriptor) {
+    auto* display = static_cast<Display*>(window.display);
+    *descriptor = -1;
+    if (!display) {
+        return true;
+    }
+    XFlush(display);  // the server answers nothing it has not been sent
+    // Events that a reply read along with it are in Xlib's queue already, and
+    // the socket would not wake the sleep for them.
+    if (XEventsQueued(display, QueuedAfterReading) > 0) {
+        return false;
+    }
+    *descriptor = ConnectionNumber(display);
+    return true;
+}
+
+void xConnection_coverWhereUnmanaged(const X11Window& window, const NativeRect& monitor) {
+    auto* display = static_cast<Display*>(window.display);
+    if (!display || monitor.width <= 0 || monitor.height <= 0) {
+        return;
+    }
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool managed =
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
+                           &type, &format, &count, &after, &data) == Success &&
+        count > 0;
+    if (data) {
+        XFree(data);
+    }
+    if (!managed) {
+        XMoveResizeWindow(display, window.id, monitor.x, monitor.y,
+                          static_cast<unsigned>(monitor.width),
+                          static_cast<unsigned>(monitor.height));
+        XFlush(display);
+    }
+}
+
+bool xConnection_whyNoWindow(const char* displayName, std::string* why) {
+    Display* display = XOpenDisplay(displayName && *displayName ? displayName : nullptr);
+    if (!display) {
+        return false;
+    }
+    int opcode = 0, event = 0, error = 0;
+    if (!XQueryExtension(display, "GLX", &opcode, &event, &error)) {
+        Visual* visual = DefaultVisual(display, DefaultScreen(display));
+        const char* kind = visual->c_class == PseudoColor   ? "PseudoColor"
+                           : visual->c_class == TrueColor   ? "TrueColor"
+                           : visual->c_class == DirectColor ? "DirectColor"
+                                                            : "grey or static";
+        *why = "it offers no OpenGL (no GLX) on its " +
+               std::to_string(DefaultDepth(display, DefaultScreen(display))) + "-bit " + kind +
+               " screen";
+    }
+    XCloseDisplay(display);
+    return true;
+}
