@@ -2,7 +2,7 @@
 // command line, and the rest of it, after the program's name, handed to the
 // program's WinMain with the module's instance.
 #include "platform/program.h"
-#include "standard_descriptors.h"
+#include "interfaces/standard_descriptors.h"
 #include "win32/win32_rules.h"
 
 #include <cerrno>  // program_invocation_short_name

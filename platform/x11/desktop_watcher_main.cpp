@@ -5,7 +5,7 @@
 // comes when the game ends. If the game held its mode then, and the screen
 // is not in the desktop's last setting, the game did not give it back, and
 // the watcher does.
-#include "standard_descriptors.h"
+#include "interfaces/standard_descriptors.h"
 #include "x11/display_mode.h"
 
 #include <unistd.h>
