@@ -309,8 +309,6 @@ bool window_recreateOnVisual(HWND window, unsigned long visualId);
 
 // ---- win32/queue.cpp ----
 uint64_t queue_now();  // milliseconds of a monotonic clock (or the tests' clock)
-using QueueClock = uint64_t (*)();
-void queue_setClock(QueueClock clock);  // null: the monotonic clock again
 void queue_postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void queue_forgetWindow(HWND window);
 
@@ -350,9 +348,6 @@ void menu_drawBar(HWND window);  // inside an ImGui frame
 
 // ---- win32/gdi.cpp ----
 bool gdi_isLive(HDC dc);  // a described one, or the one of a live window
-// A device context over a described pixel format, with no window.
-HDC gdi_createDescribedDC(const PIXELFORMATDESCRIPTOR& description);
-void gdi_deleteDescribedDC(HDC dc);
 void gdi_unselectPalette(HPALETTE palette);
 
 // ---- win32/wgl.cpp ----
@@ -390,7 +385,6 @@ void dialog_forget(HWND dialog);
 HWND dialog_create(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
 void dialog_clickButton(HWND dialog, int id);  // what a click on the button does
 void dialog_clickClose(HWND dialog);           // and one on the close box
-bool dialog_ended(HWND dialog, INT_PTR* result);
 
 // ---- ui/dialog_view.cpp ----
 void dialog_draw(HWND owner);  // inside an ImGui frame
@@ -412,9 +406,6 @@ struct MessageBoxShown {
 };
 const MessageBoxShown* messageBox_shownIn(HWND host);  // the newest open there, or null
 void messageBox_pressOK(HWND host);                    // what a click on its OK does
-// While a hook is set, a box asked for calls it instead of showing.
-using MessageBoxHook = int (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-void messageBox_setHook(MessageBoxHook hook);
 
 // ---- win32/ddraw.cpp ----
 void ddraw_windowGone(HWND window);
@@ -424,7 +415,6 @@ bool ddraw_holds(HWND window);  // the window holds the display in the game's mo
 // Each service lets go of what it holds, at the end of its own file.
 void window_reset();   // destroys every window, dialogs and menus with them
 void wgl_reset();      // deletes every rendering context
-void gdi_reset();      // deletes every described device context
 void palette_reset();  // deletes every palette
 void timer_reset();    // kills every timer, the windowless ones too
 void menu_reset();     // forgets a menu asked to open from the keyboard

@@ -1,14 +1,8 @@
 // OpenGL contexts on SDL windows: created, made current, swapped, deleted.
 // Contexts are legacy (compatibility) ones on the window's own visual, so
 // that the fixed-function calls of OpenGL 1.1 all work.
+#include "backend.h"
 #include "internal.h"
-#include "platform/observe.h"
-
-#include <atomic>
-
-namespace {
-std::atomic<platform_observe::PresentObserver> presentObserver{nullptr};
-}  // namespace
 
 SDL_GLContext sdlContext_create(SDL_Window* window) {
     // Below version 3, with no profile and no flags, SDL creates the context
@@ -31,9 +25,5 @@ void sdlContext_delete(SDL_GLContext context) { SDL_GL_DeleteContext(context); }
 
 void sdlContext_swap(SDL_Window* window) {
     SDL_GL_SwapWindow(window);
-    if (auto observer = presentObserver.load()) {
-        observer();
-    }
+    backend_presented();
 }
-
-void platform_observe::setPresentObserver(PresentObserver observer) { presentObserver = observer; }

@@ -4,7 +4,6 @@
 // loop keeps dispatching every other message, so the owner goes on ticking
 // and painting behind it.
 #include "internal.h"
-#include "platform/observe.h"
 
 #include <algorithm>
 
@@ -102,14 +101,6 @@ void dialog_clickButton(HWND dialog, int id) {
 
 void dialog_clickClose(HWND dialog) { PostMessageA(dialog, WM_CLOSE, 0, 0); }
 
-bool dialog_ended(HWND dialog, INT_PTR* result) {
-    Dialog* found = dialog_of(dialog);
-    if (found && result) {
-        *result = found->result;
-    }
-    return found && found->ended;
-}
-
 // Enter presses the default button, Escape is Cancel.
 bool dialog_handleKey(HWND window, UINT virtualKey) {
     Dialog* dialog = dialog_of(window);
@@ -188,16 +179,6 @@ BOOL WINAPI EndDialog(HWND window, INT_PTR result) {
         dialog->host->invalid = true;
     }
     return TRUE;
-}
-
-bool platform_observe::dialogFrame(HWND window, RECT* frame, RECT* screen) {
-    Dialog* dialog = dialog_of(window);
-    if (!dialog || !dialog->drawn) {
-        return false;
-    }
-    *frame = dialog->frame;
-    *screen = dialog->screen;
-    return true;
 }
 
 HWND WINAPI GetDlgItem(HWND dialog, int id) { return dialog_control(dialog, id); }

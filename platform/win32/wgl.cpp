@@ -1,8 +1,8 @@
 // OpenGL rendering contexts over SDL's (sdl/gl_context.cpp), and the buffer
 // swap: which context is current on which device context, and what each call
 // returns.
+#include "backend.h"
 #include "internal.h"
-#include "platform/observe.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,7 +12,6 @@ namespace {
 std::vector<HGLRC> contexts;
 HGLRC currentContext = nullptr;
 HDC currentDC = nullptr;
-platform_observe::SwapObserver swapObserver = nullptr;
 
 bool wgl_isLive(HGLRC context) { return handle_isLive(contexts, context); }
 
@@ -264,13 +263,9 @@ BOOL WINAPI SwapBuffers(HDC dc) {
         wgl_drawLayerParts(dc);
         sdlContext_swap(window->sdl);
     }
-    if (swapObserver) {
-        swapObserver(dc);
-    }
+    backend_swapped(dc);
     return TRUE;
 }
-
-void platform_observe::setSwapObserver(SwapObserver observer) { swapObserver = observer; }
 
 void wgl_reset() {
     wglMakeCurrent(nullptr, nullptr);

@@ -1,13 +1,11 @@
 // The tests' hooks, each made of the layer's own calls; the layer itself
-// never calls them.
+// never calls them. The clock and the message-box hook are the tests' back
+// end's (backend.cpp).
 #include "platform/testing.h"
 
 #include "internal.h"
 #include "platform/observe.h"
-
-void platform_testing::setMessageBoxHook(MessageBoxHook hook) { messageBox_setHook(hook); }
-
-void platform_testing::setClock(Clock clock) { queue_setClock(clock); }
+#include "testing/backend.h"
 
 UINT platform_testing::virtualKeyFor(int sdlScancode, int sdlKeycode, bool numLock) {
     return keymap_virtualKey(static_cast<SDL_Scancode>(sdlScancode), sdlKeycode, numLock);
@@ -26,10 +24,10 @@ platform_testing::MenuState platform_testing::menuState(HWND window) {
 }
 
 HDC platform_testing::createDescribedDC(const PIXELFORMATDESCRIPTOR& description) {
-    return gdi_createDescribedDC(description);
+    return testingBackend_createDescribedDC(description);
 }
 
-void platform_testing::deleteDescribedDC(HDC dc) { gdi_deleteDescribedDC(dc); }
+void platform_testing::deleteDescribedDC(HDC dc) { testingBackend_deleteDescribedDC(dc); }
 
 void platform_testing::drawLayerParts(HDC dc) { wgl_drawLayerParts(dc); }
 
@@ -43,7 +41,11 @@ HWND platform_testing::createDialog(HINSTANCE instance, LPCSTR templateName, HWN
 }
 
 bool platform_testing::dialogEnded(HWND dialog, INT_PTR* result) {
-    return dialog_ended(dialog, result);
+    Dialog* found = dialog_of(dialog);
+    if (found && result) {
+        *result = found->result;
+    }
+    return found && found->ended;
 }
 
 void platform_testing::activateWindow(HWND window) { window_activate(window); }
@@ -54,7 +56,7 @@ void platform_testing::activateWindow(HWND window) { window_activate(window); }
 void platform_testing::resetLayer() {
     window_reset();  // first: their procedures still see the layer whole
     wgl_reset();
-    gdi_reset();
+    testingBackend_deleteDescribedDCs();
     palette_reset();
     timer_reset();
     menu_reset();
