@@ -323,7 +323,6 @@ void keyboard_handleEvent(const SDL_KeyboardEvent& event);
 // ---- win32/menu.cpp ----
 HMENU menu_fromResource(const MenuResource* resource);
 void menu_destroy(HMENU menu);
-void menu_choose(HWND window, UINT command);
 // A text's access key from its "&", upper case; 0 for none. The text as shown,
 // without the "&", and where its underlined letter is (-1 for none).
 char menu_accessKey(const char* text);

@@ -11,7 +11,10 @@ UINT platform_testing::virtualKeyFor(int sdlScancode, int sdlKeycode, bool numLo
     return keymap_virtualKey(static_cast<SDL_Scancode>(sdlScancode), sdlKeycode, numLock);
 }
 
-void platform_testing::chooseMenuItem(HWND window, UINT command) { menu_choose(window, command); }
+// As an item of the bar's lists chosen: its command posted to the window.
+void platform_testing::chooseMenuItem(HWND window, UINT command) {
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
 
 void platform_testing::clickMenuTitle(HWND window, int popup) { menu_clickTitle(window, popup); }
 
