@@ -1,6 +1,8 @@
 // The hand-built meshes and the vector helpers for their flat normals.
 #pragma once
 
+#include <vector>
+
 void normalizeVector(float* v);
 void faceNormal(const float* triangle, float* normal);
 
@@ -13,6 +15,5 @@ void drawPyramids();
 // Shows "Could not load Texture" the first time a file fails to load, and
 // never again for that file.
 void reportTextureFailure(const char* fileName);
-// Forgets which files were reported, as a new run of the program starts: for
-// tests that each expect the first report.
-void forgetTextureReports();
+// The files reported so far in this run (the callers pass string literals).
+extern std::vector<const char*> reportedTextureFiles;

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <vector>
 
+std::vector<const char*> reportedTextureFiles;
+
 namespace {
 
-std::vector<const char*> reportedFiles;  // the callers pass string literals
-
 bool alreadyReported(const char* fileName) {
-    for (const char* reported : reportedFiles) {
+    for (const char* reported : reportedTextureFiles) {
         if (std::strcmp(reported, fileName) == 0) {
             return true;
         }
@@ -28,8 +28,6 @@ void reportTextureFailure(const char* fileName) {
         return;
     }
     // Recorded before the box opens: the game keeps painting under it.
-    reportedFiles.push_back(fileName);
+    reportedTextureFiles.push_back(fileName);
     MessageBoxA(nullptr, "Could not load Texture", nullptr, MB_OK | MB_ICONINFORMATION);
 }
-
-void forgetTextureReports() { reportedFiles.clear(); }

@@ -5,6 +5,8 @@
 
 #include <GL/gl.h>
 
+#include <vector>
+
 // The display toggles, flipped by the menu and read by every frame; 0 or 1.
 extern int zBuffer;
 extern int cullBack;
@@ -32,5 +34,11 @@ void drawShot();
 void solidSphere(double radius);
 void solidBox(double width, double height, double depth);
 void solidDodecahedron(double size);
-// Drops the cached lists' names, for when their rendering context is gone.
-void forgetShapeLists();
+// The solids' lists recorded so far, one per kind and argument set; the names
+// are those of the rendering context they were recorded in.
+struct CachedShape {
+    int kind;
+    double a, b, c;  // the arguments, compared exactly
+    GLuint list;
+};
+extern std::vector<CachedShape> shapeCache;

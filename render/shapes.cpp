@@ -12,13 +12,6 @@ namespace {
 
 enum ShapeKind { SPHERE, BOX, DODECAHEDRON };
 
-struct CachedShape {
-    ShapeKind kind;
-    double a, b, c;  // the arguments, compared exactly
-    GLuint list;
-};
-
-std::vector<CachedShape> shapeCache;
 GLUquadric* sphereQuadric = nullptr;
 
 // Replays the cached list and returns true, or opens a new one in
@@ -103,6 +96,8 @@ void emitBox(double width, double height, double depth) {
 
 }  // namespace
 
+std::vector<CachedShape> shapeCache;
+
 void solidSphere(double radius) {
     if (replayOrRecord(SPHERE, radius, 0, 0)) {
         return;
@@ -129,5 +124,3 @@ void solidDodecahedron(double size) {
     emitDodecahedron(size);
     glEndList();
 }
-
-void forgetShapeLists() { shapeCache.clear(); }

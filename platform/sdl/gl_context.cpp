@@ -1,16 +1,10 @@
 // OpenGL contexts on SDL windows: created, made current, swapped, deleted.
 // Contexts are legacy (compatibility) ones on the window's own visual, so
 // that the fixed-function calls of OpenGL 1.1 all work.
+#include "interfaces/backend.h"
 #include "interfaces/sdl_backend.h"
 #include "interfaces/upcalls.h"
-#include "platform/observe.h"
 #include "sdl/native_handles.h"
-
-#include <atomic>
-
-namespace {
-std::atomic<platform_observe::PresentObserver> presentObserver{nullptr};
-}  // namespace
 
 NativeContext sdlContext_create(NativeWindow window) {
     // Below version 3, with no profile and no flags, SDL creates the context
@@ -35,9 +29,5 @@ void sdlContext_delete(NativeContext context) {
 
 void sdlContext_swap(NativeWindow window) {
     SDL_GL_SwapWindow(nativeHandles_window(window));
-    if (auto observer = presentObserver.load()) {
-        observer();
-    }
+    backend_presented();
 }
-
-void platform_observe::setPresentObserver(PresentObserver observer) { presentObserver = observer; }

@@ -3,7 +3,6 @@
 // of the owner's client area unless it says otherwise (ui/dialog_view.cpp). The modal
 // loop keeps dispatching every other message, so the owner goes on ticking
 // and painting behind it.
-#include "platform/observe.h"
 #include "win32/win32_rules.h"
 
 #include <strings.h>
@@ -103,14 +102,6 @@ void dialog_clickButton(HWND dialog, int id) {
 
 void dialog_clickClose(HWND dialog) { PostMessageA(dialog, WM_CLOSE, 0, 0); }
 
-bool dialog_ended(HWND dialog, INT_PTR* result) {
-    Dialog* found = dialog_of(dialog);
-    if (found && result) {
-        *result = found->result;
-    }
-    return found && found->ended;
-}
-
 // Enter presses the default button, Escape is Cancel.
 bool dialog_handleKey(HWND window, UINT virtualKey) {
     Dialog* dialog = dialog_of(window);
@@ -189,16 +180,6 @@ BOOL WINAPI EndDialog(HWND window, INT_PTR result) {
         dialog->host->invalid = true;
     }
     return TRUE;
-}
-
-bool platform_observe::dialogFrame(HWND window, RECT* frame, RECT* screen) {
-    Dialog* dialog = dialog_of(window);
-    if (!dialog || !dialog->drawn) {
-        return false;
-    }
-    *frame = dialog->frame;
-    *screen = dialog->screen;
-    return true;
 }
 
 HWND WINAPI GetDlgItem(HWND dialog, int id) { return dialog_control(dialog, id); }

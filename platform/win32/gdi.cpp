@@ -1,6 +1,7 @@
 // Device contexts and pixel formats. The formats are the display's own GL
 // visuals (x11/visuals.cpp); setting one puts the still-hidden window on
 // that very visual, so a description always tells what the window really got.
+#include "interfaces/backend.h"
 #include "win32/win32_rules.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 #include <numeric>
 
 namespace {
-
-std::vector<HDC> describedDCs;
 
 // How far a format is from a request, by one criterion; the criteria in
 // order of importance, each with the parts of a description it reads.
@@ -77,7 +76,7 @@ int gdi_formatCount(HDC dc) {
 }  // namespace
 
 bool gdi_isLive(HDC dc) {
-    if (handle_isLive(describedDCs, dc)) {
+    if (handle_isLive(backend_describedDCs(), dc)) {
         return true;
     }
     const std::vector<HWND>& windows = window_all();
@@ -91,26 +90,10 @@ void gdi_unselectPalette(HPALETTE palette) {
             window->dc.palette = nullptr;
         }
     }
-    for (HDC dc : describedDCs) {
+    for (HDC dc : backend_describedDCs()) {
         if (dc->palette == palette) {
             dc->palette = nullptr;
         }
-    }
-}
-
-HDC gdi_createDescribedDC(const PIXELFORMATDESCRIPTOR& description) {
-    auto* dc = new PlatformDeviceContext;
-    dc->described = true;
-    dc->description = description;
-    dc->pixelFormat = 1;
-    describedDCs.push_back(dc);
-    return dc;
-}
-
-void gdi_deleteDescribedDC(HDC dc) {
-    if (handle_isLive(describedDCs, dc)) {
-        describedDCs.erase(std::find(describedDCs.begin(), describedDCs.end(), dc));
-        delete dc;
     }
 }
 
@@ -188,10 +171,4 @@ int WINAPI DescribePixelFormat(HDC dc, int format, UINT bytes, PIXELFORMATDESCRI
         std::memcpy(description, &found, std::min<size_t>(bytes, sizeof found));
     }
     return count;
-}
-
-void gdi_reset() {
-    while (!describedDCs.empty()) {
-        gdi_deleteDescribedDC(describedDCs.back());
-    }
 }

@@ -305,10 +305,6 @@ void menu_destroy(HMENU menu) {
     delete menu;
 }
 
-void menu_choose(HWND window, UINT command) {
-    PostMessageA(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
-}
-
 void menu_systemCommand(HWND window, WPARAM command, LPARAM key) {
     if (!window_isAlive(window) || !window->enabled || !window->menu ||
         window->menu->popups.empty()) {

@@ -6,15 +6,13 @@
 // and painting under it, as under a Windows box. Only where there is no such
 // window (a start that failed before it) the box is SDL's native one
 // (sdl/message_box.cpp).
-#include "platform/observe.h"
+#include "interfaces/backend.h"
 #include "win32/win32_rules.h"
 
 #include <cstdio>
 
 namespace {
 
-MessageBoxHook messageBoxHook = nullptr;
-platform_observe::MessageBoxObserver messageBoxObserver = nullptr;
 bool showing = false;
 bool closed = false;
 uint64_t closedAt = 0;               // queue_now() when the last native box closed
@@ -107,18 +105,10 @@ void messageBox_pressOK(HWND host) {
     }
 }
 
-void messageBox_setHook(MessageBoxHook hook) { messageBoxHook = hook; }
-
-void platform_observe::setMessageBoxObserver(MessageBoxObserver observer) {
-    messageBoxObserver = observer;
-}
-
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    if (messageBoxObserver) {
-        messageBoxObserver(owner, text, caption, type);
-    }
-    if (messageBoxHook) {
-        return messageBoxHook(owner, text, caption, type);
+    int answer = IDOK;
+    if (backend_answerMessageBox(owner, text, caption, type, &answer)) {
+        return answer;
     }
     const char* title = caption ? caption : "Error";
     const char* message = text ? text : "";

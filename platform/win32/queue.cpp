@@ -10,7 +10,7 @@
 // GetMessageA between two looks.
 // Posted messages, repaint requests and closed dialogs all come from this
 // very thread, before it sleeps.
-#include "platform/observe.h"
+#include "interfaces/backend.h"
 #include "win32/win32_rules.h"
 
 #include <algorithm>
@@ -23,8 +23,6 @@ std::deque<MSG> posted;
 std::deque<MSG> input;
 bool quitPending = false;
 int quitCode = 0;
-QueueClock testClock = nullptr;
-platform_observe::DispatchObserver dispatchObserver = nullptr;
 
 // The longest that PeekMessageA sleeps on an empty queue, and GetMessageA
 // between two looks.
@@ -105,8 +103,8 @@ void queue_wait(std::chrono::nanoseconds limit) {
         }
         // Timers are compared in whole milliseconds of the steady clock: the
         // next one falls due exactly when that clock reaches `due`.
-        auto dueAt = testClock ? now + milliseconds(due - nowMs)
-                               : steady_clock::time_point(milliseconds(due));
+        auto dueAt = backend_clockRuns() ? steady_clock::time_point(milliseconds(due))
+                                         : now + milliseconds(due - nowMs);
         deadline = std::min(deadline, dueAt);
     }
     // The X connection SDL reads its events from, slept on with SDL's own.
@@ -124,19 +122,7 @@ void queue_wait(std::chrono::nanoseconds limit) {
 
 }  // namespace
 
-void queue_setClock(QueueClock clock) { testClock = clock; }
-
-void platform_observe::setDispatchObserver(DispatchObserver observer) {
-    dispatchObserver = observer;
-}
-
-uint64_t queue_now() {
-    if (testClock) {
-        return testClock();
-    }
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+uint64_t queue_now() { return backend_clockNow(); }
 
 void queue_postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     input.push_back(queue_message(window, message, wParam, lParam));
@@ -160,8 +146,8 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax,
         return TRUE;
     }
     // A loop that polls an empty queue sleeps here, briefly, then gets what
-    // has come in the meantime. A clock of the tests' does not run by itself.
-    if (testClock) {
+    // has come in the meantime. A clock that does not run is not waited for.
+    if (!backend_clockRuns()) {
         return FALSE;
     }
     queue_wait(PEEK_WAIT_LIMIT);
@@ -206,9 +192,7 @@ LRESULT WINAPI DispatchMessageA(const MSG* msg) {
     if (!msg) {
         return 0;
     }
-    if (dispatchObserver) {
-        dispatchObserver(*msg);
-    }
+    backend_dispatched(*msg);
     if (msg->message == WM_TIMER && msg->lParam) {
         auto callback = reinterpret_cast<TIMERPROC>(msg->lParam);
         callback(msg->hwnd, WM_TIMER, msg->wParam, msg->time);

@@ -1,7 +1,7 @@
 // OpenGL rendering contexts over SDL's (sdl/gl_context.cpp), and the buffer
 // swap: which context is current on which device context, and what each call
 // returns.
-#include "platform/observe.h"
+#include "interfaces/backend.h"
 #include "win32/win32_rules.h"
 
 #include <algorithm>
@@ -12,7 +12,6 @@ namespace {
 std::vector<HGLRC> contexts;
 HGLRC currentContext = nullptr;
 HDC currentDC = nullptr;
-platform_observe::SwapObserver swapObserver = nullptr;
 
 bool wgl_isLive(HGLRC context) { return handle_isLive(contexts, context); }
 
@@ -264,13 +263,9 @@ BOOL WINAPI SwapBuffers(HDC dc) {
         wgl_drawLayerParts(dc);
         sdlContext_swap(window->native);
     }
-    if (swapObserver) {
-        swapObserver(dc);
-    }
+    backend_swapped(dc);
     return TRUE;
 }
-
-void platform_observe::setSwapObserver(SwapObserver observer) { swapObserver = observer; }
 
 void wgl_reset() {
     wglMakeCurrent(nullptr, nullptr);

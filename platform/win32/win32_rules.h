@@ -49,9 +49,7 @@ void window_dropFrame(HWND window);
 bool window_recreateOnVisual(HWND window, unsigned long visualId);
 
 // ---- win32/queue.cpp ----
-uint64_t queue_now();  // milliseconds of a monotonic clock (or the tests' clock)
-using QueueClock = uint64_t (*)();
-void queue_setClock(QueueClock clock);  // null: the monotonic clock again
+uint64_t queue_now();  // milliseconds of the back end's clock (interfaces/backend.h)
 void queue_postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void queue_forgetWindow(HWND window);
 
@@ -63,7 +61,6 @@ void timer_forgetWindow(HWND window);
 // ---- win32/menu.cpp ----
 HMENU menu_fromResource(const MenuResource* resource);
 void menu_destroy(HMENU menu);
-void menu_choose(HWND window, UINT command);
 // A text's access key from its "&", upper case; 0 for none.
 char menu_accessKey(const char* text);
 // WM_SYSCOMMAND's SC_KEYMENU (key 0: Alt or F10 alone; else the letter typed
@@ -74,9 +71,6 @@ void menu_handleKey(HWND window, UINT virtualKey);  // a key pressed while the m
 
 // ---- win32/gdi.cpp ----
 bool gdi_isLive(HDC dc);  // a described one, or the one of a live window
-// A device context over a described pixel format, with no window.
-HDC gdi_createDescribedDC(const PIXELFORMATDESCRIPTOR& description);
-void gdi_deleteDescribedDC(HDC dc);
 void gdi_unselectPalette(HPALETTE palette);
 
 // ---- win32/wgl.cpp ----
@@ -96,25 +90,20 @@ bool wgl_setScaled(HWND window, bool scaled);
 bool dialog_handleKey(HWND dialog, UINT virtualKey);
 void dialog_forget(HWND dialog);
 HWND dialog_create(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
-bool dialog_ended(HWND dialog, INT_PTR* result);
 
 // ---- win32/message_box.cpp ----
 // While a native box of the program's own is up, the focus it takes stays in
 // the program: the game's window is not deactivated away from the screen.
 bool messageBox_isShowing();
-// While a hook is set, a box asked for calls it instead of showing.
-using MessageBoxHook = int (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-void messageBox_setHook(MessageBoxHook hook);
 
 // ---- win32/ddraw.cpp ----
 void ddraw_windowGone(HWND window);
 bool ddraw_holds(HWND window);  // the window holds the display in the game's mode
 
-// ---- the layer back to its state at start, for the tests (testing.cpp) ----
+// ---- the layer back to its state at start, for the tests (testing/testing.cpp) ----
 // Each service lets go of what it holds, at the end of its own file.
 void window_reset();   // destroys every window, dialogs and menus with them
 void wgl_reset();      // deletes every rendering context
-void gdi_reset();      // deletes every described device context
 void palette_reset();  // deletes every palette
 void timer_reset();    // kills every timer, the windowless ones too
 void menu_reset();     // forgets a menu asked to open from the keyboard

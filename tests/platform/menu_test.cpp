@@ -36,19 +36,6 @@ TEST_F(Menu, CheckMenuItemReturnsThePreviousState) {
     EXPECT_EQ(GetMenuState(menu, CMD_BETA, MF_BYCOMMAND), static_cast<UINT>(MF_UNCHECKED));
 }
 
-TEST_F(Menu, ChoosingAnItemPostsItsCommand) {
-    HWND window = createTestWindow();
-    drainMessages();
-    platform_testing::chooseMenuItem(window, CMD_BETA);
-    MSG msg;
-    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-    EXPECT_EQ(msg.hwnd, window);
-    EXPECT_EQ(msg.message, static_cast<UINT>(WM_COMMAND));
-    EXPECT_EQ(LOWORD(msg.wParam), CMD_BETA);
-    EXPECT_EQ(HIWORD(msg.wParam), 0);
-    EXPECT_EQ(msg.lParam, 0);
-}
-
 namespace {
 
 // One step of a player's keys, as the keyboard posts them: a key pressed and

@@ -42,6 +42,10 @@ void RenderTest::SetUp() {
 
 void RenderTest::TearDown() { platform_testing::setMessageBoxHook(nullptr); }
 
+void forgetShapeLists() { shapeCache.clear(); }
+
+void forgetTextureReports() { reportedTextureFiles.clear(); }
+
 void clearWorld() {
     GameObject idle{};
     idle.heading = PI / 2;

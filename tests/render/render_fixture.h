@@ -20,6 +20,13 @@ public:
     static int textureBoxes;  // "Could not load Texture" boxes since SetUp
 };
 
+// Forgets the solids' cached lists, so that each is recorded afresh: for when
+// their rendering context is gone, or a capture must see the shape drawn.
+void forgetShapeLists();
+// Forgets which textures were reported, as a new run of the program starts:
+// each test expects the first report.
+void forgetTextureReports();
+
 // Every object out of play at the origin, the player level at the origin
 // facing -z, all toggles off.
 void clearWorld();

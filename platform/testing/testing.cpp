@@ -1,20 +1,21 @@
 // The tests' hooks, each made of the layer's own calls; the layer itself
-// never calls them.
+// never calls them. The clock and the message-box hook are the tests' back
+// end's (testing_backend.cpp).
 #include "platform/testing.h"
 
 #include "platform/observe.h"
 #include "sdl/keymap.h"
+#include "testing/testing_backend.h"
 #include "win32/win32_rules.h"
-
-void platform_testing::setMessageBoxHook(MessageBoxHook hook) { messageBox_setHook(hook); }
-
-void platform_testing::setClock(Clock clock) { queue_setClock(clock); }
 
 UINT platform_testing::virtualKeyFor(int sdlScancode, int sdlKeycode, bool numLock) {
     return keymap_virtualKey(static_cast<SDL_Scancode>(sdlScancode), sdlKeycode, numLock);
 }
 
-void platform_testing::chooseMenuItem(HWND window, UINT command) { menu_choose(window, command); }
+// As an item of the bar's lists chosen: its command posted to the window.
+void platform_testing::chooseMenuItem(HWND window, UINT command) {
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
 
 void platform_testing::clickMenuTitle(HWND window, int popup) { menu_clickTitle(window, popup); }
 
@@ -27,10 +28,10 @@ platform_testing::MenuState platform_testing::menuState(HWND window) {
 }
 
 HDC platform_testing::createDescribedDC(const PIXELFORMATDESCRIPTOR& description) {
-    return gdi_createDescribedDC(description);
+    return testingBackend_createDescribedDC(description);
 }
 
-void platform_testing::deleteDescribedDC(HDC dc) { gdi_deleteDescribedDC(dc); }
+void platform_testing::deleteDescribedDC(HDC dc) { testingBackend_deleteDescribedDC(dc); }
 
 void platform_testing::drawLayerParts(HDC dc) { wgl_drawLayerParts(dc); }
 
@@ -44,7 +45,11 @@ HWND platform_testing::createDialog(HINSTANCE instance, LPCSTR templateName, HWN
 }
 
 bool platform_testing::dialogEnded(HWND dialog, INT_PTR* result) {
-    return dialog_ended(dialog, result);
+    Dialog* found = dialog_of(dialog);
+    if (found && result) {
+        *result = found->result;
+    }
+    return found && found->ended;
 }
 
 void platform_testing::activateWindow(HWND window) { window_activate(window); }
@@ -55,7 +60,7 @@ void platform_testing::activateWindow(HWND window) { window_activate(window); }
 void platform_testing::resetLayer() {
     window_reset();  // first: their procedures still see the layer whole
     wgl_reset();
-    gdi_reset();
+    testingBackend_deleteDescribedDCs();
     palette_reset();
     timer_reset();
     menu_reset();
