@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/resource_tables.h"
 #include "app/resources.h"
+#include "platform/interfaces/ui_backend.h"
 #include "platform/internal.h"
 #include "platform/program.h"
 #include "platform/testing.h"

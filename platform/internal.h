@@ -16,7 +16,14 @@
 #include "platform/resources.h"
 #include "platform/win32.h"
 
+// The UI room (ui/) is built without SDL's headers: to it the records' SDL
+// handles are opaque, and the SDL room's calls are not there.
+#ifndef PLATFORM_WITHOUT_SDL
 #include <SDL.h>
+#else
+struct SDL_Window;
+typedef void* SDL_GLContext;
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -157,6 +164,7 @@ const char* module_displayName();  // the X display asked for, as DISPLAY names 
 const MenuResource* module_findMenu(HINSTANCE instance, LPCSTR name);
 const DialogResource* module_findDialog(HINSTANCE instance, LPCSTR name);
 
+#ifndef PLATFORM_WITHOUT_SDL
 // ---- sdl/video.cpp ----
 void video_init();  // SDL's video, once, with the layer's hints
 // Says why no window could be made (stderr, and a box where the display is
@@ -188,6 +196,8 @@ bool sdlContext_makeCurrent(SDL_Window* window, SDL_GLContext context);
 void sdlContext_dontWaitForRetrace();
 void sdlContext_delete(SDL_GLContext context);
 void sdlContext_swap(SDL_Window* window);  // the back buffer to the screen
+
+#endif  // PLATFORM_WITHOUT_SDL
 
 // ---- sdl/offscreen.cpp ----
 // Where a scaled window's picture lands on the window, in the window's
@@ -225,6 +235,7 @@ void offscreen_takePicture(Offscreen* offscreen);
 // Waits until OpenGL has drawn everything asked of it.
 void offscreen_finish();
 
+#ifndef PLATFORM_WITHOUT_SDL
 // ---- sdl/window.cpp ----
 // X11's class of the windows made from now on, unless the user set one.
 void sdlWindow_setClassName(const char* name);
@@ -289,17 +300,22 @@ struct ControllerReading {
 const std::vector<SDL_JoystickID>& sdlController_connected();
 // The controls of one of them, as they are now; false where it is gone.
 bool sdlController_read(SDL_JoystickID id, ControllerReading* reading);
+#endif  // PLATFORM_WITHOUT_SDL
 
 // ---- win32/window.cpp ----
 // Moves the activation, as the X server's focus event does.
 void window_activate(HWND window);
 constexpr int MENU_BAR_HEIGHT = 19;  // font of 13 px and 3 px padding above and below
 bool window_isAlive(HWND window);
+#ifndef PLATFORM_WITHOUT_SDL
 HWND window_fromSDL(Uint32 windowId);
+#endif
 const std::vector<HWND>& window_all();
 // A window without an SDL window of its own: a dialog or one of its controls.
 HWND window_createDrawn(HWND owner, const std::string& title, DWORD style, WNDPROC proc);
+#ifndef PLATFORM_WITHOUT_SDL
 void window_handleEvent(const SDL_WindowEvent& event);
+#endif
 int window_clientHeight(HWND window);
 // Before the window takes the whole screen in a mode of its own: from then on
 // no window manager decorates it (some would keep a title bar over the picture).
@@ -320,7 +336,9 @@ uint64_t timer_nextDue();  // UINT64_MAX when no timer runs
 void timer_forgetWindow(HWND window);
 
 // ---- win32/keyboard.cpp ----
+#ifndef PLATFORM_WITHOUT_SDL
 void keyboard_handleEvent(const SDL_KeyboardEvent& event);
+#endif
 
 // ---- win32/menu.cpp ----
 HMENU menu_fromResource(const MenuResource* resource);
@@ -345,9 +363,6 @@ void menu_pointItem(HWND window, int item);  // -1: on no item
 void menu_releaseOnItem(HWND window, int item);
 void menu_cancel(HWND window);  // the activation left, or a click elsewhere: the menu closes
 
-// ---- ui/menu_bar.cpp ----
-void menu_drawBar(HWND window);  // inside an ImGui frame
-
 // ---- win32/gdi.cpp ----
 bool gdi_isLive(HDC dc);  // a described one, or the one of a live window
 // A device context over a described pixel format, with no window.
@@ -368,20 +383,6 @@ bool wgl_canScale(HWND window);
 // cannot be made, and the window is left unscaled.
 bool wgl_setScaled(HWND window, bool scaled);
 
-// ---- ui/overlay.cpp ----
-void overlay_prepareFonts();  // starts building the menu font; the first frame takes it
-void overlay_processEvent(const SDL_Event& event);
-void overlay_redrawBar();  // the menu bar's kept picture no longer shows it
-// The menu bar's and the dialogs' sizes over those of 640x480: the layer's
-// parts are laid out in the monitor's pixels, scaled as the picture is.
-float overlay_layoutScale();
-bool overlay_wantsKeyboard();
-// Draws into the framebuffer bound, placed over the window as given: the
-// layout of the window's own size, scaled, at the window's pixels.
-void overlay_draw(HWND window, const ScreenPlacement& placement);
-void overlay_forgetWindow(SDL_Window* window);
-void overlay_forgetContext(HGLRC context);  // before the context is deleted
-
 // ---- win32/dialog.cpp ----
 Dialog* dialog_of(HWND window);  // null for a window that is no live dialog
 bool dialog_isButton(const DialogControlResource& control, DWORD type);  // BS_ type
@@ -391,12 +392,6 @@ HWND dialog_create(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC 
 void dialog_clickButton(HWND dialog, int id);  // what a click on the button does
 void dialog_clickClose(HWND dialog);           // and one on the close box
 bool dialog_ended(HWND dialog, INT_PTR* result);
-
-// ---- ui/dialog_view.cpp ----
-void dialog_draw(HWND owner);  // inside an ImGui frame
-
-// ---- ui/message_box_view.cpp ----
-void messageBox_draw(HWND host);  // the box open in the window, inside an ImGui frame
 
 // ---- win32/message_box.cpp ----
 // While a native box of the program's own is up, the focus it takes stays in

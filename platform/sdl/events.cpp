@@ -3,6 +3,7 @@
 // a polling loop keep a core busy, and wakes for anything that can make a
 // message: X input and window events at once, SDL events pushed from another
 // thread through the wake-up descriptor, the deadline it is given.
+#include "interfaces/ui_backend.h"
 #include "internal.h"
 #include "x11/native_window.h"
 
@@ -50,6 +51,54 @@ bool events_waiting(bool video, Display* display) {
     return display && XEventsQueued(display, QueuedAfterReading) > 0;
 }
 
+// What the overlay reads of an event, in the layer's terms: the window, the
+// virtual key, the pointer in the window's pixels; any other event only says
+// that the menu bar may show something new.
+void events_toOverlay(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const SDL_Keysym& key = event.key.keysym;
+        overlay_key(window_fromSDL(event.key.windowID),
+                    keymap_virtualKey(key.scancode, key.sym, (key.mod & KMOD_NUM) != 0),
+                    event.type == SDL_KEYDOWN);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        overlay_pointer(window_fromSDL(event.motion.windowID), event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        Uint8 pressed = event.button.button;
+        int button = pressed == SDL_BUTTON_LEFT     ? 0
+                     : pressed == SDL_BUTTON_RIGHT  ? 1
+                     : pressed == SDL_BUTTON_MIDDLE ? 2
+                                                    : -1;
+        overlay_button(window_fromSDL(event.button.windowID), button,
+                       event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    }
+    case SDL_MOUSEWHEEL:
+        overlay_wheel(window_fromSDL(event.wheel.windowID), event.wheel.x, event.wheel.y);
+        break;
+    case SDL_WINDOWEVENT: {
+        HWND window = window_fromSDL(event.window.windowID);
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+            overlay_pointerLeft(window);
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                   event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            overlay_focus(window, event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+        } else {
+            overlay_redrawBar();
+        }
+        break;
+    }
+    default:
+        overlay_redrawBar();
+        break;
+    }
+}
+
 }  // namespace
 
 void events_pump() {
@@ -58,7 +107,7 @@ void events_pump() {
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        overlay_processEvent(event);
+        events_toOverlay(event);
         switch (event.type) {
         case SDL_WINDOWEVENT:
             window_handleEvent(event.window);

@@ -1,5 +1,6 @@
 // SDL's video, started once with the layer's settings, and what the player
 // is told when it or a window cannot start.
+#include "interfaces/ui_backend.h"
 #include "internal.h"
 
 #include <X11/Xlib.h>

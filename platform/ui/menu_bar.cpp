@@ -4,6 +4,7 @@
 // shown underlined.
 #include "internal.h"
 #include "ui/imgui_internals.h"
+#include "ui/views.h"
 
 #include <cfloat>
 

@@ -4,6 +4,7 @@
 // for, the text, and an OK button.
 #include "internal.h"
 #include "ui/imgui_internals.h"
+#include "ui/views.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 // SDL key events as WM_KEYDOWN and WM_KEYUP (WM_SYSKEY* with Alt and for F10)
 // carrying Windows virtual-key codes (sdl/keymap.cpp), for the window that has
 // the focus.
+#include "interfaces/ui_backend.h"
 #include "internal.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // OpenGL rendering contexts over SDL's (sdl/gl_context.cpp), and the buffer
 // swap: which context is current on which device context, and what each call
 // returns.
+#include "interfaces/ui_backend.h"
 #include "internal.h"
 #include "platform/observe.h"
 
@@ -129,7 +130,22 @@ BOOL WINAPI wglDeleteContext(HGLRC context) {
     if (!wgl_isLive(context)) {
         return FALSE;
     }
-    overlay_forgetContext(context);
+    // What the overlay made in the context is deleted with the context current:
+    // made current for it on a window of its format, where one is left.
+    bool current = currentContext == context;
+    bool switched = !current && overlay_madeIn(context);
+    for (HWND window : window_all()) {
+        if (!switched || current) {
+            break;
+        }
+        if (window->sdl && window->dc.pixelFormat == context->pixelFormat) {
+            current = sdlContext_makeCurrent(window->sdl, context->sdl);
+        }
+    }
+    overlay_forgetContext(context, current);
+    if (switched) {
+        wgl_restoreCurrent();
+    }
     if (currentContext == context) {
         wglMakeCurrent(nullptr, nullptr);
     }

@@ -1,6 +1,7 @@
 // Window classes and windows. A top-level window is an SDL window
 // (sdl/window.cpp) holding the menu bar at its top and the client area below;
 // a dialog has no SDL window of its own and is drawn over its owner's.
+#include "interfaces/ui_backend.h"
 #include "internal.h"
 
 #include <algorithm>
@@ -149,7 +150,7 @@ bool window_recreateOnVisual(HWND window, unsigned long visualId) {
     if (!fresh) {
         return false;
     }
-    overlay_forgetWindow(window->sdl);
+    overlay_forgetWindow(window);
     sdlWindow_destroy(window->sdl);
     window->sdl = fresh;
     return true;
@@ -359,7 +360,7 @@ BOOL WINAPI DestroyWindow(HWND window) {
         window->dc.palette = nullptr;
     }
     if (window->sdl) {
-        overlay_forgetWindow(window->sdl);
+        overlay_forgetWindow(window);
         sdlWindow_destroy(window->sdl);
     }
     menu_destroy(window->menu);
