@@ -1,27 +1,38 @@
-// What the Win32 rules ask of the drawing with Dear ImGui (ui/): the menu
-// bar, the dialogs and the message boxes drawn over a window's picture.
+// What the rest of the layer asks of the UI room (ui/): the layer's own parts
+// of a window (its menu bar, a dialog, a message box) drawn over the game's
+// frame, and the input they read. Everything here is in the layer's Win32
+// terms: windows, virtual-key codes, window pixels from the top-left corner.
+// The UI room draws with Dear ImGui and names nothing of SDL; the input comes
+// from the Win32 rules, as the back end's events reach them.
 #pragma once
 
 #include "handles.h"
 
-// ---- ui/menu_bar.cpp ----
-void menu_drawBar(HWND window);  // inside an ImGui frame
-
-// ---- ui/overlay.cpp ----
+// ---- ui/overlay.cpp: drawing ----
 void overlay_prepareFonts();  // starts building the menu font; the first frame takes it
 void overlay_redrawBar();     // the menu bar's kept picture no longer shows it
-// The menu bar's and the dialogs' sizes over those of 640x480: the layer's
-// parts are laid out in the monitor's pixels, scaled as the picture is.
-float overlay_layoutScale();
 bool overlay_wantsKeyboard();
-// Draws into the framebuffer bound, placed over the window as given: the
-// layout of the window's own size, scaled, at the window's pixels.
+// Draws into the framebuffer bound, with a context current on the window,
+// placed over the window as given: the layout of the window's own size,
+// scaled, at the window's pixels.
 void overlay_draw(HWND window, const ScreenPlacement& placement);
-void overlay_forgetWindow(HWND window);
-void overlay_forgetContext(HGLRC context);  // before the context is deleted
+void overlay_forgetWindow(HWND window);  // before the window goes, or its surface changes
+// Whether the overlay made anything in the context (its textures).
+bool overlay_madeIn(HGLRC context);
+// Before the context is deleted: with `current`, the context is current and
+// what the overlay made in it is deleted there; without, none of it can be
+// made current, and what the overlay made in it goes with the context.
+void overlay_forgetContext(HGLRC context, bool current);
 
-// ---- ui/dialog_view.cpp ----
-void dialog_draw(HWND owner);  // inside an ImGui frame
-
-// ---- ui/message_box_view.cpp ----
-void messageBox_draw(HWND host);  // the box open in the window, inside an ImGui frame
+// ---- ui/overlay.cpp: input, as it comes ----
+// A key pressed or released, by its virtual-key code.
+void overlay_key(HWND window, UINT virtualKey, bool down);
+// The pointer over the window, in the window's pixels; or gone off it.
+void overlay_pointer(HWND window, int x, int y);
+void overlay_pointerLeft(HWND window);
+// A button pressed or released: 0 the left, 1 the right, 2 the middle one.
+void overlay_button(HWND window, int button, bool down);
+// The wheel turned: steps to the right and away from the user, positive.
+void overlay_wheel(HWND window, int x, int y);
+// The window took the keyboard's focus, or lost it.
+void overlay_focus(HWND window, bool focused);

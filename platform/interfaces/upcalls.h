@@ -9,14 +9,39 @@
 
 // ---- from sdl/events.cpp: SDL's events, in the layer's terms ----
 
-// What happened to a native window (win32/window.cpp).
+// What happened to a native window (win32/window.cpp); OTHER: something
+// else came in (the menu bar may show it), of no window or of this one.
 struct WindowChange {
-    enum Kind { EXPOSED, RESIZED, MINIMIZED, RESTORED, MAXIMIZED, CLOSE, FOCUS_GAINED, FOCUS_LOST };
+    enum Kind {
+        EXPOSED,
+        RESIZED,
+        MINIMIZED,
+        RESTORED,
+        MAXIMIZED,
+        CLOSE,
+        FOCUS_GAINED,
+        FOCUS_LOST,
+        POINTER_LEFT,
+        OTHER
+    };
     Kind kind = EXPOSED;
     NativeWindow window = nullptr;
     int width = 0, height = 0;  // RESIZED: the new size
 };
 void window_changed(const WindowChange& change);
+
+// The pointer over a native window (win32/window.cpp): moved to x, y of the
+// window's pixels, a button pressed or released (0 the left, 1 the right, 2
+// the middle one, -1 another), or the wheel turned x steps to the right and
+// y away from the player.
+struct PointerChange {
+    enum Kind { MOVED, PRESSED, RELEASED, WHEEL };
+    Kind kind = MOVED;
+    NativeWindow window = nullptr;
+    int x = 0, y = 0;
+    int button = -1;
+};
+void window_pointer(const PointerChange& change);
 
 // A key pressed or released in a native window (win32/keyboard.cpp), as its
 // Windows virtual-key code: 0 for a key the layer has no code for.

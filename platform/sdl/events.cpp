@@ -15,9 +15,6 @@
 
 #include <cerrno>
 
-// The drawing's input, until it takes the layer's own records.
-void overlay_processEvent(const SDL_Event& event);
-
 namespace {
 
 int wakeFd = -1;
@@ -70,8 +67,12 @@ void events_windowChanged(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
         change.kind = WindowChange::FOCUS_LOST;
         break;
+    case SDL_WINDOWEVENT_LEAVE:
+        change.kind = WindowChange::POINTER_LEFT;
+        break;
     default:
-        return;
+        change.kind = WindowChange::OTHER;
+        break;
     }
     window_changed(change);
 }
@@ -88,6 +89,38 @@ void events_key(const SDL_KeyboardEvent& event) {
     keyboard_stroke(stroke);
 }
 
+// The pointer over a native window, in the window's pixels.
+void events_pointer(const SDL_Event& event) {
+    PointerChange change;
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        change.kind = PointerChange::MOVED;
+        change.window = events_window(event.motion.windowID);
+        change.x = event.motion.x;
+        change.y = event.motion.y;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        Uint8 pressed = event.button.button;
+        change.kind =
+            event.type == SDL_MOUSEBUTTONDOWN ? PointerChange::PRESSED : PointerChange::RELEASED;
+        change.window = events_window(event.button.windowID);
+        change.button = pressed == SDL_BUTTON_LEFT     ? 0
+                        : pressed == SDL_BUTTON_RIGHT  ? 1
+                        : pressed == SDL_BUTTON_MIDDLE ? 2
+                                                       : -1;
+        break;
+    }
+    default:  // SDL_MOUSEWHEEL
+        change.kind = PointerChange::WHEEL;
+        change.window = events_window(event.wheel.windowID);
+        change.x = event.wheel.x;
+        change.y = event.wheel.y;
+        break;
+    }
+    window_pointer(change);
+}
+
 }  // namespace
 
 void events_pump() {
@@ -96,7 +129,6 @@ void events_pump() {
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        overlay_processEvent(event);
         switch (event.type) {
         case SDL_WINDOWEVENT:
             events_windowChanged(event.window);
@@ -105,8 +137,19 @@ void events_pump() {
         case SDL_KEYUP:
             events_key(event.key);
             break;
-        default:
-            break;  // SDL_QUIT included: closing comes per window, as WM_CLOSE
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+            events_pointer(event);
+            break;
+        default: {
+            // SDL_QUIT included: closing comes per window, as WM_CLOSE.
+            WindowChange change;
+            change.kind = WindowChange::OTHER;
+            window_changed(change);
+            break;
+        }
         }
     }
 }

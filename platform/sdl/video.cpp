@@ -32,6 +32,10 @@ bool video_init(const char* displayName) {
     // takes the focus (win32/window.cpp); a message box of the game's own takes it
     // too, and the window must stay where it is behind the box.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // A click that gives the window the focus still reaches the menu bar and
+    // the dialogs: SDL's X11 back end drops one that comes within moments of
+    // the focus otherwise.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // On a server of several X screens SDL's RandR lists the monitors of
     // every screen and opens a window on the first screen's, on a visual of
     // the screen DISPLAY names; without RandR it keeps to that screen. The

@@ -3,11 +3,11 @@
 // observe.h, and device contexts over described pixel formats. With nothing
 // set it does what the program's own does. The tests, the benchmarks and the
 // programs that drive or measure the game link it; the game does not.
+#include "testing/testing_backend.h"
 #include "interfaces/backend.h"
-#include "internal.h"
 #include "platform/observe.h"
 #include "platform/testing.h"
-#include "testing/testing_backend.h"
+#include "win32/win32_rules.h"
 
 #include <atomic>
 #include <chrono>

@@ -8,6 +8,9 @@
 #include "interfaces/ui_backend.h"
 #include "interfaces/upcalls.h"
 #include "ui/imgui_internals.h"
+#include "ui/views.h"
+
+#include <strings.h>
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +57,7 @@ void dialog_drawControl(HWND window, const Dialog& dialog, size_t i, ImVec2 orig
         draw->AddText(textPos, textColour, text.c_str());
         return;
     }
-    if (SDL_strcasecmp(control.className, "BUTTON") == 0) {
+    if (strcasecmp(control.className, "BUTTON") == 0) {
         ImGui::SetCursorScreenPos(min);
         std::string label = text + "##" + std::to_string(i);
         if (ImGui::Button(label.c_str(), max - min)) {

@@ -1,17 +1,10 @@
 // What the layer needs of Dear ImGui beyond its public interface: its
-// internals and its SDL back end, whose names change from release to
-// release. Only imgui_internals.cpp includes their headers; when ImGui is
-// updated, that file is the one to mend.
+// internals, whose names change from release to release. Only
+// imgui_internals.cpp includes their header; when ImGui is updated, that file
+// is the one to mend.
 #pragma once
 
-#include <SDL.h>
 #include <imgui.h>
-
-// ImGui's SDL back end, reading the input of one SDL window at a time.
-void imguiInternals_bindWindow(SDL_Window* window);
-void imguiInternals_unbindWindow();
-void imguiInternals_processEvent(const SDL_Event& event);
-void imguiInternals_newFrame();
 
 // Whether a pop-up (an open menu) is up.
 bool imguiInternals_popupOpen();

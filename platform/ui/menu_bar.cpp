@@ -5,6 +5,7 @@
 #include "interfaces/ui_backend.h"
 #include "interfaces/upcalls.h"
 #include "ui/imgui_internals.h"
+#include "ui/views.h"
 
 #include <cfloat>
 

@@ -4,17 +4,22 @@
 #include "interfaces/ui_backend.h"
 #include "interfaces/upcalls.h"
 #include "ui/imgui_internals.h"
+#include "ui/views.h"
 
 #include <GL/gl.h>
 #include <backends/imgui_impl_opengl2.h>
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,9 +29,18 @@ constexpr float FRAME_PADDING_Y = (MENU_BAR_HEIGHT - FONT_SIZE) / 2;
 
 bool started = false;
 float fontScale = 1;  // the menu font's size, and the sizes of the layout, over 640x480's
-SDL_Window* inputWindow = nullptr;  // the window ImGui's SDL back end reads
-HGLRC fontContext = nullptr;        // the context that holds ImGui's font texture
-SDL_Window* fontWindow = nullptr;   // a window that context was current on
+
+// The font's texture, and the context it was made in.
+HGLRC fontContext = nullptr;
+GLuint fontTexture = 0;
+
+// A texture made in a context that the overlay no longer draws in: it can
+// only be deleted with that context current, once its deletion comes.
+struct LeftTexture {
+    HGLRC context;
+    GLuint texture;
+};
+std::vector<LeftTexture> leftBehind;
 
 // The menu bar's picture, kept while nothing that it shows changes: drawing
 // it with ImGui at every frame costs about as much as the game's whole scene
@@ -47,8 +61,23 @@ int unsettled = SETTLING_FRAMES;  // frames still to draw whole before the bar i
 
 // ImGui reads keys as states once a frame: a key pressed and released between
 // two frames would never be seen down. Such a release waits for the next frame.
-std::vector<SDL_Event> heldReleases;
-std::vector<SDL_Scancode> pressedThisFrame;
+std::vector<UINT> heldReleases;  // virtual-key codes
+std::vector<UINT> pressedThisFrame;
+
+// The pointer as it was last seen, in the pixels of the window it was over.
+struct Pointer {
+    HWND window = nullptr;
+    int x = 0, y = 0;
+    bool over = false;  // false once it has gone off the window
+};
+Pointer pointer;
+// The buttons as ImGui counts them (left, right, middle): held now, and
+// pressed since the last frame, which the frame sees down even where the
+// button was let go before it.
+constexpr int BUTTONS = 3;
+bool buttonsHeld[BUTTONS] = {};
+bool buttonsPressed[BUTTONS] = {};
+std::chrono::steady_clock::time_point lastFrame{};  // none yet
 
 // The menu font: read from its file and rasterised into ImGui's atlas, time
 // that the first frame would wait for. It needs
@@ -120,6 +149,33 @@ void overlay_start() {
     io.IniFilename = nullptr;  // the program writes no files
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    // ImGui's keys are read from io.KeysDown, indexed by virtual-key code.
+    constexpr std::pair<ImGuiKey, UINT> keys[] = {
+        {ImGuiKey_Tab, VK_TAB},
+        {ImGuiKey_LeftArrow, VK_LEFT},
+        {ImGuiKey_RightArrow, VK_RIGHT},
+        {ImGuiKey_UpArrow, VK_UP},
+        {ImGuiKey_DownArrow, VK_DOWN},
+        {ImGuiKey_PageUp, VK_PRIOR},
+        {ImGuiKey_PageDown, VK_NEXT},
+        {ImGuiKey_Home, VK_HOME},
+        {ImGuiKey_End, VK_END},
+        {ImGuiKey_Insert, VK_INSERT},
+        {ImGuiKey_Delete, VK_DELETE},
+        {ImGuiKey_Backspace, VK_BACK},
+        {ImGuiKey_Space, VK_SPACE},
+        {ImGuiKey_Enter, VK_RETURN},
+        {ImGuiKey_Escape, VK_ESCAPE},
+        {ImGuiKey_A, 'A'},
+        {ImGuiKey_C, 'C'},
+        {ImGuiKey_V, 'V'},
+        {ImGuiKey_X, 'X'},
+        {ImGuiKey_Y, 'Y'},
+        {ImGuiKey_Z, 'Z'},
+    };
+    for (const auto& [key, virtualKey] : keys) {
+        io.KeyMap[key] = static_cast<int>(virtualKey);
+    }
     overlay_setStyle(1);
     ImGui_ImplOpenGL2_Init();
 }
@@ -134,19 +190,53 @@ void overlay_scaleTo(float scale) {
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
     overlay_buildFontsAt(io.Fonts, FONT_SIZE * scale);
-    ImGui_ImplOpenGL2_DestroyFontsTexture();
+    if (fontTexture) {
+        glDeleteTextures(1, &fontTexture);  // in its context, which is current
+        fontTexture = 0;
+    }
     overlay_setStyle(scale);
 }
 
-void overlay_bindInput(SDL_Window* window) {
-    if (inputWindow == window) {
-        return;
+// The font's texture, made in the current context from ImGui's atlas, for
+// ImGui's OpenGL back end to draw the text with.
+void overlay_makeFontTexture(HGLRC context) {
+    ImGuiIO& io = ImGui::GetIO();
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    glGenTextures(1, &fontTexture);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture)));
+    fontContext = context;
+}
+
+// The context is no longer drawn in while it lives on: what was made in it
+// stays there until it is deleted (the one drawn in now is not the one to
+// delete it in).
+void overlay_leaveContext(HGLRC context) {
+    if (fontContext == context && fontTexture) {
+        leftBehind.push_back({context, fontTexture});
+        fontTexture = 0;
+        ImGui::GetIO().Fonts->SetTexID(nullptr);
     }
-    if (inputWindow) {
-        imguiInternals_unbindWindow();
+    fontContext = nullptr;
+    if (bar.context == context && bar.texture) {
+        leftBehind.push_back({context, bar.texture});
     }
-    imguiInternals_bindWindow(window);
-    inputWindow = window;
+    bar = BarPicture{};
+}
+
+// A key to ImGui, with the modifiers it holds.
+void overlay_setKey(UINT virtualKey, bool down) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeysDown[virtualKey] = down;
+    io.KeyShift = io.KeysDown[VK_SHIFT];
+    io.KeyCtrl = io.KeysDown[VK_CONTROL];
+    io.KeyAlt = io.KeysDown[VK_MENU];
 }
 
 // ImGui draws with whatever state it finds except what its back end sets; so
@@ -176,28 +266,31 @@ void overlay_saveGL() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
-// ImGui's SDL back end reads the pointer from SDL's global mouse state and
-// the window's position. On X11 that state moves only with clicks, not with
-// motion, and the position is wrong while a manager holds the window in a
-// frame: nothing would highlight under a resting pointer, and clicks would
-// land off by the frame. SDL's own state relative to the window follows both.
-// Where the picture is scaled, the layout is the picture's, scaled: the
-// pointer is read from the picture's corner, and over the black bars around
-// it it points at nothing of the layer's.
-void overlay_readPointer(SDL_Window* window, const ScreenPlacement& placement) {
+// The input since the last frame into ImGui's state for this one: the time
+// gone, the buttons, and the pointer relative to the window it is over. Where
+// the picture is scaled, the layout is the picture's, scaled: the pointer is
+// read from the picture's corner, and over the black bars around it it points
+// at nothing of the layer's; off the window, or over another, at nothing.
+void overlay_readInput(HWND window, const ScreenPlacement& placement) {
     ImGuiIO& io = ImGui::GetIO();
-    if (SDL_GetMouseFocus() == window) {
-        int x = 0, y = 0;
-        SDL_GetMouseState(&x, &y);
-        x -= placement.x;
-        y -= placement.y;
+    auto now = std::chrono::steady_clock::now();
+    if (lastFrame == std::chrono::steady_clock::time_point{}) {
+        io.DeltaTime = 1.0f / 60;
+    } else {
+        io.DeltaTime = std::max(std::chrono::duration<float>(now - lastFrame).count(), 1e-6f);
+    }
+    lastFrame = now;
+    for (int button = 0; button < BUTTONS; ++button) {
+        io.MouseDown[button] = buttonsHeld[button] || buttonsPressed[button];
+        buttonsPressed[button] = false;
+    }
+    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    if (pointer.window == window && pointer.over) {
+        int x = pointer.x - placement.x;
+        int y = pointer.y - placement.y;
         if (x >= 0 && y >= 0 && x < placement.width && y < placement.height) {
             io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
-        } else {
-            io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
         }
-    } else if (!ImGui::IsAnyMouseDown()) {
-        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);  // the pointer is over another window
     }
 }
 
@@ -226,8 +319,9 @@ size_t overlay_barShows(HWND window, const ScreenPlacement& placement) {
 
 // The bar's rows of the framebuffer bound, into its kept picture.
 void overlay_keepBar(HGLRC context, const ScreenPlacement& placement, size_t shows) {
-    if (bar.context != context) {
-        bar.texture = 0;  // the other context's went with it
+    if (bar.context != context && bar.texture) {
+        leftBehind.push_back({bar.context, bar.texture});  // deleted with its context
+        bar.texture = 0;
     }
     bar.context = context;
     bar.x = placement.x;
@@ -305,34 +399,64 @@ void overlay_prepareFonts() {
 
 void overlay_redrawBar() { unsettled = SETTLING_FRAMES; }
 
-void overlay_processEvent(const SDL_Event& event) {
-    unsettled = SETTLING_FRAMES;  // whatever it is, the bar may show it
-    if (!started || !inputWindow) {
+void overlay_key(HWND, UINT virtualKey, bool down) {
+    unsettled = SETTLING_FRAMES;  // the bar may show it
+    constexpr size_t KEY_COUNT = sizeof(ImGuiIO::KeysDown) / sizeof(ImGuiIO::KeysDown[0]);
+    if (!started || virtualKey == 0 || virtualKey >= KEY_COUNT) {
         return;
     }
-    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) {
-        imguiInternals_processEvent(event);
-        return;
-    }
-    SDL_Event key = event;
     // In an open menu Enter chooses the item, as Space does for ImGui.
-    SDL_Scancode scancode = key.key.keysym.scancode;
-    if ((scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
-        overlay_wantsKeyboard()) {
-        key.key.keysym.scancode = SDL_SCANCODE_SPACE;
-        key.key.keysym.sym = SDLK_SPACE;
+    if (virtualKey == VK_RETURN && overlay_wantsKeyboard()) {
+        virtualKey = VK_SPACE;
     }
-    scancode = key.key.keysym.scancode;
     bool pressedSinceFrame = std::find(pressedThisFrame.begin(), pressedThisFrame.end(),
-                                       scancode) != pressedThisFrame.end();
-    if (key.type == SDL_KEYUP && pressedSinceFrame) {
-        heldReleases.push_back(key);
+                                       virtualKey) != pressedThisFrame.end();
+    if (!down && pressedSinceFrame) {
+        heldReleases.push_back(virtualKey);
         return;
     }
-    if (key.type == SDL_KEYDOWN) {
-        pressedThisFrame.push_back(scancode);
+    if (down) {
+        pressedThisFrame.push_back(virtualKey);
     }
-    imguiInternals_processEvent(key);
+    overlay_setKey(virtualKey, down);
+}
+
+void overlay_pointer(HWND window, int x, int y) {
+    unsettled = SETTLING_FRAMES;
+    pointer = Pointer{window, x, y, true};
+}
+
+void overlay_pointerLeft(HWND window) {
+    unsettled = SETTLING_FRAMES;
+    if (pointer.window == window) {
+        pointer.over = false;
+    }
+}
+
+void overlay_button(HWND, int button, bool down) {
+    unsettled = SETTLING_FRAMES;
+    if (button < 0 || button >= BUTTONS) {
+        return;
+    }
+    buttonsHeld[button] = down;
+    buttonsPressed[button] = buttonsPressed[button] || (down && started);
+}
+
+void overlay_wheel(HWND, int x, int y) {
+    unsettled = SETTLING_FRAMES;
+    if (!started) {
+        return;
+    }
+    ImGuiIO& io = ImGui::GetIO();
+    io.MouseWheelH += static_cast<float>((x > 0) - (x < 0));
+    io.MouseWheel += static_cast<float>((y > 0) - (y < 0));
+}
+
+void overlay_focus(HWND, bool focused) {
+    unsettled = SETTLING_FRAMES;
+    if (started) {
+        ImGui::GetIO().AddFocusEvent(focused);
+    }
 }
 
 float overlay_layoutScale() { return fontScale; }
@@ -357,7 +481,7 @@ void overlay_draw(HWND window, const ScreenPlacement& placement) {
     overlay_start();
     HGLRC context = wglGetCurrentContext();
     if (fontContext && fontContext != context) {
-        overlay_forgetContext(fontContext);  // the texture lives in the other context
+        overlay_leaveContext(fontContext);  // its textures are of no use in this one
     }
     overlay_scaleTo(placement.scale);
     size_t shows = overlay_barShows(window, placement);
@@ -369,15 +493,15 @@ void overlay_draw(HWND window, const ScreenPlacement& placement) {
         return;
     }
     overlay_saveGL();
-    overlay_bindInput(reinterpret_cast<SDL_Window*>(window->native));
-    ImGui_ImplOpenGL2_NewFrame();  // makes the font texture on the first frame
-    imguiInternals_newFrame();
+    if (!fontTexture) {
+        overlay_makeFontTexture(context);
+    }
     ImGuiIO& io = ImGui::GetIO();
     // Laid out over the picture alone, in the monitor's pixels.
     io.DisplaySize =
         ImVec2(static_cast<float>(placement.width), static_cast<float>(placement.height));
     io.DisplayFramebufferScale = ImVec2(1, 1);
-    overlay_readPointer(reinterpret_cast<SDL_Window*>(window->native), placement);
+    overlay_readInput(window, placement);
     ImGui::NewFrame();
     menu_drawBar(window);
     dialog_draw(window);
@@ -400,52 +524,52 @@ void overlay_draw(HWND window, const ScreenPlacement& placement) {
     if (!heldReleases.empty()) {
         unsettled = SETTLING_FRAMES;
     }
-    for (const SDL_Event& release : heldReleases) {
-        imguiInternals_processEvent(release);
+    for (UINT release : heldReleases) {
+        overlay_setKey(release, false);
     }
     heldReleases.clear();
-    fontContext = context;
-    fontWindow = reinterpret_cast<SDL_Window*>(window->native);
 }
 
-void overlay_forgetWindow(HWND host) {
-    SDL_Window* window = reinterpret_cast<SDL_Window*>(host->native);
-    if (!started) {
-        return;
-    }
-    if (inputWindow == window) {
-        imguiInternals_unbindWindow();
-        inputWindow = nullptr;
-    }
-    if (fontWindow == window) {
-        fontWindow = nullptr;
+void overlay_forgetWindow(HWND window) {
+    if (pointer.window == window) {
+        pointer = Pointer{};
     }
 }
 
-// The font texture is deleted in its own context. When no window of that
-// context is left, nothing is current during the deletion, which OpenGL then
-// ignores: the texture goes with the context.
-void overlay_forgetContext(HGLRC context) {
-    if (!started || context != fontContext) {
-        return;
+bool overlay_madeIn(HGLRC context) {
+    return (fontContext == context && fontTexture) || (bar.context == context && bar.texture) ||
+           std::any_of(leftBehind.begin(), leftBehind.end(),
+                       [context](const LeftTexture& left) { return left.context == context; });
+}
+
+// The font texture and the bar's picture are deleted in their own context.
+// When no window of that context is left, none is current, and they go with
+// the context.
+void overlay_forgetContext(HGLRC context, bool current) {
+    std::vector<GLuint> textures;
+    if (fontContext == context) {
+        if (fontTexture) {
+            textures.push_back(fontTexture);
+            ImGui::GetIO().Fonts->SetTexID(nullptr);
+        }
+        fontTexture = 0;
+        fontContext = nullptr;
     }
-    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
-    SDL_GLContext previous = SDL_GL_GetCurrentContext();
-    if (fontWindow) {
-        SDL_GL_MakeCurrent(fontWindow, static_cast<SDL_GLContext>(context->native));
-    } else {
-        SDL_GL_MakeCurrent(nullptr, nullptr);
+    if (bar.context == context) {
+        if (bar.texture) {
+            textures.push_back(bar.texture);
+        }
+        bar = BarPicture{};
     }
-    ImGui_ImplOpenGL2_DestroyFontsTexture();
-    if (bar.context == context && bar.texture) {
-        glDeleteTextures(1, &bar.texture);
+    auto left = std::remove_if(leftBehind.begin(), leftBehind.end(), [&](const LeftTexture& t) {
+        if (t.context != context) {
+            return false;
+        }
+        textures.push_back(t.texture);
+        return true;
+    });
+    leftBehind.erase(left, leftBehind.end());
+    if (current && !textures.empty()) {
+        glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
     }
-    bar = BarPicture{};
-    if (previous) {
-        SDL_GL_MakeCurrent(previousWindow, previous);
-    } else {
-        SDL_GL_MakeCurrent(nullptr, nullptr);
-    }
-    fontContext = nullptr;
-    fontWindow = nullptr;
 }

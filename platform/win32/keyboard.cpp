@@ -21,6 +21,8 @@ HWND keyboard_target(NativeWindow native) {
 }  // namespace
 
 void keyboard_stroke(const KeyStroke& stroke) {
+    // The menu bar and the dialogs drawn over the window see every key first.
+    overlay_key(window_fromNative(stroke.window), stroke.virtualKey, stroke.down);
     HWND target = keyboard_target(stroke.window);
     UINT key = stroke.virtualKey;
     if (!target || key == 0) {

@@ -128,7 +128,22 @@ BOOL WINAPI wglDeleteContext(HGLRC context) {
     if (!wgl_isLive(context)) {
         return FALSE;
     }
-    overlay_forgetContext(context);
+    // What the overlay made in the context is deleted with the context current:
+    // made current for it on a window of its format, where one is left.
+    bool current = currentContext == context;
+    bool switched = !current && overlay_madeIn(context);
+    for (HWND window : window_all()) {
+        if (!switched || current) {
+            break;
+        }
+        if (window->native && window->dc.pixelFormat == context->pixelFormat) {
+            current = sdlContext_makeCurrent(window->native, context->native);
+        }
+    }
+    overlay_forgetContext(context, current);
+    if (switched) {
+        wgl_restoreCurrent();
+    }
     if (currentContext == context) {
         wglMakeCurrent(nullptr, nullptr);
     }

@@ -197,6 +197,19 @@ bool window_recreateOnVisual(HWND window, unsigned long visualId) {
 
 void window_changed(const WindowChange& change) {
     HWND window = window_fromNative(change.window);
+    // The menu bar and the dialogs drawn over the window hear of it first.
+    switch (change.kind) {
+    case WindowChange::POINTER_LEFT:
+        overlay_pointerLeft(window);
+        return;
+    case WindowChange::FOCUS_GAINED:
+    case WindowChange::FOCUS_LOST:
+        overlay_focus(window, change.kind == WindowChange::FOCUS_GAINED);
+        break;
+    default:
+        overlay_redrawBar();
+        break;
+    }
     if (!window) {
         return;
     }
@@ -252,6 +265,25 @@ void window_changed(const WindowChange& change) {
                 window_yieldDisplay(window);  // another program took the focus
             }
         }
+        break;
+    case WindowChange::POINTER_LEFT:
+    case WindowChange::OTHER:
+        break;
+    }
+}
+
+void window_pointer(const PointerChange& change) {
+    HWND window = window_fromNative(change.window);
+    switch (change.kind) {
+    case PointerChange::MOVED:
+        overlay_pointer(window, change.x, change.y);
+        break;
+    case PointerChange::PRESSED:
+    case PointerChange::RELEASED:
+        overlay_button(window, change.button, change.kind == PointerChange::PRESSED);
+        break;
+    case PointerChange::WHEEL:
+        overlay_wheel(window, change.x, change.y);
         break;
     }
 }

@@ -22,6 +22,13 @@ check() {  # room, then the libraries it must not name
 check win32 "$sdl" "$x11" "$imgui"
 check sdl "$x11" "$imgui"
 check x11 "$sdl" "$imgui"
+check ui "$sdl" "$x11" 'backends/imgui_impl_sdl'
 check interfaces "$sdl" "$x11" "$imgui"
+# Nor does another room call SDL by name, which takes no header to write.
+if found=$(grep -rnE '\bSDL_[A-Za-z]+[[:space:]]*\(' win32 x11 ui interfaces); then
+  echo "FAIL: SDL called outside sdl/:" >&2
+  echo "$found" >&2
+  failed=1
+fi
 [ $failed -eq 0 ] && echo "each room names its own outside library alone: ok"
 exit $failed
