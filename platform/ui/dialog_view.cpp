@@ -26,7 +26,7 @@ const char* const LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxy
 // layer's parts are scaled, the whole-pixel width is that of the font at
 // 640x480's size, scaled: the dialog keeps its 640x480 size, scaled, as the
 // picture does, whatever the scaled font's widths round to.
-ImVec2 dialog_pixels(int x, int y) {
+ImVec2 dialogView_pixels(int x, int y) {
     static float baseX = 0, baseFor = 0;  // for the font size it was measured at
     float baseY = ImGui::GetFontSize();
     if (baseFor != baseY) {
@@ -39,18 +39,18 @@ ImVec2 dialog_pixels(int x, int y) {
                   static_cast<float>(static_cast<int>(y * baseY / 8 + 0.5f)));
 }
 
-void dialog_drawControl(HWND window, const Dialog& dialog, size_t i, ImVec2 origin) {
+void dialogView_drawControl(HWND window, const Dialog& dialog, size_t i, ImVec2 origin) {
     const DialogControlResource& control = dialog.resource->controls[i];
     const std::string& text = dialog.controls[i]->title;
-    ImVec2 min = origin + dialog_pixels(control.x, control.y);
-    ImVec2 max = min + dialog_pixels(control.cx, control.cy);
+    ImVec2 min = origin + dialogView_pixels(control.x, control.y);
+    ImVec2 max = min + dialogView_pixels(control.cx, control.cy);
     ImDrawList* draw = ImGui::GetWindowDrawList();
     ImU32 textColour = ImGui::GetColorU32(ImGuiCol_Text);
     if (dialog_isButton(control, BS_GROUPBOX)) {
         // The frame runs through the middle of the caption, as Windows draws it.
         float middle = min.y + ImGui::GetFontSize() / 2;
         draw->AddRect(ImVec2(min.x, middle), max, ImGui::GetColorU32(ImGuiCol_Border));
-        ImVec2 textPos(min.x + dialog_pixels(4, 0).x, min.y);
+        ImVec2 textPos(min.x + dialogView_pixels(4, 0).x, min.y);
         ImVec2 size = ImGui::CalcTextSize(text.c_str());
         draw->AddRectFilled(textPos - ImVec2(2, 0), textPos + size + ImVec2(2, 0),
                             ImGui::GetColorU32(ImGuiCol_WindowBg));
@@ -77,7 +77,7 @@ void dialog_drawControl(HWND window, const Dialog& dialog, size_t i, ImVec2 orig
 
 }  // namespace
 
-void dialog_draw(HWND host) {
+void dialogView_draw(HWND host) {
     HWND window = host->openDialog;
     Dialog* dialog = dialog_of(window);
     if (!dialog || !window->visible) {
@@ -90,7 +90,7 @@ void dialog_draw(HWND host) {
     float scale = overlay_layoutScale();
     float frame = (resource.style & DS_MODALFRAME) ? FRAME_WIDTH * scale : 0;
     ImVec2 size =
-        dialog_pixels(resource.cx, resource.cy) + ImVec2(2 * frame, captionHeight + 2 * frame);
+        dialogView_pixels(resource.cx, resource.cy) + ImVec2(2 * frame, captionHeight + 2 * frame);
     // The host's client area, in the pixels the overlay draws in.
     ImVec2 client(0, host->menu ? MENU_BAR_HEIGHT * scale : 0);
     ImVec2 screen = ImGui::GetIO().DisplaySize;  // the window covers the screen
@@ -98,9 +98,9 @@ void dialog_draw(HWND host) {
     if (resource.style & DS_CENTER) {
         position = ImVec2((screen.x - size.x) / 2, (screen.y - size.y) / 2);
     } else if (resource.style & DS_ABSALIGN) {
-        position = dialog_pixels(resource.x, resource.y);
+        position = dialogView_pixels(resource.x, resource.y);
     } else {
-        position = client + dialog_pixels(resource.x, resource.y);
+        position = client + dialogView_pixels(resource.x, resource.y);
     }
     // A dialog that would reach past the screen's right or bottom edge goes
     // to its left or top edge instead, as the Windows build places the
@@ -136,7 +136,7 @@ void dialog_draw(HWND host) {
     imguiInternals_bringWindowToFront();  // above the menu bar
     ImVec2 origin = ImGui::GetWindowPos() + ImVec2(frame, captionHeight + frame);
     for (size_t i = 0; i < dialog->controls.size(); ++i) {
-        dialog_drawControl(window, *dialog, i, origin);
+        dialogView_drawControl(window, *dialog, i, origin);
     }
     ImGui::End();
     ImGui::PopStyleVar();

@@ -126,7 +126,7 @@ void handlePointer(HWND window) {
 
 }  // namespace
 
-void menu_drawBar(HWND window) {
+void menuBar_draw(HWND window) {
     HMENU menu = window->menu;
     if (!menu) {
         return;

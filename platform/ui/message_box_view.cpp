@@ -18,7 +18,7 @@ constexpr float MAX_TEXT_WIDTH_AT_1 = 400;
 const ImVec2 BUTTON_SIZE_AT_1(75, 23);
 
 // A round sign with a letter, in the colour of its kind.
-void messageBox_drawIcon(ImDrawList* draw, ImVec2 at, UINT type) {
+void messageBoxView_drawIcon(ImDrawList* draw, ImVec2 at, UINT type) {
     const float iconSize = ICON_SIZE_AT_1 * overlay_layoutScale();
     ImU32 colour = 0;
     const char* letter = nullptr;
@@ -46,7 +46,7 @@ void messageBox_drawIcon(ImDrawList* draw, ImVec2 at, UINT type) {
 
 }  // namespace
 
-void messageBox_draw(HWND host) {
+void messageBoxView_draw(HWND host) {
     const MessageBoxShown* box = messageBox_shownIn(host);
     if (!box) {
         return;
@@ -80,7 +80,7 @@ void messageBox_draw(HWND host) {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     ImVec2 body = ImGui::GetWindowPos() + ImVec2(margin, captionHeight + margin);
     if (icon) {
-        messageBox_drawIcon(draw, body, box->type);
+        messageBoxView_drawIcon(draw, body, box->type);
     }
     ImVec2 textAt = body + ImVec2(iconWidth, std::max(0.0f, (bodyHeight - textSize.y) / 2));
     draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), textAt, ImGui::GetColorU32(ImGuiCol_Text),

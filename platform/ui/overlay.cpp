@@ -503,9 +503,9 @@ void overlay_draw(HWND window, const ScreenPlacement& placement) {
     io.DisplayFramebufferScale = ImVec2(1, 1);
     overlay_readInput(window, placement);
     ImGui::NewFrame();
-    menu_drawBar(window);
-    dialog_draw(window);
-    messageBox_draw(window);
+    menuBar_draw(window);
+    dialogView_draw(window);
+    messageBoxView_draw(window);
     ImGui::Render();
     // Drawn over the whole window, the layout's corner at the picture's.
     ImDrawData* drawData = ImGui::GetDrawData();

@@ -9,10 +9,10 @@
 float overlay_layoutScale();
 
 // ---- ui/menu_bar.cpp ----
-void menu_drawBar(HWND window);  // inside an ImGui frame
+void menuBar_draw(HWND window);  // inside an ImGui frame
 
 // ---- ui/dialog_view.cpp ----
-void dialog_draw(HWND owner);  // inside an ImGui frame
+void dialogView_draw(HWND owner);  // inside an ImGui frame
 
 // ---- ui/message_box_view.cpp ----
-void messageBox_draw(HWND host);  // the box open in the window, inside an ImGui frame
+void messageBoxView_draw(HWND host);  // the box open in the window, inside an ImGui frame
