@@ -1,6 +1,9 @@
 // The only calls that go up from the back ends (sdl/, x11/) and the drawing
 // (ui/) into the Win32 rules. Everything else goes down: the Win32 rules
 // call the back ends through sdl_backend.h, x11_backend.h and ui_backend.h.
+// Beside these, a room below may ask what any program of the layer may ask
+// (platform/include): the offscreen framebuffer and the overlay ask
+// wglGetCurrentContext which context is current.
 #pragma once
 
 #include "handles.h"
