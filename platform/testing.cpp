@@ -5,6 +5,7 @@
 #include "platform/observe.h"
 #include "sdl/keymap.h"
 #include "win32/win32_rules.h"
+#include "win32/win32_state.h"
 
 void platform_testing::setMessageBoxHook(MessageBoxHook hook) { messageBox_setHook(hook); }
 
@@ -53,13 +54,12 @@ void platform_testing::activateWindow(HWND window) { window_activate(window); }
 // device context, palette or timer, an empty queue, and no hook, clock or
 // observer set.
 void platform_testing::resetLayer() {
-    window_reset();  // first: their procedures still see the layer whole
+    win32State_reset();  // first, its windows: their procedures still see the layer whole
     wgl_reset();
     gdi_reset();
-    palette_reset();
-    timer_reset();
-    menu_reset();
     queue_reset();
+    sdlState_reset();
+    x11State_reset();
     setMessageBoxHook(nullptr);
     setClock(nullptr);
     platform_observe::setDispatchObserver(nullptr);

@@ -6,11 +6,11 @@
 // (WM_SYSCOMMAND for the window menu's items). The overlay draws the bar and
 // its list from this state (ui/menu_bar.cpp).
 #include "win32/win32_rules.h"
+#include "win32/win32_state.h"
 
 namespace {
 
-MenuTracking tracking;
-MenuPopup windowMenu;  // built afresh as it opens, for the window's state
+MenuState& menu_state() { return win32State().menu; }
 
 MenuItem* menu_findItem(HMENU menu, UINT command) {
     if (!menu) {
@@ -27,12 +27,14 @@ MenuItem* menu_findItem(HMENU menu, UINT command) {
 }
 
 int menu_popupCount() {
-    HMENU menu = window_isAlive(tracking.window) ? tracking.window->menu : nullptr;
+    HMENU menu =
+        window_isAlive(menu_state().tracking.window) ? menu_state().tracking.window->menu : nullptr;
     return menu ? static_cast<int>(menu->popups.size()) : 0;
 }
 
 bool menu_hasWindowMenu() {
-    return window_isAlive(tracking.window) && (tracking.window->style & WS_SYSMENU) != 0;
+    return window_isAlive(menu_state().tracking.window) &&
+           (menu_state().tracking.window->style & WS_SYSMENU) != 0;
 }
 
 // Left or Right from a title: round the titles, through the window menu
@@ -45,14 +47,14 @@ int menu_neighbour(int popup, int step) {
 
 // The window menu's items, those the window's state allows enabled.
 void menu_buildWindowMenu() {
-    HWND window = tracking.window;
+    HWND window = menu_state().tracking.window;
     bool maximized = window->native && sdlWindow_isMaximized(window->native);
     bool changed = window->minimized || maximized;
     auto item = [](const char* text, UINT command, bool enabled) {
         return MenuItem{text, command, static_cast<UINT>(enabled ? MF_UNCHECKED : MF_GRAYED)};
     };
-    windowMenu.text = "";
-    windowMenu.items = {
+    menu_state().windowMenu.text = "";
+    menu_state().windowMenu.items = {
         item("&Restore", SC_RESTORE, changed),
         item("&Move", SC_MOVE, !changed),
         item("&Size", SC_SIZE, false),
@@ -63,31 +65,32 @@ void menu_buildWindowMenu() {
 }
 
 const MenuPopup& menu_openPopup() {
-    return tracking.popup == WINDOW_MENU ? windowMenu
-                                         : tracking.window->menu->popups[tracking.popup];
+    return menu_state().tracking.popup == WINDOW_MENU
+               ? menu_state().windowMenu
+               : menu_state().tracking.window->menu->popups[menu_state().tracking.popup];
 }
 
 // The thread's loop wakes for a message; one posted makes sure it looks again.
 void menu_changed() {
-    if (window_isAlive(tracking.window)) {
-        InvalidateRect(tracking.window, nullptr, FALSE);
-        PostMessageA(tracking.window, WM_NULL, 0, 0);
+    if (window_isAlive(menu_state().tracking.window)) {
+        InvalidateRect(menu_state().tracking.window, nullptr, FALSE);
+        PostMessageA(menu_state().tracking.window, WM_NULL, 0, 0);
     }
 }
 
 void menu_showList(int popup, bool selectFirst) {
-    tracking.mode = MenuTracking::LIST;
-    tracking.popup = popup;
+    menu_state().tracking.mode = MenuTracking::LIST;
+    menu_state().tracking.popup = popup;
     if (popup == WINDOW_MENU) {
         menu_buildWindowMenu();
     }
-    tracking.item = selectFirst && !menu_openPopup().items.empty() ? 0 : -1;
+    menu_state().tracking.item = selectFirst && !menu_openPopup().items.empty() ? 0 : -1;
     menu_changed();
 }
 
 void menu_end() {
-    HWND window = tracking.window;
-    tracking = MenuTracking{};
+    HWND window = menu_state().tracking.window;
+    menu_state().tracking = MenuTracking{};
     if (window_isAlive(window)) {
         InvalidateRect(window, nullptr, FALSE);
         PostMessageA(window, WM_NULL, 0, 0);
@@ -97,13 +100,13 @@ void menu_end() {
 // A grayed item is chosen by nothing; the window menu's items are system
 // commands.
 void menu_chooseItem(int item) {
-    HWND window = tracking.window;
+    HWND window = menu_state().tracking.window;
     const MenuItem& chosen = menu_openPopup().items[item];
     if (chosen.state & MF_GRAYED) {
         return;
     }
     UINT command = chosen.command;
-    bool system = tracking.popup == WINDOW_MENU;
+    bool system = menu_state().tracking.popup == WINDOW_MENU;
     menu_end();
     PostMessageA(window, system ? WM_SYSCOMMAND : WM_COMMAND,
                  system ? command : MAKEWPARAM(command, 0), 0);
@@ -147,13 +150,14 @@ void menu_keyInBar(UINT key) {
     switch (key) {
     case VK_LEFT:
     case VK_RIGHT:
-        tracking.popup = menu_neighbour(tracking.popup, key == VK_LEFT ? -1 : 1);
+        menu_state().tracking.popup =
+            menu_neighbour(menu_state().tracking.popup, key == VK_LEFT ? -1 : 1);
         menu_changed();
         return;
     case VK_DOWN:
     case VK_UP:
     case VK_RETURN:
-        menu_showList(tracking.popup, true);
+        menu_showList(menu_state().tracking.popup, true);
         return;
     case VK_ESCAPE:
         menu_end();
@@ -162,10 +166,10 @@ void menu_keyInBar(UINT key) {
         break;
     }
     if (char letter = menu_keyLetter(key)) {
-        int found =
-            menu_nextWithKey(tracking.window->menu->popups, tracking.popup, letter, &several);
+        int found = menu_nextWithKey(menu_state().tracking.window->menu->popups,
+                                     menu_state().tracking.popup, letter, &several);
         if (found >= 0 && several) {
-            tracking.popup = found;
+            menu_state().tracking.popup = found;
             menu_changed();
         } else if (found >= 0) {
             menu_showList(found, true);
@@ -180,34 +184,35 @@ void menu_keyInList(UINT key) {
     switch (key) {
     case VK_LEFT:
     case VK_RIGHT:
-        menu_showList(menu_neighbour(tracking.popup, key == VK_LEFT ? -1 : 1), true);
+        menu_showList(menu_neighbour(menu_state().tracking.popup, key == VK_LEFT ? -1 : 1), true);
         return;
     case VK_DOWN:
     case VK_UP:
         if (count > 0) {
-            int from = tracking.item < 0 ? (key == VK_DOWN ? -1 : count) : tracking.item;
-            tracking.item = (from + (key == VK_DOWN ? 1 : count - 1)) % count;
+            int from = menu_state().tracking.item < 0 ? (key == VK_DOWN ? -1 : count)
+                                                      : menu_state().tracking.item;
+            menu_state().tracking.item = (from + (key == VK_DOWN ? 1 : count - 1)) % count;
             menu_changed();
         }
         return;
     case VK_RETURN:
-        if (tracking.item >= 0) {
-            menu_chooseItem(tracking.item);
+        if (menu_state().tracking.item >= 0) {
+            menu_chooseItem(menu_state().tracking.item);
         }
         return;
     case VK_ESCAPE:
         // The list closes; its title stays highlighted.
-        tracking.mode = MenuTracking::BAR;
-        tracking.item = -1;
+        menu_state().tracking.mode = MenuTracking::BAR;
+        menu_state().tracking.item = -1;
         menu_changed();
         return;
     default:
         break;
     }
     if (char letter = menu_keyLetter(key)) {
-        int found = menu_nextWithKey(items, tracking.item, letter, &several);
+        int found = menu_nextWithKey(items, menu_state().tracking.item, letter, &several);
         if (found >= 0 && several) {
-            tracking.item = found;
+            menu_state().tracking.item = found;
             menu_changed();
         } else if (found >= 0) {
             menu_chooseItem(found);
@@ -217,13 +222,13 @@ void menu_keyInList(UINT key) {
 
 // The menu's own loop, as long as the bar or a list is active.
 void menu_track(HWND window) {
-    if (tracking.looping) {
+    if (menu_state().tracking.looping) {
         return;  // a click that opened another list while the loop runs
     }
-    tracking.looping = true;
+    menu_state().tracking.looping = true;
     MSG msg;
-    while (tracking.mode != MenuTracking::NONE && tracking.window == window &&
-           window_isAlive(window)) {
+    while (menu_state().tracking.mode != MenuTracking::NONE &&
+           menu_state().tracking.window == window && window_isAlive(window)) {
         if (!GetMessageA(&msg, nullptr, 0, 0)) {
             menu_end();
             PostQuitMessage(static_cast<int>(msg.wParam));  // the loop above must see it too
@@ -238,7 +243,7 @@ void menu_track(HWND window) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-    tracking.looping = false;
+    menu_state().tracking.looping = false;
 }
 
 }  // namespace
@@ -275,7 +280,7 @@ std::string menu_shownText(const char* text, int* underlined) {
     return shown;
 }
 
-const MenuTracking& menu_tracking() { return tracking; }
+const MenuTracking& menu_tracking() { return menu_state().tracking; }
 
 const MenuPopup& menu_trackedPopup() { return menu_openPopup(); }
 
@@ -298,8 +303,8 @@ HMENU menu_fromResource(const MenuResource* resource) {
 
 void menu_destroy(HMENU menu) {
     for (HWND window : window_all()) {
-        if (window->menu == menu && tracking.window == window) {
-            tracking = MenuTracking{};
+        if (window->menu == menu && menu_state().tracking.window == window) {
+            menu_state().tracking = MenuTracking{};
         }
     }
     delete menu;
@@ -315,17 +320,18 @@ void menu_systemCommand(HWND window, WPARAM command, LPARAM key) {
         return;
     }
     if ((command & 0xFFF0) == SC_KEYMENU) {
-        if (tracking.mode != MenuTracking::NONE && tracking.window != window) {
+        if (menu_state().tracking.mode != MenuTracking::NONE &&
+            menu_state().tracking.window != window) {
             menu_end();
         }
-        tracking.window = window;
+        menu_state().tracking.window = window;
         if (key == ' ' && (window->style & WS_SYSMENU)) {
             menu_showList(WINDOW_MENU, true);  // Alt+Space
         } else if (key == 0) {
             // Alt or F10 alone: the first title is highlighted, nothing drops down.
-            tracking.mode = MenuTracking::BAR;
-            tracking.popup = 0;
-            tracking.item = -1;
+            menu_state().tracking.mode = MenuTracking::BAR;
+            menu_state().tracking.popup = 0;
+            menu_state().tracking.item = -1;
             menu_changed();
         } else {
             char letter = key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A')
@@ -333,31 +339,33 @@ void menu_systemCommand(HWND window, WPARAM command, LPARAM key) {
             bool several = false;
             int found = menu_nextWithKey(window->menu->popups, -1, letter, &several);
             if (found < 0) {
-                tracking = MenuTracking{};
+                menu_state().tracking = MenuTracking{};
                 return;  // no title has that access key
             }
             if (several) {
-                tracking.mode = MenuTracking::BAR;
-                tracking.popup = found;
-                tracking.item = -1;
+                menu_state().tracking.mode = MenuTracking::BAR;
+                menu_state().tracking.popup = found;
+                menu_state().tracking.item = -1;
                 menu_changed();
             } else {
                 menu_showList(found, true);
             }
         }
     }
-    if (tracking.window == window && tracking.mode != MenuTracking::NONE) {
+    if (menu_state().tracking.window == window &&
+        menu_state().tracking.mode != MenuTracking::NONE) {
         menu_track(window);
     }
 }
 
 void menu_handleKey(HWND window, UINT virtualKey) {
-    if (tracking.window != window || tracking.mode == MenuTracking::NONE) {
+    if (menu_state().tracking.window != window ||
+        menu_state().tracking.mode == MenuTracking::NONE) {
         return;
     }
     if (virtualKey == VK_MENU || virtualKey == VK_F10) {
         menu_end();  // pressed again, they leave the bar
-    } else if (tracking.mode == MenuTracking::BAR) {
+    } else if (menu_state().tracking.mode == MenuTracking::BAR) {
         menu_keyInBar(virtualKey);
     } else {
         menu_keyInList(virtualKey);
@@ -368,49 +376,50 @@ void menu_clickTitle(HWND window, int popup) {
     if (!window_isAlive(window) || !window->enabled) {
         return;
     }
-    if (tracking.window == window && tracking.mode == MenuTracking::LIST &&
-        tracking.popup == popup) {
+    if (menu_state().tracking.window == window &&
+        menu_state().tracking.mode == MenuTracking::LIST && menu_state().tracking.popup == popup) {
         menu_end();  // a click on the open list's title closes it
         return;
     }
-    if (tracking.window != window) {
+    if (menu_state().tracking.window != window) {
         menu_end();
     }
-    tracking.window = window;
+    menu_state().tracking.window = window;
     menu_showList(popup, false);
-    if (!tracking.looping) {
+    if (!menu_state().tracking.looping) {
         PostMessageA(window, WM_SYSCOMMAND, SC_MOUSEMENU, 0);
     }
 }
 
 void menu_pointTitle(HWND window, int popup) {
-    if (tracking.window == window && tracking.mode == MenuTracking::LIST &&
-        tracking.popup != popup) {
+    if (menu_state().tracking.window == window &&
+        menu_state().tracking.mode == MenuTracking::LIST && menu_state().tracking.popup != popup) {
         menu_showList(popup, false);
     }
 }
 
 void menu_pointItem(HWND window, int item) {
-    if (tracking.window == window && tracking.mode == MenuTracking::LIST && tracking.item != item) {
-        tracking.item = item;
+    if (menu_state().tracking.window == window &&
+        menu_state().tracking.mode == MenuTracking::LIST && menu_state().tracking.item != item) {
+        menu_state().tracking.item = item;
         menu_changed();
     }
 }
 
 void menu_releaseOnItem(HWND window, int item) {
-    if (tracking.window == window && tracking.mode == MenuTracking::LIST && item >= 0 &&
+    if (menu_state().tracking.window == window &&
+        menu_state().tracking.mode == MenuTracking::LIST && item >= 0 &&
         item < static_cast<int>(menu_openPopup().items.size())) {
         menu_chooseItem(item);
     }
 }
 
 void menu_cancel(HWND window) {
-    if (tracking.window == window && tracking.mode != MenuTracking::NONE) {
+    if (menu_state().tracking.window == window &&
+        menu_state().tracking.mode != MenuTracking::NONE) {
         menu_end();
     }
 }
-
-void menu_reset() { tracking = MenuTracking{}; }
 
 HMENU WINAPI GetMenu(HWND window) { return window_isAlive(window) ? window->menu : nullptr; }
 
