@@ -27,14 +27,14 @@ MenuItem* menu_findItem(HMENU menu, UINT command) {
 }
 
 int menu_popupCount() {
-    HMENU menu =
-        window_isAlive(menu_state().tracking.window) ? menu_state().tracking.window->menu : nullptr;
+    MenuTracking& tracking = menu_state().tracking;
+    HMENU menu = window_isAlive(tracking.window) ? tracking.window->menu : nullptr;
     return menu ? static_cast<int>(menu->popups.size()) : 0;
 }
 
 bool menu_hasWindowMenu() {
-    return window_isAlive(menu_state().tracking.window) &&
-           (menu_state().tracking.window->style & WS_SYSMENU) != 0;
+    MenuTracking& tracking = menu_state().tracking;
+    return window_isAlive(tracking.window) && (tracking.window->style & WS_SYSMENU) != 0;
 }
 
 // Left or Right from a title: round the titles, through the window menu
@@ -65,26 +65,28 @@ void menu_buildWindowMenu() {
 }
 
 const MenuPopup& menu_openPopup() {
-    return menu_state().tracking.popup == WINDOW_MENU
-               ? menu_state().windowMenu
-               : menu_state().tracking.window->menu->popups[menu_state().tracking.popup];
+    MenuTracking& tracking = menu_state().tracking;
+    return tracking.popup == WINDOW_MENU ? menu_state().windowMenu
+                                         : tracking.window->menu->popups[tracking.popup];
 }
 
 // The thread's loop wakes for a message; one posted makes sure it looks again.
 void menu_changed() {
-    if (window_isAlive(menu_state().tracking.window)) {
-        InvalidateRect(menu_state().tracking.window, nullptr, FALSE);
-        PostMessageA(menu_state().tracking.window, WM_NULL, 0, 0);
+    MenuTracking& tracking = menu_state().tracking;
+    if (window_isAlive(tracking.window)) {
+        InvalidateRect(tracking.window, nullptr, FALSE);
+        PostMessageA(tracking.window, WM_NULL, 0, 0);
     }
 }
 
 void menu_showList(int popup, bool selectFirst) {
-    menu_state().tracking.mode = MenuTracking::LIST;
-    menu_state().tracking.popup = popup;
+    MenuTracking& tracking = menu_state().tracking;
+    tracking.mode = MenuTracking::LIST;
+    tracking.popup = popup;
     if (popup == WINDOW_MENU) {
         menu_buildWindowMenu();
     }
-    menu_state().tracking.item = selectFirst && !menu_openPopup().items.empty() ? 0 : -1;
+    tracking.item = selectFirst && !menu_openPopup().items.empty() ? 0 : -1;
     menu_changed();
 }
 
@@ -100,13 +102,14 @@ void menu_end() {
 // A grayed item is chosen by nothing; the window menu's items are system
 // commands.
 void menu_chooseItem(int item) {
-    HWND window = menu_state().tracking.window;
+    MenuTracking& tracking = menu_state().tracking;
+    HWND window = tracking.window;
     const MenuItem& chosen = menu_openPopup().items[item];
     if (chosen.state & MF_GRAYED) {
         return;
     }
     UINT command = chosen.command;
-    bool system = menu_state().tracking.popup == WINDOW_MENU;
+    bool system = tracking.popup == WINDOW_MENU;
     menu_end();
     PostMessageA(window, system ? WM_SYSCOMMAND : WM_COMMAND,
                  system ? command : MAKEWPARAM(command, 0), 0);
@@ -146,18 +149,18 @@ bool menu_isKeyMessage(UINT message) {
 }
 
 void menu_keyInBar(UINT key) {
+    MenuTracking& tracking = menu_state().tracking;
     bool several = false;
     switch (key) {
     case VK_LEFT:
     case VK_RIGHT:
-        menu_state().tracking.popup =
-            menu_neighbour(menu_state().tracking.popup, key == VK_LEFT ? -1 : 1);
+        tracking.popup = menu_neighbour(tracking.popup, key == VK_LEFT ? -1 : 1);
         menu_changed();
         return;
     case VK_DOWN:
     case VK_UP:
     case VK_RETURN:
-        menu_showList(menu_state().tracking.popup, true);
+        menu_showList(tracking.popup, true);
         return;
     case VK_ESCAPE:
         menu_end();
@@ -166,10 +169,10 @@ void menu_keyInBar(UINT key) {
         break;
     }
     if (char letter = menu_keyLetter(key)) {
-        int found = menu_nextWithKey(menu_state().tracking.window->menu->popups,
-                                     menu_state().tracking.popup, letter, &several);
+        int found =
+            menu_nextWithKey(tracking.window->menu->popups, tracking.popup, letter, &several);
         if (found >= 0 && several) {
-            menu_state().tracking.popup = found;
+            tracking.popup = found;
             menu_changed();
         } else if (found >= 0) {
             menu_showList(found, true);
@@ -178,41 +181,41 @@ void menu_keyInBar(UINT key) {
 }
 
 void menu_keyInList(UINT key) {
+    MenuTracking& tracking = menu_state().tracking;
     const std::vector<MenuItem>& items = menu_openPopup().items;
     int count = static_cast<int>(items.size());
     bool several = false;
     switch (key) {
     case VK_LEFT:
     case VK_RIGHT:
-        menu_showList(menu_neighbour(menu_state().tracking.popup, key == VK_LEFT ? -1 : 1), true);
+        menu_showList(menu_neighbour(tracking.popup, key == VK_LEFT ? -1 : 1), true);
         return;
     case VK_DOWN:
     case VK_UP:
         if (count > 0) {
-            int from = menu_state().tracking.item < 0 ? (key == VK_DOWN ? -1 : count)
-                                                      : menu_state().tracking.item;
-            menu_state().tracking.item = (from + (key == VK_DOWN ? 1 : count - 1)) % count;
+            int from = tracking.item < 0 ? (key == VK_DOWN ? -1 : count) : tracking.item;
+            tracking.item = (from + (key == VK_DOWN ? 1 : count - 1)) % count;
             menu_changed();
         }
         return;
     case VK_RETURN:
-        if (menu_state().tracking.item >= 0) {
-            menu_chooseItem(menu_state().tracking.item);
+        if (tracking.item >= 0) {
+            menu_chooseItem(tracking.item);
         }
         return;
     case VK_ESCAPE:
         // The list closes; its title stays highlighted.
-        menu_state().tracking.mode = MenuTracking::BAR;
-        menu_state().tracking.item = -1;
+        tracking.mode = MenuTracking::BAR;
+        tracking.item = -1;
         menu_changed();
         return;
     default:
         break;
     }
     if (char letter = menu_keyLetter(key)) {
-        int found = menu_nextWithKey(items, menu_state().tracking.item, letter, &several);
+        int found = menu_nextWithKey(items, tracking.item, letter, &several);
         if (found >= 0 && several) {
-            menu_state().tracking.item = found;
+            tracking.item = found;
             menu_changed();
         } else if (found >= 0) {
             menu_chooseItem(found);
@@ -222,13 +225,14 @@ void menu_keyInList(UINT key) {
 
 // The menu's own loop, as long as the bar or a list is active.
 void menu_track(HWND window) {
-    if (menu_state().tracking.looping) {
+    MenuTracking& tracking = menu_state().tracking;
+    if (tracking.looping) {
         return;  // a click that opened another list while the loop runs
     }
-    menu_state().tracking.looping = true;
+    tracking.looping = true;
     MSG msg;
-    while (menu_state().tracking.mode != MenuTracking::NONE &&
-           menu_state().tracking.window == window && window_isAlive(window)) {
+    while (tracking.mode != MenuTracking::NONE && tracking.window == window &&
+           window_isAlive(window)) {
         if (!GetMessageA(&msg, nullptr, 0, 0)) {
             menu_end();
             PostQuitMessage(static_cast<int>(msg.wParam));  // the loop above must see it too
@@ -243,7 +247,7 @@ void menu_track(HWND window) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-    menu_state().tracking.looping = false;
+    tracking.looping = false;
 }
 
 }  // namespace
@@ -315,23 +319,23 @@ void menu_choose(HWND window, UINT command) {
 }
 
 void menu_systemCommand(HWND window, WPARAM command, LPARAM key) {
+    MenuTracking& tracking = menu_state().tracking;
     if (!window_isAlive(window) || !window->enabled || !window->menu ||
         window->menu->popups.empty()) {
         return;
     }
     if ((command & 0xFFF0) == SC_KEYMENU) {
-        if (menu_state().tracking.mode != MenuTracking::NONE &&
-            menu_state().tracking.window != window) {
+        if (tracking.mode != MenuTracking::NONE && tracking.window != window) {
             menu_end();
         }
-        menu_state().tracking.window = window;
+        tracking.window = window;
         if (key == ' ' && (window->style & WS_SYSMENU)) {
             menu_showList(WINDOW_MENU, true);  // Alt+Space
         } else if (key == 0) {
             // Alt or F10 alone: the first title is highlighted, nothing drops down.
-            menu_state().tracking.mode = MenuTracking::BAR;
-            menu_state().tracking.popup = 0;
-            menu_state().tracking.item = -1;
+            tracking.mode = MenuTracking::BAR;
+            tracking.popup = 0;
+            tracking.item = -1;
             menu_changed();
         } else {
             char letter = key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A')
@@ -343,29 +347,28 @@ void menu_systemCommand(HWND window, WPARAM command, LPARAM key) {
                 return;  // no title has that access key
             }
             if (several) {
-                menu_state().tracking.mode = MenuTracking::BAR;
-                menu_state().tracking.popup = found;
-                menu_state().tracking.item = -1;
+                tracking.mode = MenuTracking::BAR;
+                tracking.popup = found;
+                tracking.item = -1;
                 menu_changed();
             } else {
                 menu_showList(found, true);
             }
         }
     }
-    if (menu_state().tracking.window == window &&
-        menu_state().tracking.mode != MenuTracking::NONE) {
+    if (tracking.window == window && tracking.mode != MenuTracking::NONE) {
         menu_track(window);
     }
 }
 
 void menu_handleKey(HWND window, UINT virtualKey) {
-    if (menu_state().tracking.window != window ||
-        menu_state().tracking.mode == MenuTracking::NONE) {
+    MenuTracking& tracking = menu_state().tracking;
+    if (tracking.window != window || tracking.mode == MenuTracking::NONE) {
         return;
     }
     if (virtualKey == VK_MENU || virtualKey == VK_F10) {
         menu_end();  // pressed again, they leave the bar
-    } else if (menu_state().tracking.mode == MenuTracking::BAR) {
+    } else if (tracking.mode == MenuTracking::BAR) {
         menu_keyInBar(virtualKey);
     } else {
         menu_keyInList(virtualKey);
@@ -373,50 +376,52 @@ void menu_handleKey(HWND window, UINT virtualKey) {
 }
 
 void menu_clickTitle(HWND window, int popup) {
+    MenuTracking& tracking = menu_state().tracking;
     if (!window_isAlive(window) || !window->enabled) {
         return;
     }
-    if (menu_state().tracking.window == window &&
-        menu_state().tracking.mode == MenuTracking::LIST && menu_state().tracking.popup == popup) {
+    if (tracking.window == window && tracking.mode == MenuTracking::LIST &&
+        tracking.popup == popup) {
         menu_end();  // a click on the open list's title closes it
         return;
     }
-    if (menu_state().tracking.window != window) {
+    if (tracking.window != window) {
         menu_end();
     }
-    menu_state().tracking.window = window;
+    tracking.window = window;
     menu_showList(popup, false);
-    if (!menu_state().tracking.looping) {
+    if (!tracking.looping) {
         PostMessageA(window, WM_SYSCOMMAND, SC_MOUSEMENU, 0);
     }
 }
 
 void menu_pointTitle(HWND window, int popup) {
-    if (menu_state().tracking.window == window &&
-        menu_state().tracking.mode == MenuTracking::LIST && menu_state().tracking.popup != popup) {
+    MenuTracking& tracking = menu_state().tracking;
+    if (tracking.window == window && tracking.mode == MenuTracking::LIST &&
+        tracking.popup != popup) {
         menu_showList(popup, false);
     }
 }
 
 void menu_pointItem(HWND window, int item) {
-    if (menu_state().tracking.window == window &&
-        menu_state().tracking.mode == MenuTracking::LIST && menu_state().tracking.item != item) {
-        menu_state().tracking.item = item;
+    MenuTracking& tracking = menu_state().tracking;
+    if (tracking.window == window && tracking.mode == MenuTracking::LIST && tracking.item != item) {
+        tracking.item = item;
         menu_changed();
     }
 }
 
 void menu_releaseOnItem(HWND window, int item) {
-    if (menu_state().tracking.window == window &&
-        menu_state().tracking.mode == MenuTracking::LIST && item >= 0 &&
+    MenuTracking& tracking = menu_state().tracking;
+    if (tracking.window == window && tracking.mode == MenuTracking::LIST && item >= 0 &&
         item < static_cast<int>(menu_openPopup().items.size())) {
         menu_chooseItem(item);
     }
 }
 
 void menu_cancel(HWND window) {
-    if (menu_state().tracking.window == window &&
-        menu_state().tracking.mode != MenuTracking::NONE) {
+    MenuTracking& tracking = menu_state().tracking;
+    if (tracking.window == window && tracking.mode != MenuTracking::NONE) {
         menu_end();
     }
 }

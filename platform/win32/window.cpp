@@ -90,15 +90,15 @@ void window_reportNoWindow(const char* title) {
 // it), then the window that takes it; the focus follows. A null window is one
 // of another program.
 void window_activate(HWND window) {
-    if (window_state().activeWindow == window) {
+    WindowState& state = window_state();
+    if (state.activeWindow == window) {
         return;
     }
-    HWND previous =
-        window_isAlive(window_state().activeWindow) ? window_state().activeWindow : nullptr;
-    window_state().activeWindow = window;
+    HWND previous = window_isAlive(state.activeWindow) ? state.activeWindow : nullptr;
+    state.activeWindow = window;
     // An Alt that ends in another window (Alt+Tab) does not open this menu,
     // and a menu open here closes, as the activation leaves.
-    window_state().menuKeyAlone = 0;
+    state.menuKeyAlone = 0;
     if (previous) {
         menu_cancel(previous);
         SendMessageA(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, previous->minimized),
@@ -247,6 +247,7 @@ void window_changed(const WindowChange& change) {
 }
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
+    WindowState& state = window_state();
     if (!windowClass || !windowClass->lpfnWndProc || !windowClass->lpszClassName ||
         IS_INTRESOURCE(windowClass->lpszClassName) ||
         window_findClass(windowClass->lpszClassName)) {
@@ -258,9 +259,8 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
     entry.fields.lpszClassName = nullptr;  // the caller's string need not outlive the call
     entry.menuName =
         IS_INTRESOURCE(windowClass->lpszMenuName) ? windowClass->lpszMenuName : nullptr;
-    window_state().classes.push_back(entry);
-    return static_cast<ATOM>(0xC000 +
-                             window_state().classes.size());  // class atoms live above 0xC000
+    state.classes.push_back(entry);
+    return static_cast<ATOM>(0xC000 + state.classes.size());  // class atoms live above 0xC000
 }
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
@@ -368,6 +368,7 @@ BOOL WINAPI UpdateWindow(HWND window) {
 }
 
 BOOL WINAPI DestroyWindow(HWND window) {
+    WindowState& state = window_state();
     if (!window_isAlive(window) || window->destroying) {
         return FALSE;
     }
@@ -376,11 +377,10 @@ BOOL WINAPI DestroyWindow(HWND window) {
         DestroyWindow(window->openDialog);  // owned windows go first
     }
     SendMessageA(window, WM_DESTROY, 0, 0);
-    if (window_state().activeWindow == window) {
-        window_state().activeWindow = nullptr;
+    if (state.activeWindow == window) {
+        state.activeWindow = nullptr;
     }
-    window_state().windows.erase(
-        std::find(window_state().windows.begin(), window_state().windows.end(), window));
+    state.windows.erase(std::find(state.windows.begin(), state.windows.end(), window));
     queue_forgetWindow(window);
     timer_forgetWindow(window);
     wgl_windowGone(window);
@@ -420,10 +420,11 @@ HWND WINAPI GetActiveWindow() { return window_state().activeWindow; }
 
 // The focus is in the active window, or in the modal dialog shown over it.
 HWND WINAPI GetFocus() {
-    if (window_state().activeWindow && window_state().activeWindow->openDialog) {
-        return window_state().activeWindow->openDialog;
+    WindowState& state = window_state();
+    if (state.activeWindow && state.activeWindow->openDialog) {
+        return state.activeWindow->openDialog;
     }
-    return window_state().activeWindow;
+    return state.activeWindow;
 }
 
 // The modal dialog open over the window, which is the only pop-up a window
@@ -454,6 +455,7 @@ int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount) {
 }
 
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowState& state = window_state();
     switch (message) {
     case WM_CLOSE:
         DestroyWindow(window);
@@ -464,17 +466,17 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_ERASEBKGND:
         return 0;
     case WM_SYSKEYDOWN:
-        window_state().menuKeyAlone = wParam == VK_MENU || wParam == VK_F10 ? wParam : 0;
+        state.menuKeyAlone = wParam == VK_MENU || wParam == VK_F10 ? wParam : 0;
         if (wParam == VK_F4) {
             SendMessageA(window, WM_CLOSE, 0, 0);
         }
         return 0;
     case WM_SYSKEYUP:
-        if (wParam == window_state().menuKeyAlone && window_state().menuKeyAlone != 0) {
-            window_state().menuKeyAlone = 0;
+        if (wParam == state.menuKeyAlone && state.menuKeyAlone != 0) {
+            state.menuKeyAlone = 0;
             SendMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
         }
-        window_state().menuKeyAlone = 0;
+        state.menuKeyAlone = 0;
         return 0;
     case WM_SYSCHAR:
         // A letter typed with Alt: the title with that access key opens;

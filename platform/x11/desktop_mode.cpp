@@ -22,50 +22,45 @@
 
 namespace {
 
-// The connection puts the desktop back also from a signal handler: SDL's
-// connection may be locked by the very call the signal interrupted. While
-// the layer itself uses the connection, a signal handler leaves it alone and
-// the watcher gives the mode back.
 DesktopModeState& desktopMode_state() { return x11State().desktopMode; }
 
 void desktopMode_connect() {
-    if (desktopMode_state().started) {
+    DesktopModeState& mode = desktopMode_state();
+    if (mode.started) {
         return;
     }
-    desktopMode_state().started = true;
-    desktopMode_state().connection = XOpenDisplay(nullptr);
-    if (!desktopMode_state().connection) {
+    mode.started = true;
+    mode.connection = XOpenDisplay(nullptr);
+    if (!mode.connection) {
         return;
     }
     char name[64];
-    std::snprintf(name, sizeof name, "_QUORVAX_DISPLAY_MODE_S%d",
-                  DefaultScreen(desktopMode_state().connection));
-    desktopMode_state().selection = XInternAtom(desktopMode_state().connection, name, False);
+    std::snprintf(name, sizeof name, "_QUORVAX_DISPLAY_MODE_S%d", DefaultScreen(mode.connection));
+    mode.selection = XInternAtom(mode.connection, name, False);
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
-    desktopMode_state().owner = XCreateWindow(
-        desktopMode_state().connection, DefaultRootWindow(desktopMode_state().connection), -1, -1,
-        1, 1, 0, 0, InputOnly, CopyFromParent, CWOverrideRedirect, &attributes);
-    XSync(desktopMode_state().connection, False);
+    mode.owner = XCreateWindow(mode.connection, DefaultRootWindow(mode.connection), -1, -1, 1, 1, 0,
+                               0, InputOnly, CopyFromParent, CWOverrideRedirect, &attributes);
+    XSync(mode.connection, False);
 }
 
 bool desktopMode_ownedElsewhere() {
-    ::Window current =
-        XGetSelectionOwner(desktopMode_state().connection, desktopMode_state().selection);
-    return current != None && current != desktopMode_state().owner;
+    DesktopModeState& mode = desktopMode_state();
+    ::Window current = XGetSelectionOwner(mode.connection, mode.selection);
+    return current != None && current != mode.owner;
 }
 
 // The middle of the window on the screen; false where the server cannot tell.
 bool desktopMode_middle(HWND window, int* x, int* y) {
+    DesktopModeState& mode = desktopMode_state();
     ::Window xWindow = None;
     if (!xConnection_of(window, &xWindow)) {
         return false;
     }
     XWindowAttributes attributes;
     ::Window child = None;
-    return XGetWindowAttributes(desktopMode_state().connection, xWindow, &attributes) &&
-           XTranslateCoordinates(desktopMode_state().connection, xWindow,
-                                 DefaultRootWindow(desktopMode_state().connection),
+    return XGetWindowAttributes(mode.connection, xWindow, &attributes) &&
+           XTranslateCoordinates(mode.connection, xWindow, DefaultRootWindow(mode.connection),
                                  attributes.width / 2, attributes.height / 2, x, y, &child);
 }
 
@@ -114,9 +109,9 @@ DesktopTake desktopMode_takeAt(int x, int y, int width, int height, NativeRect* 
 }  // namespace
 
 bool desktopMode_primaryOrigin(int* x, int* y) {
+    DesktopModeState& mode = desktopMode_state();
     desktopMode_connect();
-    return desktopMode_state().connection && !desktopMode_state().connectionBusy &&
-           x11mode_primaryOrigin(desktopMode_state().connection, x, y);
+    return mode.connection && !mode.connectionBusy && x11mode_primaryOrigin(mode.connection, x, y);
 }
 
 bool desktopMode_heldElsewhere() {
@@ -153,51 +148,49 @@ DesktopTake desktopMode_take(HWND window, int width, int height, NativeRect* rec
 // desktop's setting goes back only where it is not in force, so this can be
 // called any number of times, from any path.
 void desktopMode_putBack() {
-    if (!desktopMode_state().connection || desktopMode_state().connectionBusy ||
-        !desktopMode_state().holding) {
+    DesktopModeState& mode = desktopMode_state();
+    if (!mode.connection || mode.connectionBusy || !mode.holding) {
         return;
     }
-    desktopMode_state().connectionBusy = 1;
+    mode.connectionBusy = 1;
     // A server that stops answering must not hold the game forever: the
     // alarm ends it (signals.cpp), and the watcher gives the mode back.
     unsigned pending = alarm(2);
-    if (!x11mode_inForce(desktopMode_state().connection, desktopMode_state().desktop)) {
-        x11mode_apply(desktopMode_state().connection, desktopMode_state().desktop,
-                      program_invocation_short_name);
+    if (!x11mode_inForce(mode.connection, mode.desktop)) {
+        x11mode_apply(mode.connection, mode.desktop, program_invocation_short_name);
     }
-    XSetSelectionOwner(desktopMode_state().connection, desktopMode_state().selection, None,
-                       CurrentTime);
-    XSync(desktopMode_state().connection, False);
+    XSetSelectionOwner(mode.connection, mode.selection, None, CurrentTime);
+    XSync(mode.connection, False);
     alarm(pending);
-    desktopMode_state().holding = false;
-    watcher_tell(DisplayString(desktopMode_state().connection), "released\n");
-    desktopMode_state().connectionBusy = 0;
+    mode.holding = false;
+    watcher_tell(DisplayString(mode.connection), "released\n");
+    mode.connectionBusy = 0;
 }
 
 // Ctrl+Z: the player's shell, and whatever they do while the game is
 // stopped, have the desktop's own mode; the game takes its mode again when it
 // is continued. Both run in the signal handler.
 void desktopMode_beforeStop() {
-    desktopMode_state().heldBeforeStop = desktopMode_state().holding;
+    DesktopModeState& mode = desktopMode_state();
+    mode.heldBeforeStop = mode.holding;
     desktopMode_putBack();  // under its own alarm
 }
 
 void desktopMode_afterContinue() {
-    if (!desktopMode_state().heldBeforeStop || !desktopMode_state().connection ||
-        desktopMode_state().connectionBusy) {
+    DesktopModeState& mode = desktopMode_state();
+    if (!mode.heldBeforeStop || !mode.connection || mode.connectionBusy) {
         return;
     }
-    desktopMode_state().heldBeforeStop = false;
-    desktopMode_state().connectionBusy = 1;
+    mode.heldBeforeStop = false;
+    mode.connectionBusy = 1;
     // Stopped inside the allocator, say, the game would wait here forever:
     // the alarm ends it instead, and the watcher puts the desktop back.
     unsigned pending = alarm(2);
     std::string sizes;
-    DesktopTake result = desktopMode_takeAt(desktopMode_state().heldX, desktopMode_state().heldY,
-                                            desktopMode_state().heldWidth,
-                                            desktopMode_state().heldHeight, nullptr, &sizes);
+    DesktopTake result = desktopMode_takeAt(mode.heldX, mode.heldY, mode.heldWidth, mode.heldHeight,
+                                            nullptr, &sizes);
     alarm(pending);
-    desktopMode_state().connectionBusy = 0;
+    mode.connectionBusy = 0;
     if (result != DesktopTake::TAKEN) {
         char line[160];
         int length = std::snprintf(line, sizeof line, "%s: continued on the desktop's mode: %s\n",

@@ -26,8 +26,11 @@ struct VisualsState {
 };
 
 // ---- x11/desktop_mode.cpp ----
-// Also read from the signal handlers (signals.cpp): while connectionBusy is
-// set they leave the connection alone.
+// A connection of the file's own puts the desktop back also from a signal
+// handler (signals.cpp): SDL's connection may be locked by the very call the
+// signal interrupted. While the layer itself uses the connection
+// (connectionBusy), a signal handler leaves it alone and the watcher gives
+// the mode back.
 struct DesktopModeState {
     Display* connection = nullptr;
     bool started = false;
