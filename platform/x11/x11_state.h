@@ -1,7 +1,9 @@
 // Everything the X11 room keeps between calls, in one record: one member per
 // file, each field with its value at start, so that X11State{} is the room
 // as the process starts it. Each file reads and writes only its own member.
-// The display-mode program's library (display_mode.cpp) keeps nothing.
+// The RandR library shared with the watcher program (display_mode.cpp) keeps
+// only its X error trap, a record of its own that lives from one trap to its
+// release, inside a single call: nothing there outlasts a call to be reset.
 #pragma once
 
 #include "interfaces/handles.h"
