@@ -125,3 +125,8 @@ const std::vector<int>& sdlController_connected();
 // The controls of one of them, as they are now, laid out as XInput's
 // gamepad; false where it is gone.
 bool sdlController_read(int id, XINPUT_GAMEPAD* pad);
+
+// ---- sdl/sdl_state.cpp ----
+// The room back to its start, for the tests: the pads closed and SDL's game
+// controllers let go of; SDL's video stays up.
+void sdlState_reset();

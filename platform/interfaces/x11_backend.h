@@ -82,3 +82,9 @@ void xConnection_coverWhereUnmanaged(const X11Window& window, const NativeRect& 
 // Why the X display of that name opens no OpenGL window, where it is the
 // display's lack of GLX; false where the display cannot be reached at all.
 bool xConnection_whyNoWindow(const char* displayName, std::string* why);
+
+// ---- x11/x11_state.cpp ----
+// The room back to its start, for the tests: the desktop's mode given back
+// where it is still held, the mode's own X connection closed, the watcher let
+// go, the visuals forgotten; the signal handlers stay armed for the process.
+void x11State_reset();

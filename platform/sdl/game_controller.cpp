@@ -4,25 +4,14 @@
 #include "interfaces/sdl_backend.h"
 #include "interfaces/upcalls.h"
 #include "sdl/native_handles.h"
+#include "sdl/sdl_state.h"
 
 namespace {
 
-struct Controller {
-    SDL_JoystickID id;
-    SDL_GameController* sdl;
-};
-
-struct ControllerState {
-    bool started = false;
-    bool failed = false;
-    std::vector<Controller> open;  // in the order they came
-    std::vector<int> ids;          // the same, by id alone
-};
-
-ControllerState controllers;
+SdlControllerState& sdlController_state() { return sdlState().controllers; }
 
 bool sdlController_start() {
-    if (controllers.failed) {
+    if (sdlController_state().failed) {
         return false;
     }
     // A pad is read whichever window has the focus, as XInput reads it; the
@@ -31,18 +20,18 @@ bool sdlController_start() {
     if (!SDL_GetHintBoolean(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, SDL_FALSE)) {
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     }
-    if (controllers.started && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+    if (sdlController_state().started && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
         return true;
     }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        controllers.failed = true;  // no pads, then: each read says so
+        sdlController_state().failed = true;  // no pads, then: each read says so
         return false;
     }
     // The pads are polled: their events would only fill SDL's queue and wake
     // the message queue's sleep for nothing.
     SDL_GameControllerEventState(SDL_IGNORE);
     SDL_JoystickEventState(SDL_IGNORE);
-    controllers.started = true;
+    sdlController_state().started = true;
     return true;
 }
 
@@ -81,17 +70,18 @@ BYTE sdlController_trigger(int16_t sdlValue) {
 }
 
 bool sdlController_isOpen(SDL_JoystickID id) {
-    return std::find(controllers.ids.begin(), controllers.ids.end(), id) != controllers.ids.end();
+    return std::find(sdlController_state().ids.begin(), sdlController_state().ids.end(), id) !=
+           sdlController_state().ids.end();
 }
 
 }  // namespace
 
 const std::vector<int>& sdlController_connected() {
     if (!sdlController_start()) {
-        return controllers.ids;
+        return sdlController_state().ids;
     }
     SDL_GameControllerUpdate();  // finds the pads that came and went, and reads them
-    std::vector<Controller>& open = controllers.open;
+    std::vector<SdlController>& open = sdlController_state().open;
     for (auto it = open.begin(); it != open.end();) {
         if (SDL_GameControllerFromInstanceID(it->id) != it->sdl) {
             it = open.erase(it);  // SDL_Quit closed it already
@@ -108,18 +98,18 @@ const std::vector<int>& sdlController_connected() {
             continue;
         }
         if (SDL_GameController* sdl = SDL_GameControllerOpen(device)) {
-            open.push_back(Controller{id, sdl});
+            open.push_back(SdlController{id, sdl});
         }
     }
-    controllers.ids.clear();
-    for (const Controller& controller : open) {
-        controllers.ids.push_back(controller.id);
+    sdlController_state().ids.clear();
+    for (const SdlController& controller : open) {
+        sdlController_state().ids.push_back(controller.id);
     }
-    return controllers.ids;
+    return sdlController_state().ids;
 }
 
 bool sdlController_read(int id, XINPUT_GAMEPAD* pad) {
-    for (const Controller& controller : controllers.open) {
+    for (const SdlController& controller : sdlController_state().open) {
         if (controller.id != id) {
             continue;
         }

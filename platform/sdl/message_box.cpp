@@ -5,6 +5,7 @@
 #include "interfaces/sdl_backend.h"
 #include "interfaces/upcalls.h"
 #include "sdl/native_handles.h"
+#include "sdl/sdl_state.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -13,17 +14,16 @@
 
 namespace {
 
-bool inBox = false;   // SDL_ShowMessageBox is running
-pid_t boxParent = 0;  // the process that shows the box
+SdlBoxState& sdlBox_state() { return sdlState().box; }
 
 // In the child of a fork made while the box is being shown: it ends when
 // the program does, and at once if the program has ended already.
 void sdlBox_childAfterFork() {
-    if (!inBox) {
+    if (!sdlBox_state().inBox) {
         return;
     }
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != boxParent) {
+    if (getppid() != sdlBox_state().boxParent) {
         _exit(0);
     }
 }
@@ -44,8 +44,10 @@ Uint32 sdlBox_icon(UINT type) {
 }  // namespace
 
 bool sdlBox_show(NativeWindow parent, UINT type, const char* title, const char* text) {
-    static bool forkHandled = pthread_atfork(nullptr, nullptr, sdlBox_childAfterFork) == 0;
-    (void)forkHandled;  // without the handler the box still shows
+    // Without the handler the box still shows.
+    if (!sdlBox_state().forkHandled) {
+        sdlBox_state().forkHandled = pthread_atfork(nullptr, nullptr, sdlBox_childAfterFork) == 0;
+    }
     // Enter and Escape both dismiss the box, as its one button is OK.
     SDL_MessageBoxButtonData ok{
         SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK,
@@ -58,9 +60,9 @@ bool sdlBox_show(NativeWindow parent, UINT type, const char* title, const char* 
     box.numbuttons = 1;
     box.buttons = &ok;
     int pressed = IDOK;
-    boxParent = getpid();
-    inBox = true;
+    sdlBox_state().boxParent = getpid();
+    sdlBox_state().inBox = true;
     bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
-    inBox = false;
+    sdlBox_state().inBox = false;
     return shown;
 }

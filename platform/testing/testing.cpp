@@ -7,6 +7,7 @@
 #include "sdl/keymap.h"
 #include "testing/testing_backend.h"
 #include "win32/win32_rules.h"
+#include "win32/win32_state.h"
 
 UINT platform_testing::virtualKeyFor(int sdlScancode, int sdlKeycode, bool numLock) {
     return keymap_virtualKey(static_cast<SDL_Scancode>(sdlScancode), sdlKeycode, numLock);
@@ -58,13 +59,12 @@ void platform_testing::activateWindow(HWND window) { window_activate(window); }
 // device context, palette or timer, an empty queue, and no hook, clock or
 // observer set.
 void platform_testing::resetLayer() {
-    window_reset();  // first: their procedures still see the layer whole
+    win32State_reset();  // first, its windows: their procedures still see the layer whole
     wgl_reset();
     testingBackend_deleteDescribedDCs();
-    palette_reset();
-    timer_reset();
-    menu_reset();
     queue_reset();
+    sdlState_reset();
+    x11State_reset();
     setMessageBoxHook(nullptr);
     setClock(nullptr);
     platform_observe::setDispatchObserver(nullptr);

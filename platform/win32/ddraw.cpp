@@ -9,6 +9,7 @@
 // watcher (x11/desktop_mode.cpp). With --window nothing changes at all.
 #include "platform/ddraw.h"
 #include "win32/win32_rules.h"
+#include "win32/win32_state.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,29 +17,24 @@
 
 namespace {
 
-// The window that holds the display in the game's mode, and that mode's
-// size; the window keeps the hold while it is minimised and the desktop has
-// its mode back (ddraw_restoreDesktopMode), until it is released or destroyed.
-HWND holder = nullptr;
-int heldWidth = 0, heldHeight = 0;
-HWND scaledWindow = nullptr;  // the window shown scaled over its monitor
+DDrawState& ddraw_state() { return win32State().ddraw; }
 
 // Back to a window of its own size, unscaled; no mode to give back.
 void ddraw_unscale() {
-    if (window_isAlive(scaledWindow) && scaledWindow->native) {
-        sdlWindow_leaveFullScreen(scaledWindow->native);
-        wgl_setScaled(scaledWindow, false);
+    if (window_isAlive(ddraw_state().scaledWindow) && ddraw_state().scaledWindow->native) {
+        sdlWindow_leaveFullScreen(ddraw_state().scaledWindow->native);
+        wgl_setScaled(ddraw_state().scaledWindow, false);
     }
-    scaledWindow = nullptr;
+    ddraw_state().scaledWindow = nullptr;
 }
 
 void ddraw_release() {
-    holder = nullptr;
+    ddraw_state().holder = nullptr;
     desktopMode_putBack();
 }
 
 void ddraw_atExit() {
-    holder = nullptr;
+    ddraw_state().holder = nullptr;
     desktopMode_putBack();
     video_quit();
 }
@@ -60,10 +56,10 @@ public:
     ULONG Release() override {
         ULONG left = --references;
         if (left == 0) {
-            if (modeSet && holder == window) {
+            if (modeSet && ddraw_state().holder == window) {
                 ddraw_release();
             }
-            if (modeSet && scaledWindow == window) {
+            if (modeSet && ddraw_state().scaledWindow == window) {
                 ddraw_unscale();
             }
             delete this;
@@ -119,7 +115,7 @@ private:
     // The window over its whole monitor at the monitor's mode, drawn
     // offscreen at its own size and shown scaled.
     HRESULT scale(DWORD width, DWORD height, DWORD bitsPerPixel) {
-        if (scaledWindow == window) {
+        if (ddraw_state().scaledWindow == window) {
             modeSet = true;
             return DD_OK;
         }
@@ -141,7 +137,7 @@ private:
                 width, height);
             return switchMode(width, height, bitsPerPixel);
         }
-        scaledWindow = window;
+        ddraw_state().scaledWindow = window;
         modeSet = true;
         return DD_OK;
     }
@@ -157,9 +153,8 @@ private:
                 width, height, bitsPerPixel, module_displayName());
             return DDERR_NOEXCLUSIVEMODE;
         }
-        static bool exitArmed = false;
-        if (!exitArmed) {
-            exitArmed = true;
+        if (!ddraw_state().exitArmed) {
+            ddraw_state().exitArmed = true;
             std::atexit(ddraw_atExit);
         }
         NativeRect rect;
@@ -188,9 +183,9 @@ private:
             return DDERR_GENERIC;
         }
         ddraw_cover(window, rect);
-        holder = window;
-        heldWidth = static_cast<int>(width);
-        heldHeight = static_cast<int>(height);
+        ddraw_state().holder = window;
+        ddraw_state().heldWidth = static_cast<int>(width);
+        ddraw_state().heldHeight = static_cast<int>(height);
         modeSet = true;
         return DD_OK;
     }
@@ -204,20 +199,20 @@ private:
 }  // namespace
 
 void ddraw_windowGone(HWND window) {
-    if (holder == window) {
+    if (ddraw_state().holder == window) {
         desktopMode_withdraw(window);
         ddraw_release();
     }
-    if (scaledWindow == window) {
+    if (ddraw_state().scaledWindow == window) {
         desktopMode_withdraw(window);  // no wait for it to leave full screen as it goes
-        scaledWindow = nullptr;
+        ddraw_state().scaledWindow = nullptr;
     }
 }
 
-bool ddraw_holds(HWND window) { return window && holder == window; }
+bool ddraw_holds(HWND window) { return window && ddraw_state().holder == window; }
 
 void ddraw_restoreDesktopMode() {
-    if (holder) {
+    if (ddraw_state().holder) {
         desktopMode_putBack();
     }
 }
@@ -226,14 +221,15 @@ void ddraw_restoreDesktopMode() {
 // by another copy meanwhile), the game goes on in a window on the desktop's
 // mode, and says why.
 bool ddraw_reapplyGameMode() {
-    if (!window_isAlive(holder) || !holder->native) {
+    if (!window_isAlive(ddraw_state().holder) || !ddraw_state().holder->native) {
         return false;
     }
     NativeRect rect;
     std::string sizes;
-    DesktopTake result = desktopMode_take(holder, heldWidth, heldHeight, &rect, &sizes);
+    DesktopTake result = desktopMode_take(ddraw_state().holder, ddraw_state().heldWidth,
+                                          ddraw_state().heldHeight, &rect, &sizes);
     if (result == DesktopTake::TAKEN) {
-        ddraw_cover(holder, rect);
+        ddraw_cover(ddraw_state().holder, rect);
         return true;
     }
     if (result == DesktopTake::HELD_ELSEWHERE) {
@@ -243,12 +239,12 @@ bool ddraw_reapplyGameMode() {
         module_reportFailure(
             "the game goes on in a window: the display has no %dx%d mode any more "
             "(its modes: %s)",
-            heldWidth, heldHeight, sizes.c_str());
+            ddraw_state().heldWidth, ddraw_state().heldHeight, sizes.c_str());
     } else {
         module_reportFailure("the game goes on in a window: the display cannot set %dx%d again",
-                             heldWidth, heldHeight);
+                             ddraw_state().heldWidth, ddraw_state().heldHeight);
     }
-    holder = nullptr;
+    ddraw_state().holder = nullptr;
     return false;
 }
 

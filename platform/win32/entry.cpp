@@ -4,6 +4,7 @@
 #include "platform/program.h"
 #include "interfaces/standard_descriptors.h"
 #include "win32/win32_rules.h"
+#include "win32/win32_state.h"
 
 #include <cerrno>  // program_invocation_short_name
 #include <cstdio>
@@ -12,7 +13,7 @@
 
 namespace {
 
-LayerOptions options;
+EntryState& entry_state() { return win32State().entry; }
 
 const char USAGE[] =
     "Usage: %s [OPTION]...\n"
@@ -69,14 +70,14 @@ std::vector<const char*> entry_readOptions(int argc, char** argv) {
         } else if (std::strcmp(arg, "--mode-switch") == 0) {
             modeSwitch = true;
         } else if (std::strcmp(arg, "--integer-scale") == 0) {
-            options.integerScale = true;
+            entry_state().options.integerScale = true;
         } else if (std::strcmp(arg, "--display") == 0) {
             if (i + 1 >= argc) {
                 entry_refuse("%s needs a monitor's number", arg);
             }
-            options.display = entry_displayNumber(argv[++i]);
+            entry_state().options.display = entry_displayNumber(argv[++i]);
         } else if (std::strncmp(arg, "--display=", 10) == 0) {
-            options.display = entry_displayNumber(arg + 10);
+            entry_state().options.display = entry_displayNumber(arg + 10);
         } else {
             entry_refuse("unknown option \"%s\"", arg);
         }
@@ -87,15 +88,15 @@ std::vector<const char*> entry_readOptions(int argc, char** argv) {
     if (window && modeSwitch) {
         entry_refuse("%s: a window cannot switch the monitor's mode", "--window and --mode-switch");
     }
-    options.screen = window       ? ScreenKind::window
-                     : modeSwitch ? ScreenKind::modeSwitch
-                                  : ScreenKind::scaled;
+    entry_state().options.screen = window       ? ScreenKind::window
+                                   : modeSwitch ? ScreenKind::modeSwitch
+                                                : ScreenKind::scaled;
     return rest;
 }
 
 }  // namespace
 
-LayerOptions& entry_options() { return options; }
+LayerOptions& entry_options() { return entry_state().options; }
 
 int platform_runWinMain(int argc, char** argv, WinMainFunction winMain) {
     platform_openClosedStandardDescriptors();

@@ -6,11 +6,11 @@
 // (WM_SYSCOMMAND for the window menu's items). The overlay draws the bar and
 // its list from this state (ui/menu_bar.cpp).
 #include "win32/win32_rules.h"
+#include "win32/win32_state.h"
 
 namespace {
 
-MenuTracking tracking;
-MenuPopup windowMenu;  // built afresh as it opens, for the window's state
+MenuState& menu_state() { return win32State().menu; }
 
 MenuItem* menu_findItem(HMENU menu, UINT command) {
     if (!menu) {
@@ -27,11 +27,13 @@ MenuItem* menu_findItem(HMENU menu, UINT command) {
 }
 
 int menu_popupCount() {
+    MenuTracking& tracking = menu_state().tracking;
     HMENU menu = window_isAlive(tracking.window) ? tracking.window->menu : nullptr;
     return menu ? static_cast<int>(menu->popups.size()) : 0;
 }
 
 bool menu_hasWindowMenu() {
+    MenuTracking& tracking = menu_state().tracking;
     return window_isAlive(tracking.window) && (tracking.window->style & WS_SYSMENU) != 0;
 }
 
@@ -45,14 +47,14 @@ int menu_neighbour(int popup, int step) {
 
 // The window menu's items, those the window's state allows enabled.
 void menu_buildWindowMenu() {
-    HWND window = tracking.window;
+    HWND window = menu_state().tracking.window;
     bool maximized = window->native && sdlWindow_isMaximized(window->native);
     bool changed = window->minimized || maximized;
     auto item = [](const char* text, UINT command, bool enabled) {
         return MenuItem{text, command, static_cast<UINT>(enabled ? MF_UNCHECKED : MF_GRAYED)};
     };
-    windowMenu.text = "";
-    windowMenu.items = {
+    menu_state().windowMenu.text = "";
+    menu_state().windowMenu.items = {
         item("&Restore", SC_RESTORE, changed),
         item("&Move", SC_MOVE, !changed),
         item("&Size", SC_SIZE, false),
@@ -63,12 +65,14 @@ void menu_buildWindowMenu() {
 }
 
 const MenuPopup& menu_openPopup() {
-    return tracking.popup == WINDOW_MENU ? windowMenu
+    MenuTracking& tracking = menu_state().tracking;
+    return tracking.popup == WINDOW_MENU ? menu_state().windowMenu
                                          : tracking.window->menu->popups[tracking.popup];
 }
 
 // The thread's loop wakes for a message; one posted makes sure it looks again.
 void menu_changed() {
+    MenuTracking& tracking = menu_state().tracking;
     if (window_isAlive(tracking.window)) {
         InvalidateRect(tracking.window, nullptr, FALSE);
         PostMessageA(tracking.window, WM_NULL, 0, 0);
@@ -76,6 +80,7 @@ void menu_changed() {
 }
 
 void menu_showList(int popup, bool selectFirst) {
+    MenuTracking& tracking = menu_state().tracking;
     tracking.mode = MenuTracking::LIST;
     tracking.popup = popup;
     if (popup == WINDOW_MENU) {
@@ -86,8 +91,8 @@ void menu_showList(int popup, bool selectFirst) {
 }
 
 void menu_end() {
-    HWND window = tracking.window;
-    tracking = MenuTracking{};
+    HWND window = menu_state().tracking.window;
+    menu_state().tracking = MenuTracking{};
     if (window_isAlive(window)) {
         InvalidateRect(window, nullptr, FALSE);
         PostMessageA(window, WM_NULL, 0, 0);
@@ -97,6 +102,7 @@ void menu_end() {
 // A grayed item is chosen by nothing; the window menu's items are system
 // commands.
 void menu_chooseItem(int item) {
+    MenuTracking& tracking = menu_state().tracking;
     HWND window = tracking.window;
     const MenuItem& chosen = menu_openPopup().items[item];
     if (chosen.state & MF_GRAYED) {
@@ -143,6 +149,7 @@ bool menu_isKeyMessage(UINT message) {
 }
 
 void menu_keyInBar(UINT key) {
+    MenuTracking& tracking = menu_state().tracking;
     bool several = false;
     switch (key) {
     case VK_LEFT:
@@ -174,6 +181,7 @@ void menu_keyInBar(UINT key) {
 }
 
 void menu_keyInList(UINT key) {
+    MenuTracking& tracking = menu_state().tracking;
     const std::vector<MenuItem>& items = menu_openPopup().items;
     int count = static_cast<int>(items.size());
     bool several = false;
@@ -217,6 +225,7 @@ void menu_keyInList(UINT key) {
 
 // The menu's own loop, as long as the bar or a list is active.
 void menu_track(HWND window) {
+    MenuTracking& tracking = menu_state().tracking;
     if (tracking.looping) {
         return;  // a click that opened another list while the loop runs
     }
@@ -275,7 +284,7 @@ std::string menu_shownText(const char* text, int* underlined) {
     return shown;
 }
 
-const MenuTracking& menu_tracking() { return tracking; }
+const MenuTracking& menu_tracking() { return menu_state().tracking; }
 
 const MenuPopup& menu_trackedPopup() { return menu_openPopup(); }
 
@@ -298,14 +307,15 @@ HMENU menu_fromResource(const MenuResource* resource) {
 
 void menu_destroy(HMENU menu) {
     for (HWND window : window_all()) {
-        if (window->menu == menu && tracking.window == window) {
-            tracking = MenuTracking{};
+        if (window->menu == menu && menu_state().tracking.window == window) {
+            menu_state().tracking = MenuTracking{};
         }
     }
     delete menu;
 }
 
 void menu_systemCommand(HWND window, WPARAM command, LPARAM key) {
+    MenuTracking& tracking = menu_state().tracking;
     if (!window_isAlive(window) || !window->enabled || !window->menu ||
         window->menu->popups.empty()) {
         return;
@@ -329,7 +339,7 @@ void menu_systemCommand(HWND window, WPARAM command, LPARAM key) {
             bool several = false;
             int found = menu_nextWithKey(window->menu->popups, -1, letter, &several);
             if (found < 0) {
-                tracking = MenuTracking{};
+                menu_state().tracking = MenuTracking{};
                 return;  // no title has that access key
             }
             if (several) {
@@ -348,6 +358,7 @@ void menu_systemCommand(HWND window, WPARAM command, LPARAM key) {
 }
 
 void menu_handleKey(HWND window, UINT virtualKey) {
+    MenuTracking& tracking = menu_state().tracking;
     if (tracking.window != window || tracking.mode == MenuTracking::NONE) {
         return;
     }
@@ -361,6 +372,7 @@ void menu_handleKey(HWND window, UINT virtualKey) {
 }
 
 void menu_clickTitle(HWND window, int popup) {
+    MenuTracking& tracking = menu_state().tracking;
     if (!window_isAlive(window) || !window->enabled) {
         return;
     }
@@ -380,6 +392,7 @@ void menu_clickTitle(HWND window, int popup) {
 }
 
 void menu_pointTitle(HWND window, int popup) {
+    MenuTracking& tracking = menu_state().tracking;
     if (tracking.window == window && tracking.mode == MenuTracking::LIST &&
         tracking.popup != popup) {
         menu_showList(popup, false);
@@ -387,6 +400,7 @@ void menu_pointTitle(HWND window, int popup) {
 }
 
 void menu_pointItem(HWND window, int item) {
+    MenuTracking& tracking = menu_state().tracking;
     if (tracking.window == window && tracking.mode == MenuTracking::LIST && tracking.item != item) {
         tracking.item = item;
         menu_changed();
@@ -394,6 +408,7 @@ void menu_pointItem(HWND window, int item) {
 }
 
 void menu_releaseOnItem(HWND window, int item) {
+    MenuTracking& tracking = menu_state().tracking;
     if (tracking.window == window && tracking.mode == MenuTracking::LIST && item >= 0 &&
         item < static_cast<int>(menu_openPopup().items.size())) {
         menu_chooseItem(item);
@@ -401,12 +416,11 @@ void menu_releaseOnItem(HWND window, int item) {
 }
 
 void menu_cancel(HWND window) {
+    MenuTracking& tracking = menu_state().tracking;
     if (tracking.window == window && tracking.mode != MenuTracking::NONE) {
         menu_end();
     }
 }
-
-void menu_reset() { tracking = MenuTracking{}; }
 
 HMENU WINAPI GetMenu(HWND window) { return window_isAlive(window) ? window->menu : nullptr; }
 

@@ -3,6 +3,7 @@
 // the program's resources.
 #include "platform/program.h"
 #include "win32/win32_rules.h"
+#include "win32/win32_state.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -11,8 +12,7 @@
 
 namespace {
 
-PlatformModule theModule;
-const ModuleResources* programResources = nullptr;  // as the program handed them over
+ModuleState& module_state() { return win32State().module; }
 
 // Resources are named by integer identifiers only; no template carries a name.
 bool module_nameIs(LPCSTR name, WORD id) {
@@ -21,7 +21,7 @@ bool module_nameIs(LPCSTR name, WORD id) {
 
 // The program's resources answer for its own instance, and for none.
 bool module_holdsResources(HINSTANCE instance) {
-    return programResources && (instance == &theModule || instance == nullptr);
+    return module_state().resources && (instance == &module_state().module || instance == nullptr);
 }
 
 // The template of that name among the program's menus or its dialogs.
@@ -37,9 +37,11 @@ const Resource* module_find(const Resource* table, int count, LPCSTR name) {
 
 }  // namespace
 
-HINSTANCE module_instance() { return &theModule; }
+HINSTANCE module_instance() { return &module_state().module; }
 
-void platform_setResources(const ModuleResources& resources) { programResources = &resources; }
+void platform_setResources(const ModuleResources& resources) {
+    module_state().resources = &resources;
+}
 
 // The process has one module: every name, and none, is the program's own.
 HMODULE WINAPI GetModuleHandleA(LPCSTR) { return module_instance(); }
@@ -59,11 +61,10 @@ const char* module_displayName() {
 }
 
 bool module_startVideo() {
-    static bool failed = false;
     if (video_isStarted()) {
         return true;
     }
-    if (failed) {
+    if (module_state().videoFailed) {
         return false;  // said once, however many calls need the video
     }
     // The menu font is built meanwhile, on a thread of its own.
@@ -71,7 +72,7 @@ bool module_startVideo() {
     if (video_init(module_displayName())) {
         return true;
     }
-    failed = true;
+    module_state().videoFailed = true;
     if (*module_displayName() == '\0') {
         module_reportFailure(
             "no X display to open: DISPLAY is not set (on a Wayland "
@@ -87,13 +88,14 @@ bool module_startVideo() {
 }
 
 const MenuResource* module_findMenu(HINSTANCE instance, LPCSTR name) {
-    return module_holdsResources(instance)
-               ? module_find(programResources->menus, programResources->menuCount, name)
-               : nullptr;
+    return module_holdsResources(instance) ? module_find(module_state().resources->menus,
+                                                         module_state().resources->menuCount, name)
+                                           : nullptr;
 }
 
 const DialogResource* module_findDialog(HINSTANCE instance, LPCSTR name) {
     return module_holdsResources(instance)
-               ? module_find(programResources->dialogs, programResources->dialogCount, name)
+               ? module_find(module_state().resources->dialogs,
+                             module_state().resources->dialogCount, name)
                : nullptr;
 }

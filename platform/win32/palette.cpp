@@ -2,6 +2,7 @@
 // On a true-colour display nothing draws through them; a described 8-bit
 // device context lets the program's palette code run all the same.
 #include "win32/win32_rules.h"
+#include "win32/win32_state.h"
 
 #include <algorithm>
 
@@ -9,9 +10,9 @@ namespace {
 
 constexpr WORD PALETTE_VERSION = 0x300;
 
-std::vector<HPALETTE> palettes;
+PaletteState& palette_state() { return win32State().palette; }
 
-bool palette_isLive(HPALETTE palette) { return handle_isLive(palettes, palette); }
+bool palette_isLive(HPALETTE palette) { return handle_isLive(palette_state().palettes, palette); }
 
 }  // namespace
 
@@ -21,7 +22,7 @@ HPALETTE WINAPI CreatePalette(const LOGPALETTE* palette) {
     }
     auto* created = new PlatformPalette;
     created->entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
-    palettes.push_back(created);
+    palette_state().palettes.push_back(created);
     return created;
 }
 
@@ -69,13 +70,8 @@ BOOL WINAPI DeleteObject(HGDIOBJ object) {
         return FALSE;
     }
     gdi_unselectPalette(palette);
-    palettes.erase(std::find(palettes.begin(), palettes.end(), palette));
+    palette_state().palettes.erase(
+        std::find(palette_state().palettes.begin(), palette_state().palettes.end(), palette));
     delete palette;
     return TRUE;
-}
-
-void palette_reset() {
-    while (!palettes.empty()) {
-        DeleteObject(palettes.back());
-    }
 }

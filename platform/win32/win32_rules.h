@@ -101,13 +101,11 @@ void ddraw_windowGone(HWND window);
 bool ddraw_holds(HWND window);  // the window holds the display in the game's mode
 
 // ---- the layer back to its state at start, for the tests (testing/testing.cpp) ----
-// Each service lets go of what it holds, at the end of its own file.
-void window_reset();   // destroys every window, dialogs and menus with them
-void wgl_reset();      // deletes every rendering context
-void palette_reset();  // deletes every palette
-void timer_reset();    // kills every timer, the windowless ones too
-void menu_reset();     // forgets a menu asked to open from the keyboard
-void queue_reset();    // empties the queue, SDL's events and a pending quit included
+// The files with a state record are set back by win32State_reset
+// (win32_state.h); these still let go of what they hold, each at the end of
+// its own file.
+void wgl_reset();    // deletes every rendering context
+void queue_reset();  // empties the queue, SDL's events and a pending quit included
 // While the game is away from the screen: the desktop's own mode back, and
 // the game's mode again. Each does nothing where what it would set is in
 // force already; both do nothing while no DirectDraw mode is held.

@@ -2,6 +2,7 @@
 // (sdl/window.cpp) holding the menu bar at its top and the client area below;
 // a dialog has no native window of its own and is drawn over its owner's.
 #include "win32/win32_rules.h"
+#include "win32/win32_state.h"
 
 #include <strings.h>
 
@@ -11,25 +12,13 @@
 
 namespace {
 
-struct WindowClass {
-    std::string name;
-    WNDCLASSA fields;
-    LPCSTR menuName;  // integer identifier; string names are not kept
-};
-
-std::vector<WindowClass> classes;
-std::vector<HWND> windows;
-PlatformCursor arrowCursor;
-HWND activeWindow = nullptr;
-// Alt or F10 pressed in the active window, and no other key since: its
-// release makes the menu bar active.
-WPARAM menuKeyAlone = 0;
+WindowState& window_state() { return win32State().window; }
 
 const WindowClass* window_findClass(LPCSTR name) {
     if (!name || IS_INTRESOURCE(name)) {
         return nullptr;
     }
-    for (const WindowClass& windowClass : classes) {
+    for (const WindowClass& windowClass : window_state().classes) {
         if (strcasecmp(windowClass.name.c_str(), name) == 0) {
             return &windowClass;
         }
@@ -52,7 +41,7 @@ void window_sendSize(HWND window) {
 // leaves it: the native windows and the dialogs drawn in them.
 void window_sendActivateApp(bool active) {
     std::vector<HWND> topLevel;
-    for (HWND window : windows) {
+    for (HWND window : window_state().windows) {
         if (window->native || window->dialog) {
             topLevel.push_back(window);
         }
@@ -101,14 +90,15 @@ void window_reportNoWindow(const char* title) {
 // it), then the window that takes it; the focus follows. A null window is one
 // of another program.
 void window_activate(HWND window) {
-    if (activeWindow == window) {
+    WindowState& state = window_state();
+    if (state.activeWindow == window) {
         return;
     }
-    HWND previous = window_isAlive(activeWindow) ? activeWindow : nullptr;
-    activeWindow = window;
+    HWND previous = window_isAlive(state.activeWindow) ? state.activeWindow : nullptr;
+    state.activeWindow = window;
     // An Alt that ends in another window (Alt+Tab) does not open this menu,
     // and a menu open here closes, as the activation leaves.
-    menuKeyAlone = 0;
+    state.menuKeyAlone = 0;
     if (previous) {
         menu_cancel(previous);
         SendMessageA(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, previous->minimized),
@@ -144,12 +134,12 @@ void window_yieldDisplay(HWND window) {
 
 }  // namespace
 
-bool window_isAlive(HWND window) { return handle_isLive(windows, window); }
+bool window_isAlive(HWND window) { return handle_isLive(window_state().windows, window); }
 
-const std::vector<HWND>& window_all() { return windows; }
+const std::vector<HWND>& window_all() { return window_state().windows; }
 
 HWND window_fromNative(NativeWindow native) {
-    for (HWND window : windows) {
+    for (HWND window : window_state().windows) {
         if (native && window->native == native) {
             return window;
         }
@@ -173,7 +163,7 @@ HWND window_createDrawn(HWND owner, const std::string& title, DWORD style, WNDPR
     window->style = style;
     window->proc = proc;
     window->dc.window = window;
-    windows.push_back(window);
+    window_state().windows.push_back(window);
     return window;
 }
 
@@ -259,7 +249,7 @@ void window_changed(const WindowChange& change) {
         window_activate(window);
         break;
     case WindowChange::FOCUS_LOST:
-        if (activeWindow == window) {
+        if (window_state().activeWindow == window) {
             window_activate(nullptr);
             if (!messageBox_isShowing()) {
                 window_yieldDisplay(window);  // another program took the focus
@@ -289,6 +279,7 @@ void window_pointer(const PointerChange& change) {
 }
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
+    WindowState& state = window_state();
     if (!windowClass || !windowClass->lpfnWndProc || !windowClass->lpszClassName ||
         IS_INTRESOURCE(windowClass->lpszClassName) ||
         window_findClass(windowClass->lpszClassName)) {
@@ -300,8 +291,8 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
     entry.fields.lpszClassName = nullptr;  // the caller's string need not outlive the call
     entry.menuName =
         IS_INTRESOURCE(windowClass->lpszMenuName) ? windowClass->lpszMenuName : nullptr;
-    classes.push_back(entry);
-    return static_cast<ATOM>(0xC000 + classes.size());  // class atoms live above 0xC000
+    state.classes.push_back(entry);
+    return static_cast<ATOM>(0xC000 + state.classes.size());  // class atoms live above 0xC000
 }
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
@@ -347,7 +338,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         window->menu = menu_fromResource(
             module_findMenu(windowClass->fields.hInstance, windowClass->menuName));
     }
-    windows.push_back(window);
+    window_state().windows.push_back(window);
 
     CREATESTRUCTA create{
         param,      instance,  window->menu, parent, height, width, y, x, static_cast<LONG>(style),
@@ -409,6 +400,7 @@ BOOL WINAPI UpdateWindow(HWND window) {
 }
 
 BOOL WINAPI DestroyWindow(HWND window) {
+    WindowState& state = window_state();
     if (!window_isAlive(window) || window->destroying) {
         return FALSE;
     }
@@ -417,10 +409,10 @@ BOOL WINAPI DestroyWindow(HWND window) {
         DestroyWindow(window->openDialog);  // owned windows go first
     }
     SendMessageA(window, WM_DESTROY, 0, 0);
-    if (activeWindow == window) {
-        activeWindow = nullptr;
+    if (state.activeWindow == window) {
+        state.activeWindow = nullptr;
     }
-    windows.erase(std::find(windows.begin(), windows.end(), window));
+    state.windows.erase(std::find(state.windows.begin(), state.windows.end(), window));
     queue_forgetWindow(window);
     timer_forgetWindow(window);
     wgl_windowGone(window);
@@ -456,14 +448,15 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
     return wasDisabled;
 }
 
-HWND WINAPI GetActiveWindow() { return activeWindow; }
+HWND WINAPI GetActiveWindow() { return window_state().activeWindow; }
 
 // The focus is in the active window, or in the modal dialog shown over it.
 HWND WINAPI GetFocus() {
-    if (activeWindow && activeWindow->openDialog) {
-        return activeWindow->openDialog;
+    WindowState& state = window_state();
+    if (state.activeWindow && state.activeWindow->openDialog) {
+        return state.activeWindow->openDialog;
     }
-    return activeWindow;
+    return state.activeWindow;
 }
 
 // The modal dialog open over the window, which is the only pop-up a window
@@ -494,6 +487,7 @@ int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount) {
 }
 
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowState& state = window_state();
     switch (message) {
     case WM_CLOSE:
         DestroyWindow(window);
@@ -504,17 +498,17 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_ERASEBKGND:
         return 0;
     case WM_SYSKEYDOWN:
-        menuKeyAlone = wParam == VK_MENU || wParam == VK_F10 ? wParam : 0;
+        state.menuKeyAlone = wParam == VK_MENU || wParam == VK_F10 ? wParam : 0;
         if (wParam == VK_F4) {
             SendMessageA(window, WM_CLOSE, 0, 0);
         }
         return 0;
     case WM_SYSKEYUP:
-        if (wParam == menuKeyAlone && menuKeyAlone != 0) {
-            menuKeyAlone = 0;
+        if (wParam == state.menuKeyAlone && state.menuKeyAlone != 0) {
+            state.menuKeyAlone = 0;
             SendMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
         }
-        menuKeyAlone = 0;
+        state.menuKeyAlone = 0;
         return 0;
     case WM_SYSCHAR:
         // A letter typed with Alt: the title with that access key opens;
@@ -554,7 +548,7 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName) {
     // The system's arrow is the native windows' default cursor; no other
     // cursor is kept.
     if (instance == nullptr && cursorName == IDC_ARROW) {
-        return &arrowCursor;
+        return &window_state().arrowCursor;
     }
     return nullptr;
 }
@@ -578,16 +572,4 @@ BOOL WINAPI ValidateRect(HWND window, const RECT* rect) {
         window->invalid = false;
     }
     return TRUE;
-}
-
-// Newest first, so that a dialog goes before the window that owns it. The
-// classes stay registered, as a process's classes do.
-void window_reset() {
-    std::vector<HWND> all = windows;
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        if (window_isAlive(*it)) {
-            DestroyWindow(*it);
-        }
-    }
-    activeWindow = nullptr;
 }

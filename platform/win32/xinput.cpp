@@ -4,33 +4,27 @@
 #include "platform/xinput.h"
 
 #include "win32/win32_rules.h"
+#include "win32/win32_state.h"
 
 namespace {
 
-struct User {
-    bool connected = false;
-    int controller = -1;  // the back end's id of the pad
-    DWORD packet = 0;
-    XINPUT_GAMEPAD last{};
-};
-
-User users[XUSER_MAX_COUNT];
+XInputState& xinput_state() { return win32State().xinput; }
 
 // A pad keeps its user while it stays connected; one that comes takes the
 // lowest user free, and a fifth pad none until one goes.
 void xinput_assignUsers() {
     const std::vector<int>& connected = sdlController_connected();
-    for (User& user : users) {
+    for (XInputUser& user : xinput_state().users) {
         if (user.connected &&
             std::find(connected.begin(), connected.end(), user.controller) == connected.end()) {
             user.connected = false;
         }
     }
     for (int id : connected) {
-        bool placed = std::any_of(std::begin(users), std::end(users), [id](const User& user) {
-            return user.connected && user.controller == id;
-        });
-        for (User& user : users) {
+        bool placed = std::any_of(
+            std::begin(xinput_state().users), std::end(xinput_state().users),
+            [id](const XInputUser& user) { return user.connected && user.controller == id; });
+        for (XInputUser& user : xinput_state().users) {
             if (placed) {
                 break;
             }
@@ -58,7 +52,7 @@ DWORD WINAPI XInputGetState(DWORD userIndex, XINPUT_STATE* state) {
     }
     *state = XINPUT_STATE{};
     xinput_assignUsers();
-    User& user = users[userIndex];
+    XInputUser& user = xinput_state().users[userIndex];
     XINPUT_GAMEPAD pad{};
     if (!user.connected || !sdlController_read(user.controller, &pad)) {
         return ERROR_DEVICE_NOT_CONNECTED;

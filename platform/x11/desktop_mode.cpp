@@ -9,6 +9,7 @@
 #include "interfaces/upcalls.h"
 #include "interfaces/x11_backend.h"
 #include "x11/display_mode.h"
+#include "x11/x11_state.h"
 #include "x11/x_connection.h"
 
 #include <X11/Xlib.h>
@@ -21,76 +22,63 @@
 
 namespace {
 
-// The connection puts the desktop back also from a signal handler: SDL's
-// connection may be locked by the very call the signal interrupted. While
-// the layer itself uses the connection, a signal handler leaves it alone and
-// the watcher gives the mode back.
-Display* connection = nullptr;
-bool started = false;
-volatile sig_atomic_t connectionBusy = 0;
-
-ScreenSetting desktop;  // as the player left it when the game last took its mode
-bool holding = false;   // the game's mode is in force, taken by this process
-bool heldBeforeStop = false;
-int heldX = 0, heldY = 0;  // a point of the output the game's mode is on
-int heldWidth = 0, heldHeight = 0;
-NativeRect heldRect;
-
-// The selection's owner: a window of this connection that nobody sees.
-Atom selection = None;
-::Window owner = None;
+DesktopModeState& desktopMode_state() { return x11State().desktopMode; }
 
 void desktopMode_connect() {
-    if (started) {
+    DesktopModeState& mode = desktopMode_state();
+    if (mode.started) {
         return;
     }
-    started = true;
-    connection = XOpenDisplay(nullptr);
-    if (!connection) {
+    mode.started = true;
+    mode.connection = XOpenDisplay(nullptr);
+    if (!mode.connection) {
         return;
     }
     char name[64];
-    std::snprintf(name, sizeof name, "_QUORVAX_DISPLAY_MODE_S%d", DefaultScreen(connection));
-    selection = XInternAtom(connection, name, False);
+    std::snprintf(name, sizeof name, "_QUORVAX_DISPLAY_MODE_S%d", DefaultScreen(mode.connection));
+    mode.selection = XInternAtom(mode.connection, name, False);
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
-    owner = XCreateWindow(connection, DefaultRootWindow(connection), -1, -1, 1, 1, 0, 0, InputOnly,
-                          CopyFromParent, CWOverrideRedirect, &attributes);
-    XSync(connection, False);
+    mode.owner = XCreateWindow(mode.connection, DefaultRootWindow(mode.connection), -1, -1, 1, 1, 0,
+                               0, InputOnly, CopyFromParent, CWOverrideRedirect, &attributes);
+    XSync(mode.connection, False);
 }
 
 bool desktopMode_ownedElsewhere() {
-    ::Window current = XGetSelectionOwner(connection, selection);
-    return current != None && current != owner;
+    DesktopModeState& mode = desktopMode_state();
+    ::Window current = XGetSelectionOwner(mode.connection, mode.selection);
+    return current != None && current != mode.owner;
 }
 
 // The middle of the window on the screen; false where the server cannot tell.
 bool desktopMode_middle(HWND window, int* x, int* y) {
+    DesktopModeState& mode = desktopMode_state();
     ::Window xWindow = None;
     if (!xConnection_of(window, &xWindow)) {
         return false;
     }
     XWindowAttributes attributes;
     ::Window child = None;
-    return XGetWindowAttributes(connection, xWindow, &attributes) &&
-           XTranslateCoordinates(connection, xWindow, DefaultRootWindow(connection),
+    return XGetWindowAttributes(mode.connection, xWindow, &attributes) &&
+           XTranslateCoordinates(mode.connection, xWindow, DefaultRootWindow(mode.connection),
                                  attributes.width / 2, attributes.height / 2, x, y, &child);
 }
 
 DesktopTake desktopMode_takeAt(int x, int y, int width, int height, NativeRect* rect,
                                std::string* sizes) {
-    XGrabServer(connection);
+    XGrabServer(desktopMode_state().connection);
     DesktopTake result = DesktopTake::FAILED;
     ScreenSetting before;
     ScreenRect taken;
     if (desktopMode_ownedElsewhere()) {
         result = DesktopTake::HELD_ELSEWHERE;
     } else {
-        switch (x11mode_take(connection, x, y, width, height, &before, &taken, sizes,
-                             program_invocation_short_name)) {
+        switch (x11mode_take(desktopMode_state().connection, x, y, width, height, &before, &taken,
+                             sizes, program_invocation_short_name)) {
         case ModeTaken::TAKEN:
             result = DesktopTake::TAKEN;
-            XSetSelectionOwner(connection, selection, owner, CurrentTime);
+            XSetSelectionOwner(desktopMode_state().connection, desktopMode_state().selection,
+                               desktopMode_state().owner, CurrentTime);
             break;
         case ModeTaken::NO_SUCH_MODE:
             result = DesktopTake::NO_SUCH_MODE;
@@ -99,20 +87,21 @@ DesktopTake desktopMode_takeAt(int x, int y, int width, int height, NativeRect* 
             break;
         }
     }
-    XUngrabServer(connection);
-    XSync(connection, False);
+    XUngrabServer(desktopMode_state().connection);
+    XSync(desktopMode_state().connection, False);
     if (result == DesktopTake::TAKEN) {
-        desktop = before;
-        holding = true;
-        heldX = taken.x + taken.width / 2;
-        heldY = taken.y + taken.height / 2;
-        heldWidth = width;
-        heldHeight = height;
-        heldRect = NativeRect{taken.x, taken.y, taken.width, taken.height};
+        desktopMode_state().desktop = before;
+        desktopMode_state().holding = true;
+        desktopMode_state().heldX = taken.x + taken.width / 2;
+        desktopMode_state().heldY = taken.y + taken.height / 2;
+        desktopMode_state().heldWidth = width;
+        desktopMode_state().heldHeight = height;
+        desktopMode_state().heldRect = NativeRect{taken.x, taken.y, taken.width, taken.height};
         if (rect) {
-            *rect = heldRect;
+            *rect = desktopMode_state().heldRect;
         }
-        watcher_tell(DisplayString(connection), x11mode_toText(desktop));
+        watcher_tell(DisplayString(desktopMode_state().connection),
+                     x11mode_toText(desktopMode_state().desktop));
     }
     return result;
 }
@@ -120,37 +109,38 @@ DesktopTake desktopMode_takeAt(int x, int y, int width, int height, NativeRect* 
 }  // namespace
 
 bool desktopMode_primaryOrigin(int* x, int* y) {
+    DesktopModeState& mode = desktopMode_state();
     desktopMode_connect();
-    return connection && !connectionBusy && x11mode_primaryOrigin(connection, x, y);
+    return mode.connection && !mode.connectionBusy && x11mode_primaryOrigin(mode.connection, x, y);
 }
 
 bool desktopMode_heldElsewhere() {
     desktopMode_connect();
-    return connection && desktopMode_ownedElsewhere();
+    return desktopMode_state().connection && desktopMode_ownedElsewhere();
 }
 
 DesktopTake desktopMode_take(HWND window, int width, int height, NativeRect* rect,
                              std::string* sizes) {
     desktopMode_connect();
-    static bool armed = false;
-    if (!armed) {
-        armed = true;
+    if (!desktopMode_state().signalsArmed) {
+        desktopMode_state().signalsArmed = true;
         signals_arm(desktopMode_putBack, desktopMode_beforeStop, desktopMode_afterContinue);
     }
-    if (!connection || connectionBusy) {
+    if (!desktopMode_state().connection || desktopMode_state().connectionBusy) {
         return DesktopTake::FAILED;
     }
-    if (holding) {  // taken already: what is in force is the game's, not the desktop's
-        *rect = heldRect;
+    if (desktopMode_state()
+            .holding) {  // taken already: what is in force is the game's, not the desktop's
+        *rect = desktopMode_state().heldRect;
         return DesktopTake::TAKEN;
     }
-    connectionBusy = 1;
-    int x = heldX, y = heldY;
-    if (!desktopMode_middle(window, &x, &y) && !holding) {
+    desktopMode_state().connectionBusy = 1;
+    int x = desktopMode_state().heldX, y = desktopMode_state().heldY;
+    if (!desktopMode_middle(window, &x, &y) && !desktopMode_state().holding) {
         x = y = -1;  // the primary output's
     }
     DesktopTake result = desktopMode_takeAt(x, y, width, height, rect, sizes);
-    connectionBusy = 0;
+    desktopMode_state().connectionBusy = 0;
     return result;
 }
 
@@ -158,45 +148,49 @@ DesktopTake desktopMode_take(HWND window, int width, int height, NativeRect* rec
 // desktop's setting goes back only where it is not in force, so this can be
 // called any number of times, from any path.
 void desktopMode_putBack() {
-    if (!connection || connectionBusy || !holding) {
+    DesktopModeState& mode = desktopMode_state();
+    if (!mode.connection || mode.connectionBusy || !mode.holding) {
         return;
     }
-    connectionBusy = 1;
+    mode.connectionBusy = 1;
     // A server that stops answering must not hold the game forever: the
     // alarm ends it (signals.cpp), and the watcher gives the mode back.
     unsigned pending = alarm(2);
-    if (!x11mode_inForce(connection, desktop)) {
-        x11mode_apply(connection, desktop, program_invocation_short_name);
+    if (!x11mode_inForce(mode.connection, mode.desktop)) {
+        x11mode_apply(mode.connection, mode.desktop, program_invocation_short_name);
     }
-    XSetSelectionOwner(connection, selection, None, CurrentTime);
-    XSync(connection, False);
+    XSetSelectionOwner(mode.connection, mode.selection, None, CurrentTime);
+    XSync(mode.connection, False);
     alarm(pending);
-    holding = false;
-    watcher_tell(DisplayString(connection), "released\n");
-    connectionBusy = 0;
+    mode.holding = false;
+    watcher_tell(DisplayString(mode.connection), "released\n");
+    mode.connectionBusy = 0;
 }
 
 // Ctrl+Z: the player's shell, and whatever they do while the game is
 // stopped, have the desktop's own mode; the game takes its mode again when it
 // is continued. Both run in the signal handler.
 void desktopMode_beforeStop() {
-    heldBeforeStop = holding;
+    DesktopModeState& mode = desktopMode_state();
+    mode.heldBeforeStop = mode.holding;
     desktopMode_putBack();  // under its own alarm
 }
 
 void desktopMode_afterContinue() {
-    if (!heldBeforeStop || !connection || connectionBusy) {
+    DesktopModeState& mode = desktopMode_state();
+    if (!mode.heldBeforeStop || !mode.connection || mode.connectionBusy) {
         return;
     }
-    heldBeforeStop = false;
-    connectionBusy = 1;
+    mode.heldBeforeStop = false;
+    mode.connectionBusy = 1;
     // Stopped inside the allocator, say, the game would wait here forever:
     // the alarm ends it instead, and the watcher puts the desktop back.
     unsigned pending = alarm(2);
     std::string sizes;
-    DesktopTake result = desktopMode_takeAt(heldX, heldY, heldWidth, heldHeight, nullptr, &sizes);
+    DesktopTake result = desktopMode_takeAt(mode.heldX, mode.heldY, mode.heldWidth, mode.heldHeight,
+                                            nullptr, &sizes);
     alarm(pending);
-    connectionBusy = 0;
+    mode.connectionBusy = 0;
     if (result != DesktopTake::TAKEN) {
         char line[160];
         int length = std::snprintf(line, sizeof line, "%s: continued on the desktop's mode: %s\n",

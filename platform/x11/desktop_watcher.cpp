@@ -15,6 +15,7 @@
 #include "interfaces/upcalls.h"
 #include "interfaces/x11_backend.h"
 #include "x11/display_mode.h"
+#include "x11/x11_state.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -92,31 +93,31 @@ bool watcher_spawn(const std::string& path, int* gameEnd) {
     return true;
 }
 
-// The game's end of the socket, written to and never read, open until the
-// process ends; -1 before the watcher starts, or where it could not.
-int gameEnd = -1;
-bool tried = false;
+// The game's end of the socket stays open until the process ends (or the
+// tests' reset lets the watcher go).
+WatcherState& watcher_state() { return x11State().watcher; }
 
 // Not a pipe: a watcher already gone must not end the game with SIGPIPE.
 bool watcher_send(const std::string& message) {
     size_t sent = 0;
-    while (gameEnd >= 0 && sent < message.size()) {
-        ssize_t n = send(gameEnd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+    while (watcher_state().gameEnd >= 0 && sent < message.size()) {
+        ssize_t n = send(watcher_state().gameEnd, message.data() + sent, message.size() - sent,
+                         MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            close(gameEnd);
-            gameEnd = -1;
+            close(watcher_state().gameEnd);
+            watcher_state().gameEnd = -1;
             return false;
         }
         sent += static_cast<size_t>(n);
     }
-    return gameEnd >= 0;
+    return watcher_state().gameEnd >= 0;
 }
 
 bool watcher_start(const char* displayName) {
-    tried = true;
+    watcher_state().tried = true;
     std::string path = watcher_find();
     if (path.empty()) {
         module_reportFailure(
@@ -125,7 +126,7 @@ bool watcher_start(const char* displayName) {
             WATCHER_NAME);
         return false;
     }
-    if (!watcher_spawn(path, &gameEnd)) {
+    if (!watcher_spawn(path, &watcher_state().gameEnd)) {
         module_reportFailure("cannot start %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
@@ -136,7 +137,7 @@ bool watcher_start(const char* displayName) {
 
 // Also called from a signal handler: only send() touches the system.
 void watcher_tell(const char* displayName, const std::string& text) {
-    if (!tried && !watcher_start(displayName)) {
+    if (!watcher_state().tried && !watcher_start(displayName)) {
         return;
     }
     watcher_send(text);

@@ -6,6 +6,7 @@
 // stopped.
 #include "interfaces/upcalls.h"
 #include "interfaces/x11_backend.h"
+#include "x11/x11_state.h"
 
 #include <X11/Xlib.h>
 
@@ -18,9 +19,7 @@
 
 namespace {
 
-void (*giveBack)() = nullptr;
-void (*beforeStop)() = nullptr;
-void (*afterContinue)() = nullptr;
+SignalsState& signals_state() { return x11State().signals; }
 
 constexpr int FATAL_SIGNALS[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGABRT,
                                  SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP, SIGSYS,  SIGPIPE,
@@ -35,16 +34,14 @@ constexpr int ASYNCHRONOUS_SIGNALS[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGP
 // A crash from an overflowed stack still finds room to run the handler.
 constexpr size_t ALTERNATE_STACK_SIZE = 64 * 1024;
 
-volatile sig_atomic_t ending = 0;
-
 // Giving the mode back goes through Xlib, which is not made for signal
 // handlers: should it hang (the signal came inside malloc, say), an alarm
 // ends the process after a moment, and the watcher gives the mode back.
 void signals_giveBackOnce() {
-    if (ending) {
+    if (signals_state().ending) {
         return;
     }
-    ending = 1;
+    signals_state().ending = 1;
     struct sigaction fallBack {};
     fallBack.sa_handler = SIG_DFL;
     sigemptyset(&fallBack.sa_mask);
@@ -54,8 +51,8 @@ void signals_giveBackOnce() {
     sigaddset(&alarmOnly, SIGALRM);
     sigprocmask(SIG_UNBLOCK, &alarmOnly, nullptr);  // the handler's mask holds it back
     alarm(2);
-    if (giveBack) {
-        giveBack();
+    if (signals_state().giveBack) {
+        signals_state().giveBack();
     }
 }
 
@@ -97,8 +94,8 @@ int signals_onXError(Display* display, XErrorEvent* error) {
 // default; once continued, the game's mode again.
 void signals_onStop(int) {
     int savedErrno = errno;
-    if (beforeStop) {
-        beforeStop();
+    if (signals_state().beforeStop) {
+        signals_state().beforeStop();
     }
     struct sigaction stop {
     }, mine{};
@@ -112,8 +109,8 @@ void signals_onStop(int) {
     std::raise(SIGTSTP);  // returns once continued
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     sigaction(SIGTSTP, &mine, nullptr);
-    if (afterContinue) {
-        afterContinue();
+    if (signals_state().afterContinue) {
+        signals_state().afterContinue();
     }
     errno = savedErrno;
 }
@@ -122,14 +119,13 @@ void signals_onStop(int) {
 
 void signals_arm(void (*giveDesktopBack)(), void (*desktopBeforeStop)(),
                  void (*gameModeAfterContinue)()) {
-    static bool armed = false;
-    giveBack = giveDesktopBack;
-    beforeStop = desktopBeforeStop;
-    afterContinue = gameModeAfterContinue;
-    if (armed) {
+    signals_state().giveBack = giveDesktopBack;
+    signals_state().beforeStop = desktopBeforeStop;
+    signals_state().afterContinue = gameModeAfterContinue;
+    if (signals_state().armed) {
         return;
     }
-    armed = true;
+    signals_state().armed = true;
     XSetIOErrorHandler(signals_onDisplayLost);
     XSetErrorHandler(signals_onXError);
 

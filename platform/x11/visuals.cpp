@@ -3,6 +3,7 @@
 // and the visual a window is on.
 #include "interfaces/upcalls.h"
 #include "interfaces/x11_backend.h"
+#include "x11/x11_state.h"
 #include "x11/x_connection.h"
 
 #include <GL/glx.h>
@@ -12,18 +13,10 @@
 
 namespace {
 
-// A GL visual of the main plane, and as much of its description as is read.
 // Each glXGetConfig looks its visual up among all of the display's, hundreds
 // of them: reading every attribute of every visual is a noticeable part of
 // the start, where choosing a format needs few of them.
-struct Format {
-    XVisualInfo visual;
-    PIXELFORMATDESCRIPTOR description;
-    unsigned known = 0;  // the FormatPart bits read
-};
-
-std::vector<Format> formats;
-bool listed = false;
+VisualsState& visuals_state() { return x11State().visuals; }
 
 int visuals_shift(unsigned long mask) { return mask ? __builtin_ctzl(mask) : 0; }
 
@@ -53,7 +46,7 @@ PIXELFORMATDESCRIPTOR visuals_listedDescription(const XVisualInfo& visual) {
     return f;
 }
 
-void visuals_fill(Display* display, Format& format, unsigned parts) {
+void visuals_fill(Display* display, VisualsFormat& format, unsigned parts) {
     unsigned missing = parts & ~format.known;
     if (missing & FORMAT_ALPHA) {
         missing |= FORMAT_COLOR;  // the alpha channel's shift lies above the colour channels
@@ -113,21 +106,22 @@ void visuals_fill(Display* display, Format& format, unsigned parts) {
 }
 
 void visuals_list(HWND window) {
-    if (listed) {
+    if (visuals_state().listed) {
         return;
     }
     Display* display = xConnection_of(window, nullptr);
     if (!display) {
         return;  // no X display, no formats: ChoosePixelFormat fails
     }
-    listed = true;
+    visuals_state().listed = true;
     XVisualInfo pattern{};
     pattern.screen = DefaultScreen(display);
     int count = 0;
     XVisualInfo* visuals = XGetVisualInfo(display, VisualScreenMask, &pattern, &count);
     for (int i = 0; i < count; ++i) {
         if (visuals_isFormat(display, visuals[i])) {
-            formats.push_back(Format{visuals[i], visuals_listedDescription(visuals[i])});
+            visuals_state().formats.push_back(
+                VisualsFormat{visuals[i], visuals_listedDescription(visuals[i])});
         }
     }
     if (visuals) {
@@ -139,12 +133,12 @@ void visuals_list(HWND window) {
 
 int visuals_formatCount(HWND window) {
     visuals_list(window);
-    return static_cast<int>(formats.size());
+    return static_cast<int>(visuals_state().formats.size());
 }
 
 const PIXELFORMATDESCRIPTOR& visuals_description(HWND window, int index, unsigned parts) {
     visuals_list(window);
-    Format& format = formats.at(static_cast<size_t>(index));
+    VisualsFormat& format = visuals_state().formats.at(static_cast<size_t>(index));
     if ((parts & ~format.known) != 0) {
         if (Display* display = xConnection_of(window, nullptr)) {
             visuals_fill(display, format, parts);
@@ -155,7 +149,7 @@ const PIXELFORMATDESCRIPTOR& visuals_description(HWND window, int index, unsigne
 
 unsigned long visuals_visualId(HWND window, int index) {
     visuals_list(window);
-    return formats.at(static_cast<size_t>(index)).visual.visualid;
+    return visuals_state().formats.at(static_cast<size_t>(index)).visual.visualid;
 }
 
 bool visuals_ofWindow(HWND window, unsigned long* visualId) {

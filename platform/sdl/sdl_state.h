@@ -1,0 +1,39 @@
+// Everything the SDL room keeps between calls, in one record: one member per
+// file, each field with its value at start, so that SdlState{} is the room as
+// the process starts it. Each file reads and writes only its own member.
+// SDL's video itself is SDL's to keep (sdl/video.cpp asks it).
+#pragma once
+
+#include <SDL.h>
+#include <sys/types.h>
+
+#include <vector>
+
+// ---- sdl/message_box.cpp ----
+struct SdlBoxState {
+    bool inBox = false;   // SDL_ShowMessageBox is running
+    pid_t boxParent = 0;  // the process that shows the box
+    // Kept by the reset: the fork handler stays registered for the process.
+    bool forkHandled = false;
+};
+
+// ---- sdl/game_controller.cpp ----
+struct SdlController {
+    SDL_JoystickID id;
+    SDL_GameController* sdl;
+};
+struct SdlControllerState {
+    bool started = false;
+    bool failed = false;
+    std::vector<SdlController> open;  // in the order they came
+    std::vector<int> ids;             // the same, by id alone
+};
+
+struct SdlState {
+    SdlBoxState box;
+    SdlControllerState controllers;
+};
+
+SdlState& sdlState();
+
+// sdlState_reset is declared with the room's other calls (sdl_backend.h).

@@ -1,0 +1,109 @@
+// Everything the Win32 rule files keep between calls, in one record: one
+// member per file, each field with its value at start, so that Win32State{}
+// is the rules as the process starts them. Each file reads and writes only
+// its own member.
+#pragma once
+
+#include "platform/xinput.h"
+#include "win32/win32_rules.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// ---- win32/window.cpp ----
+struct WindowClass {
+    std::string name;
+    WNDCLASSA fields;
+    LPCSTR menuName;  // integer identifier; string names are not kept
+};
+struct WindowState {
+    std::vector<WindowClass> classes;  // kept by the reset, as a process's classes are
+    std::vector<HWND> windows;         // in the order they were made
+    PlatformCursor arrowCursor;
+    HWND activeWindow = nullptr;
+    // Alt or F10 pressed in the active window, and no other key since: its
+    // release makes the menu bar active.
+    WPARAM menuKeyAlone = 0;
+};
+
+// ---- win32/timer.cpp ----
+struct Timer {
+    HWND window;
+    UINT_PTR id;
+    UINT period;
+    uint64_t due;
+    bool pending;
+    TIMERPROC callback;
+};
+struct TimerState {
+    std::vector<Timer> timers;
+    UINT_PTR nextThreadTimerId = 1;
+};
+
+// ---- win32/palette.cpp ----
+struct PaletteState {
+    std::vector<HPALETTE> palettes;
+};
+
+// ---- win32/menu.cpp ----
+struct MenuState {
+    MenuTracking tracking;
+    MenuPopup windowMenu;  // built afresh as it opens, for the window's state
+};
+
+// ---- win32/ddraw.cpp ----
+struct DDrawState {
+    // The window that holds the display in the game's mode, and that mode's
+    // size; the window keeps the hold while it is minimised and the desktop
+    // has its mode back (ddraw_restoreDesktopMode), until it is released or
+    // destroyed.
+    HWND holder = nullptr;
+    int heldWidth = 0, heldHeight = 0;
+    HWND scaledWindow = nullptr;  // the window shown scaled over its monitor
+    bool exitArmed = false;       // kept by the reset: atexit holds it for the process
+};
+
+// ---- win32/entry.cpp ----
+struct EntryState {
+    LayerOptions options;  // kept by the reset: the command line is the process's
+};
+
+// ---- win32/module.cpp ----
+struct ModuleState {
+    PlatformModule module;
+    const ModuleResources* resources = nullptr;  // kept by the reset: the program's, for good
+    bool videoFailed = false;                    // said once, however many calls need the video
+};
+
+// ---- win32/xinput.cpp ----
+struct XInputUser {
+    bool connected = false;
+    int controller = -1;  // the back end's id of the pad
+    DWORD packet = 0;
+    XINPUT_GAMEPAD last{};
+};
+struct XInputState {
+    XInputUser users[XUSER_MAX_COUNT];
+};
+
+struct Win32State {
+    WindowState window;
+    TimerState timer;
+    PaletteState palette;
+    MenuState menu;
+    DDrawState ddraw;
+    EntryState entry;
+    ModuleState module;
+    XInputState xinput;
+};
+
+Win32State& win32State();
+
+// The rules back to their start for the tests (testing.cpp): every window
+// destroyed, newest first, through DestroyWindow so that their procedures
+// see WM_DESTROY (dialogs and menus go with them), every palette deleted,
+// then a fresh record. What the process keeps for its whole life stays: the
+// registered classes, the command line's options, the program's resources,
+// and the exit handler registered once.
+void win32State_reset();

@@ -1,0 +1,82 @@
+// Everything the X11 room keeps between calls, in one record: one member per
+// file, each field with its value at start, so that X11State{} is the room
+// as the process starts it. Each file reads and writes only its own member.
+// The RandR library shared with the watcher program (display_mode.cpp) keeps
+// only its X error trap, a record of its own that lives from one trap to its
+// release, inside a single call: nothing there outlasts a call to be reset.
+#pragma once
+
+#include "interfaces/handles.h"
+#include "x11/display_mode.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <csignal>
+#include <vector>
+
+// ---- x11/visuals.cpp ----
+// A GL visual of the main plane, and as much of its description as is read.
+struct VisualsFormat {
+    XVisualInfo visual;
+    PIXELFORMATDESCRIPTOR description;
+    unsigned known = 0;  // the FormatPart bits read
+};
+struct VisualsState {
+    std::vector<VisualsFormat> formats;
+    bool listed = false;
+};
+
+// ---- x11/desktop_mode.cpp ----
+// A connection of the file's own puts the desktop back also from a signal
+// handler (signals.cpp): SDL's connection may be locked by the very call the
+// signal interrupted. While the layer itself uses the connection
+// (connectionBusy), a signal handler leaves it alone and the watcher gives
+// the mode back.
+struct DesktopModeState {
+    Display* connection = nullptr;
+    bool started = false;
+    volatile sig_atomic_t connectionBusy = 0;
+    ScreenSetting desktop;  // as the player left it when the game last took its mode
+    bool holding = false;   // the game's mode is in force, taken by this process
+    bool heldBeforeStop = false;
+    int heldX = 0, heldY = 0;  // a point of the output the game's mode is on
+    int heldWidth = 0, heldHeight = 0;
+    NativeRect heldRect;
+    // The selection's owner: a window of this connection that nobody sees.
+    Atom selection = None;
+    ::Window owner = None;
+    bool signalsArmed = false;  // the signal handlers call this file's put-back
+};
+
+// ---- x11/signals.cpp ----
+// Read from the signal handlers, and kept whole by the reset: the handlers
+// are armed once per process and stay armed, with what they call.
+struct SignalsState {
+    void (*giveBack)() = nullptr;
+    void (*beforeStop)() = nullptr;
+    void (*afterContinue)() = nullptr;
+    volatile sig_atomic_t ending = 0;  // a fatal signal is ending the process
+    bool armed = false;
+};
+
+// ---- x11/desktop_watcher.cpp ----
+struct WatcherState {
+    // The game's end of the socket, written to and never read; -1 before
+    // the watcher starts, or where it could not.
+    int gameEnd = -1;
+    bool tried = false;
+};
+
+struct X11State {
+    VisualsState visuals;
+    DesktopModeState desktopMode;
+    SignalsState signals;
+    WatcherState watcher;
+};
+
+// Made at the first call, which comes before any signal handler is armed:
+// a handler's call reads the record and makes nothing.
+X11State& x11State();
+
+// x11State_reset is declared with the room's other calls (x11_backend.h).
