@@ -24,6 +24,11 @@ bool overlay_madeIn(HGLRC context);
 // made current, and what the overlay made in it goes with the context.
 void overlay_forgetContext(HGLRC context, bool current);
 
+// ---- ui/ui_state.cpp ----
+// The drawing back to its start, for the tests: what it keeps of the last
+// frames forgotten.
+void uiState_reset();
+
 // ---- ui/overlay.cpp: input, as it comes ----
 // A key pressed or released, by its virtual-key code.
 void overlay_key(HWND window, UINT virtualKey, bool down);

@@ -15,18 +15,19 @@
 
 #include <cerrno>
 
+#include "sdl/sdl_state.h"
+
 namespace {
 
-int wakeFd = -1;
-SDL_threadID queueThread = 0;
-bool watching = false;
+SdlEventsState& events_state() { return sdlState().events; }
 
 // SDL calls this for every event pushed, on the pushing thread. One pushed
 // from another thread than the queue's wakes the queue from its sleep.
 int SDLCALL events_onPushed(void*, SDL_Event*) {
-    if (SDL_ThreadID() != queueThread && wakeFd >= 0) {
+    const SdlEventsState& state = events_state();
+    if (SDL_ThreadID() != state.queueThread && state.wakeFd >= 0) {
         uint64_t one = 1;
-        ssize_t written = write(wakeFd, &one, sizeof one);
+        ssize_t written = write(state.wakeFd, &one, sizeof one);
         (void)written;  // a full counter is a wake-up all the same
     }
     return 1;
@@ -156,20 +157,22 @@ void events_pump() {
 
 void events_waitUntil(std::chrono::steady_clock::time_point deadline, int descriptor) {
     using namespace std::chrono;
-    if (wakeFd < 0) {
-        wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);  // without one, the limit still holds
-        queueThread = SDL_ThreadID();
+    SdlEventsState& state = events_state();
+    if (state.wakeFd < 0) {
+        // Without one, the limit still holds.
+        state.wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        state.queueThread = SDL_ThreadID();
     }
     // SDL forgets its event watches when its events stop.
     bool video = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    if (video && !watching) {
+    if (video && !state.watching) {
         SDL_AddEventWatch(events_onPushed, nullptr);
     }
-    watching = video;
+    state.watching = video;
     if (video && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
         return;  // pushed since the last pump
     }
-    pollfd fds[2] = {{wakeFd, POLLIN, 0}, {descriptor, POLLIN, 0}};
+    pollfd fds[2] = {{state.wakeFd, POLLIN, 0}, {descriptor, POLLIN, 0}};
     for (;;) {
         auto left = deadline - steady_clock::now();
         if (left <= nanoseconds::zero()) {
@@ -184,7 +187,7 @@ void events_waitUntil(std::chrono::steady_clock::time_point deadline, int descri
         }
     }
     uint64_t count = 0;
-    ssize_t drained = read(wakeFd, &count, sizeof count);
+    ssize_t drained = read(state.wakeFd, &count, sizeof count);
     (void)drained;  // nothing to drain is the usual case
 }
 

@@ -22,5 +22,6 @@ void sdlState_reset() {
     }
     SdlState fresh;
     fresh.box.forkHandled = state.box.forkHandled;
+    fresh.events = state.events;
     state = std::move(fresh);
 }

@@ -29,9 +29,20 @@ struct SdlControllerState {
     std::vector<int> ids;             // the same, by id alone
 };
 
+// ---- sdl/events.cpp ----
+// Kept whole by the reset: the descriptor that wakes the queue is the
+// process's, made once by the queue's thread, and the event watch stays
+// with SDL's events, which the reset does not stop.
+struct SdlEventsState {
+    int wakeFd = -1;
+    SDL_threadID queueThread = 0;
+    bool watching = false;  // events_onPushed is among SDL's event watches
+};
+
 struct SdlState {
     SdlBoxState box;
     SdlControllerState controllers;
+    SdlEventsState events;
 };
 
 SdlState& sdlState();

@@ -62,9 +62,9 @@ void platform_testing::resetLayer() {
     win32State_reset();  // first, its windows: their procedures still see the layer whole
     wgl_reset();
     testingBackend_deleteDescribedDCs();
-    queue_reset();
     sdlState_reset();
     x11State_reset();
+    uiState_reset();
     setMessageBoxHook(nullptr);
     setClock(nullptr);
     platform_observe::setDispatchObserver(nullptr);

@@ -8,6 +8,7 @@
 #include "interfaces/ui_backend.h"
 #include "interfaces/upcalls.h"
 #include "ui/imgui_internals.h"
+#include "ui/ui_state.h"
 #include "ui/views.h"
 
 #include <strings.h>
@@ -27,15 +28,15 @@ const char* const LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxy
 // 640x480's size, scaled: the dialog keeps its 640x480 size, scaled, as the
 // picture does, whatever the scaled font's widths round to.
 ImVec2 dialogView_pixels(int x, int y) {
-    static float baseX = 0, baseFor = 0;  // for the font size it was measured at
+    DialogViewState& state = uiState().dialogView;
     float baseY = ImGui::GetFontSize();
-    if (baseFor != baseY) {
+    if (state.baseFor != baseY) {
         float scale = overlay_layoutScale();
         float letters = ImGui::CalcTextSize(LETTERS).x / scale;
-        baseX = static_cast<float>(static_cast<int>(letters + 26) / 52) * scale;
-        baseFor = baseY;
+        state.baseX = static_cast<float>(static_cast<int>(letters + 26) / 52) * scale;
+        state.baseFor = baseY;
     }
-    return ImVec2(static_cast<float>(static_cast<int>(x * baseX / 4 + 0.5f)),
+    return ImVec2(static_cast<float>(static_cast<int>(x * state.baseX / 4 + 0.5f)),
                   static_cast<float>(static_cast<int>(y * baseY / 8 + 0.5f)));
 }
 

@@ -5,6 +5,7 @@
 #include "interfaces/ui_backend.h"
 #include "interfaces/upcalls.h"
 #include "ui/imgui_internals.h"
+#include "ui/ui_state.h"
 #include "ui/views.h"
 
 #include <cfloat>
@@ -26,17 +27,7 @@ constexpr float CHECK_COLUMN = 29;  // the gap and the check mark after the wide
 // and the layer's parts over it are scaled.
 float px(float size) { return size * overlay_layoutScale(); }
 
-struct Layout {
-    std::vector<ImVec4> titles;  // min x, min y, max x, max y
-    ImVec4 list{0, 0, 0, 0};     // the open list, when there is one
-    bool listShown = false;
-    int listPopup = 0;  // whose list it is
-};
-
-Layout layout;
-ImVec2 firstPointer(-FLT_MAX, -FLT_MAX);  // where the pointer was first seen
-ImVec2 lastPointer(-FLT_MAX, -FLT_MAX);
-bool pointerMoved = false;  // nothing lights under a pointer that has not moved
+MenuBarState& menuBar_state() { return uiState().menuBar; }
 
 bool inside(const ImVec4& box, ImVec2 point) {
     return point.x >= box.x && point.x < box.z && point.y >= box.y && point.y < box.w;
@@ -65,8 +56,9 @@ void drawCheck(ImDrawList* draw, ImVec2 at, float size, ImU32 colour) {
 }
 
 int titleAt(ImVec2 point) {
-    for (size_t p = 0; p < layout.titles.size(); ++p) {
-        if (inside(layout.titles[p], point)) {
+    MenuBarState& state = menuBar_state();
+    for (size_t p = 0; p < state.layout.titles.size(); ++p) {
+        if (inside(state.layout.titles[p], point)) {
             return static_cast<int>(p);
         }
     }
@@ -74,11 +66,12 @@ int titleAt(ImVec2 point) {
 }
 
 int itemAt(const MenuPopup& popup, ImVec2 point) {
-    if (!inside(layout.list, point)) {
+    MenuBarState& state = menuBar_state();
+    if (!inside(state.layout.list, point)) {
         return -1;
     }
-    int row = static_cast<int>((point.y - layout.list.y - px(LIST_PADDING)) / px(ROW_HEIGHT));
-    return point.y >= layout.list.y + px(LIST_PADDING) && row >= 0 &&
+    int row = static_cast<int>((point.y - state.layout.list.y - px(LIST_PADDING)) / px(ROW_HEIGHT));
+    return point.y >= state.layout.list.y + px(LIST_PADDING) && row >= 0 &&
                    row < static_cast<int>(popup.items.size())
                ? row
                : -1;
@@ -86,28 +79,29 @@ int itemAt(const MenuPopup& popup, ImVec2 point) {
 
 // The pointer's clicks and moves since the last frame, on the layout drawn then.
 void handlePointer(HWND window) {
+    MenuBarState& state = menuBar_state();
     const ImGuiIO& io = ImGui::GetIO();
     ImVec2 pointer = io.MousePos;
     bool known = pointer.x > -FLT_MAX / 2;
-    if (known && firstPointer.x <= -FLT_MAX / 2) {
-        firstPointer = pointer;
+    if (known && state.firstPointer.x <= -FLT_MAX / 2) {
+        state.firstPointer = pointer;
     }
-    bool moved = known && lastPointer.x > -FLT_MAX / 2 &&
-                 (pointer.x != lastPointer.x || pointer.y != lastPointer.y);
-    pointerMoved = pointerMoved || moved;
-    lastPointer = pointer;
+    bool moved = known && state.lastPointer.x > -FLT_MAX / 2 &&
+                 (pointer.x != state.lastPointer.x || pointer.y != state.lastPointer.y);
+    state.pointerMoved = state.pointerMoved || moved;
+    state.lastPointer = pointer;
     if (!window->enabled || !known || messageBox_shownIn(window)) {
         return;  // a box over the window takes the pointer
     }
     const MenuTracking& tracking = menu_tracking();
     bool listOpen = tracking.window == window && tracking.mode == MenuTracking::LIST &&
-                    layout.listShown && layout.listPopup == tracking.popup;
+                    state.layout.listShown && state.layout.listPopup == tracking.popup;
     int title = titleAt(pointer);
     int item = listOpen ? itemAt(menu_trackedPopup(), pointer) : -1;
     if (io.MouseClicked[0]) {
         if (title >= 0) {
             menu_clickTitle(window, title);
-        } else if (tracking.window == window && !(listOpen && inside(layout.list, pointer))) {
+        } else if (tracking.window == window && !(listOpen && inside(state.layout.list, pointer))) {
             menu_cancel(window);  // a click anywhere else closes the menu
         }
         return;
@@ -127,6 +121,7 @@ void handlePointer(HWND window) {
 }  // namespace
 
 void menuBar_draw(HWND window) {
+    MenuBarState& state = menuBar_state();
     HMENU menu = window->menu;
     if (!menu) {
         return;
@@ -142,23 +137,23 @@ void menuBar_draw(HWND window) {
     ImU32 lit = ImGui::GetColorU32(ImGuiCol_HeaderHovered);
     draw->AddRectFilled(ImVec2(0, 0), ImVec2(width, px(MENU_BAR_HEIGHT)),
                         ImGui::GetColorU32(ImGuiCol_MenuBarBg));
-    layout.titles.clear();
-    bool hovering = pointerMoved && window->enabled && !messageBox_shownIn(window);
+    state.layout.titles.clear();
+    bool hovering = state.pointerMoved && window->enabled && !messageBox_shownIn(window);
     float x = px(BAR_LEFT);
     for (size_t p = 0; p < menu->popups.size(); ++p) {
         const char* label = menu->popups[p].text.c_str();
         float w = textWidth(menu_shownText(label)) + 2 * px(TITLE_PADDING);
         ImVec4 box(x, 0, x + w, px(MENU_BAR_HEIGHT));
-        layout.titles.push_back(box);
-        bool highlighted =
-            active ? tracking.popup == static_cast<int>(p) : hovering && inside(box, lastPointer);
+        state.layout.titles.push_back(box);
+        bool highlighted = active ? tracking.popup == static_cast<int>(p)
+                                  : hovering && inside(box, state.lastPointer);
         if (highlighted) {
             draw->AddRectFilled(ImVec2(box.x, box.y), ImVec2(box.z, box.w), lit);
         }
         drawText(draw, ImVec2(x + px(TITLE_PADDING), textTop), label, text);
         x += w;
     }
-    layout.listShown = false;
+    state.layout.listShown = false;
     if (!active || tracking.mode != MenuTracking::LIST) {
         return;
     }
@@ -169,14 +164,14 @@ void menuBar_draw(HWND window) {
     for (const MenuItem& item : popup.items) {
         widest = std::max(widest, textWidth(menu_shownText(item.text.c_str())));
     }
-    ImVec2 min(tracking.popup == WINDOW_MENU ? 0 : layout.titles[tracking.popup].x - 1,
+    ImVec2 min(tracking.popup == WINDOW_MENU ? 0 : state.layout.titles[tracking.popup].x - 1,
                px(MENU_BAR_HEIGHT));
     ImVec2 max(
         min.x + px(TEXT_INSET) + widest + px(CHECK_COLUMN),
         min.y + 2 * px(LIST_PADDING) + px(ROW_HEIGHT) * static_cast<float>(popup.items.size()));
-    layout.list = ImVec4(min.x, min.y, max.x, max.y);
-    layout.listShown = true;
-    layout.listPopup = tracking.popup;
+    state.layout.list = ImVec4(min.x, min.y, max.x, max.y);
+    state.layout.listShown = true;
+    state.layout.listPopup = tracking.popup;
     ImDrawList* front = ImGui::GetForegroundDrawList();
     front->AddRectFilled(min, max, ImGui::GetColorU32(ImGuiCol_PopupBg));
     front->AddRect(min, max, ImGui::GetColorU32(ImGuiCol_Border));

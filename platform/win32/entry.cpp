@@ -1,8 +1,8 @@
 // The start of a program on the layer: the layer's own options read off the
 // command line, and the rest of it, after the program's name, handed to the
 // program's WinMain with the module's instance.
-#include "platform/program.h"
 #include "interfaces/standard_descriptors.h"
+#include "platform/program.h"
 #include "win32/win32_rules.h"
 #include "win32/win32_state.h"
 

@@ -8,15 +8,13 @@
 // (sdl/message_box.cpp).
 #include "interfaces/backend.h"
 #include "win32/win32_rules.h"
+#include "win32/win32_state.h"
 
 #include <cstdio>
 
 namespace {
 
-bool showing = false;
-bool closed = false;
-uint64_t closedAt = 0;               // queue_now() when the last native box closed
-std::vector<MessageBoxShown*> open;  // the layer's own boxes, newest last
+MessageBoxState& messageBox_state() { return win32State().messageBox; }
 
 // The focus events a native box causes reach the game's connection only
 // after the box is gone; for this long after, they are still taken as the box's.
@@ -55,7 +53,7 @@ bool messageBox_isKey(UINT message) {
 void messageBox_run(MessageBoxShown& box) {
     HWND host = box.host;
     menu_cancel(host);
-    open.push_back(&box);
+    messageBox_state().open.push_back(&box);
     InvalidateRect(host, nullptr, FALSE);  // the box shows with the host's next frame
     MSG msg;
     while (!box.ended && window_isAlive(host)) {
@@ -74,6 +72,7 @@ void messageBox_run(MessageBoxShown& box) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+    std::vector<MessageBoxShown*>& open = messageBox_state().open;
     open.erase(std::find(open.begin(), open.end(), &box));
     if (window_isAlive(host)) {
         InvalidateRect(host, nullptr, FALSE);
@@ -83,10 +82,12 @@ void messageBox_run(MessageBoxShown& box) {
 }  // namespace
 
 bool messageBox_isShowing() {
-    return showing || (closed && queue_now() - closedAt < FOCUS_SETTLE_MS);
+    const MessageBoxState& state = messageBox_state();
+    return state.showing || (state.closed && queue_now() - state.closedAt < FOCUS_SETTLE_MS);
 }
 
 const MessageBoxShown* messageBox_shownIn(HWND host) {
+    const std::vector<MessageBoxShown*>& open = messageBox_state().open;
     for (auto it = open.rbegin(); it != open.rend(); ++it) {
         if ((*it)->host == host) {
             return *it;
@@ -96,6 +97,7 @@ const MessageBoxShown* messageBox_shownIn(HWND host) {
 }
 
 void messageBox_pressOK(HWND host) {
+    const std::vector<MessageBoxShown*>& open = messageBox_state().open;
     for (auto it = open.rbegin(); it != open.rend(); ++it) {
         if ((*it)->host == host) {
             (*it)->ended = true;
@@ -123,11 +125,12 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     }
     HWND parentWindow = messageBox_window(owner);
     NativeWindow parent = parentWindow ? parentWindow->native : nullptr;
-    showing = true;
+    MessageBoxState& state = messageBox_state();
+    state.showing = true;
     bool shown = sdlBox_show(parent, type, title, message);
-    showing = false;
-    closed = true;
-    closedAt = queue_now();
+    state.showing = false;
+    state.closed = true;
+    state.closedAt = queue_now();
     if (parent) {
         sdlWindow_raise(parent);  // not every manager gives the focus back itself
     }

@@ -12,6 +12,7 @@
 // very thread, before it sleeps.
 #include "interfaces/backend.h"
 #include "win32/win32_rules.h"
+#include "win32/win32_state.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,10 +20,7 @@
 
 namespace {
 
-std::deque<MSG> posted;
-std::deque<MSG> input;
-bool quitPending = false;
-int quitCode = 0;
+QueueState& queue_state() { return win32State().queue; }
 
 // The longest that PeekMessageA sleeps on an empty queue, and GetMessageA
 // between two looks.
@@ -74,17 +72,18 @@ bool queue_takePaint(HWND filter, UINT filterMin, UINT filterMax, MSG* msg) {
 }
 
 bool queue_take(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
-    if (queue_takeFrom(posted, filter, filterMin, filterMax, remove, msg)) {
+    QueueState& state = queue_state();
+    if (queue_takeFrom(state.posted, filter, filterMin, filterMax, remove, msg)) {
         return true;
     }
-    if (quitPending && !filter && queue_inRange(WM_QUIT, filterMin, filterMax)) {
-        *msg = queue_message(nullptr, WM_QUIT, static_cast<WPARAM>(quitCode), 0);
+    if (state.quitPending && !filter && queue_inRange(WM_QUIT, filterMin, filterMax)) {
+        *msg = queue_message(nullptr, WM_QUIT, static_cast<WPARAM>(state.quitCode), 0);
         if (remove) {
-            quitPending = false;
+            state.quitPending = false;
         }
         return true;
     }
-    return queue_takeFrom(input, filter, filterMin, filterMax, remove, msg) ||
+    return queue_takeFrom(state.input, filter, filterMin, filterMax, remove, msg) ||
            queue_takePaint(filter, filterMin, filterMax, msg) ||
            timer_take(filter, filterMin, filterMax, remove, msg);
 }
@@ -125,11 +124,12 @@ void queue_wait(std::chrono::nanoseconds limit) {
 uint64_t queue_now() { return backend_clockNow(); }
 
 void queue_postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    input.push_back(queue_message(window, message, wParam, lParam));
+    queue_state().input.push_back(queue_message(window, message, wParam, lParam));
 }
 
 void queue_forgetWindow(HWND window) {
-    for (std::deque<MSG>* queue : {&posted, &input}) {
+    QueueState& state = queue_state();
+    for (std::deque<MSG>* queue : {&state.posted, &state.input}) {
         for (auto it = queue->begin(); it != queue->end();) {
             it = it->hwnd == window ? queue->erase(it) : it + 1;
         }
@@ -172,7 +172,7 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     if (window && !window_isAlive(window)) {
         return FALSE;
     }
-    posted.push_back(queue_message(window, message, wParam, lParam));
+    queue_state().posted.push_back(queue_message(window, message, wParam, lParam));
     return TRUE;
 }
 
@@ -184,8 +184,8 @@ LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 void WINAPI PostQuitMessage(int exitCode) {
-    quitPending = true;
-    quitCode = exitCode;
+    queue_state().quitPending = true;
+    queue_state().quitCode = exitCode;
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG* msg) {
@@ -199,12 +199,4 @@ LRESULT WINAPI DispatchMessageA(const MSG* msg) {
         return 0;
     }
     return SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-}
-
-void queue_reset() {
-    posted.clear();
-    input.clear();
-    quitPending = false;
-    quitCode = 0;
-    events_discard();
 }

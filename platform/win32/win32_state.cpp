@@ -17,6 +17,7 @@ void win32State_reset() {
     while (!state.palette.palettes.empty()) {
         DeleteObject(state.palette.palettes.back());
     }
+    events_discard();  // what SDL has not yet turned into messages, a quit included
     Win32State fresh;
     fresh.window.classes = std::move(state.window.classes);
     fresh.entry = state.entry;

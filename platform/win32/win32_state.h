@@ -8,6 +8,7 @@
 #include "win32/win32_rules.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,22 @@ struct XInputState {
     XInputUser users[XUSER_MAX_COUNT];
 };
 
+// ---- win32/queue.cpp ----
+struct QueueState {
+    std::deque<MSG> posted;
+    std::deque<MSG> input;
+    bool quitPending = false;
+    int quitCode = 0;
+};
+
+// ---- win32/message_box.cpp ----
+struct MessageBoxState {
+    bool showing = false;                // a native box is up
+    bool closed = false;                 // one has been, closedAt
+    uint64_t closedAt = 0;               // queue_now() when the last native box closed
+    std::vector<MessageBoxShown*> open;  // the layer's own boxes, newest last
+};
+
 struct Win32State {
     WindowState window;
     TimerState timer;
@@ -96,6 +113,8 @@ struct Win32State {
     EntryState entry;
     ModuleState module;
     XInputState xinput;
+    QueueState queue;
+    MessageBoxState messageBox;
 };
 
 Win32State& win32State();
@@ -103,7 +122,7 @@ Win32State& win32State();
 // The rules back to their start for the tests (testing.cpp): every window
 // destroyed, newest first, through DestroyWindow so that their procedures
 // see WM_DESTROY (dialogs and menus go with them), every palette deleted,
-// then a fresh record. What the process keeps for its whole life stays: the
-// registered classes, the command line's options, the program's resources,
-// and the exit handler registered once.
+// SDL's events still queued dropped, then a fresh record. What the process keeps for its whole life
+// stays: the registered classes, the command line's options, the program's resources, and the exit
+// handler registered once.
 void win32State_reset();
