@@ -3,6 +3,6 @@
 // resource script at build time.
 #pragma once
 
-#include "platform/resources.h"
+#include "platform/resource_types.h"
 
 extern const ModuleResources gameResources;

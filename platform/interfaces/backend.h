@@ -2,7 +2,7 @@
 // the clock that timers are measured by, whether a message box is answered
 // without being shown, who watches the messages, swaps and presents, and the
 // device contexts that have no window. Each is a call into the back end that
-// the program is linked with: the program's own (backend/program.cpp: the
+// the program is linked with: the program's own (backend/program_backend.cpp: the
 // steady clock, every box shown, nobody watching, no such device context),
 // which quorvax_platform brings along, or the tests' (testing/backend.cpp),
 // whose object files, linked into a test or a measuring program, define

@@ -5,7 +5,7 @@
 // everywhere else.
 #pragma once
 
-#include "platform/resources.h"
+#include "platform/resource_types.h"
 #include "platform/win32.h"
 
 #include <algorithm>
@@ -150,6 +150,6 @@ struct PlatformWindow {
 // up among the live ones before anything of it is read, since one that is
 // gone points at freed memory.
 template <typename Handle>
-bool handle_isLive(const std::vector<Handle>& live, Handle handle) {
+bool handles_isLive(const std::vector<Handle>& live, Handle handle) {
     return handle && std::find(live.begin(), live.end(), handle) != live.end();
 }

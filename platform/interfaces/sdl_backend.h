@@ -75,7 +75,7 @@ void offscreen_takePicture(Offscreen* offscreen);
 // Waits until OpenGL has drawn everything asked of it.
 void offscreen_finish();
 
-// ---- sdl/window.cpp ----
+// ---- sdl/sdl_window.cpp ----
 // X11's class of the windows made from now on, unless the user set one.
 void sdlWindow_setClassName(const char* name);
 int sdlWindow_monitorCount();
@@ -110,13 +110,13 @@ void sdlWindow_drawableSize(NativeWindow window, int* width, int* height);
 // The X connection and window under it; both null where SDL cannot tell.
 X11Window sdlWindow_x11(NativeWindow window);
 
-// ---- sdl/message_box.cpp ----
+// ---- sdl/sdl_box.cpp ----
 // SDL's modal box over the parent (or none), with the icon of the MB_ICON
 // type and one OK button, which Enter and Escape press too; false where no
 // box could be shown.
 bool sdlBox_show(NativeWindow parent, UINT type, const char* title, const char* text);
 
-// ---- sdl/game_controller.cpp ----
+// ---- sdl/sdl_controller.cpp ----
 // The game controllers connected, by SDL's instance id, in the order they
 // came: SDL's game controllers start at the first call, and every call takes
 // in the pads plugged in and pulled out since the last. Empty where SDL's

@@ -69,7 +69,7 @@ void signals_arm(void (*giveDesktopBack)(), void (*desktopBeforeStop)(),
 // Tells the process that gives the desktop its setting back after a game
 // that could not (started at the first call; said on stderr where it cannot
 // start) the desktop's last setting, or "released\n" once it is back.
-void watcher_tell(const char* displayName, const std::string& text);
+void desktopWatcher_tell(const char* displayName, const std::string& text);
 
 // ---- x11/x_connection.cpp ----
 // Flushes what the connection has to send; false where events are in Xlib's

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-// ---- sdl/message_box.cpp ----
+// ---- sdl/sdl_box.cpp ----
 struct SdlBoxState {
     bool inBox = false;   // SDL_ShowMessageBox is running
     pid_t boxParent = 0;  // the process that shows the box
@@ -17,7 +17,7 @@ struct SdlBoxState {
     bool forkHandled = false;
 };
 
-// ---- sdl/game_controller.cpp ----
+// ---- sdl/sdl_controller.cpp ----
 struct SdlController {
     SDL_JoystickID id;
     SDL_GameController* sdl;

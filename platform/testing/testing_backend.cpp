@@ -101,7 +101,7 @@ HDC testingBackend_createDescribedDC(const PIXELFORMATDESCRIPTOR& description) {
 }
 
 void testingBackend_deleteDescribedDC(HDC dc) {
-    if (handle_isLive(describedDCs, dc)) {
+    if (handles_isLive(describedDCs, dc)) {
         describedDCs.erase(std::find(describedDCs.begin(), describedDCs.end(), dc));
         delete dc;
     }

@@ -76,7 +76,7 @@ int gdi_formatCount(HDC dc) {
 }  // namespace
 
 bool gdi_isLive(HDC dc) {
-    if (handle_isLive(backend_describedDCs(), dc)) {
+    if (handles_isLive(backend_describedDCs(), dc)) {
         return true;
     }
     const std::vector<HWND>& windows = window_all();

@@ -5,7 +5,7 @@
 // which dispatches every other message meanwhile, so the game goes on ticking
 // and painting under it, as under a Windows box. Only where there is no such
 // window (a start that failed before it) the box is SDL's native one
-// (sdl/message_box.cpp).
+// (sdl/sdl_box.cpp).
 #include "interfaces/backend.h"
 #include "win32/win32_rules.h"
 #include "win32/win32_state.h"

@@ -12,7 +12,7 @@ constexpr WORD PALETTE_VERSION = 0x300;
 
 PaletteState& palette_state() { return win32State().palette; }
 
-bool palette_isLive(HPALETTE palette) { return handle_isLive(palette_state().palettes, palette); }
+bool palette_isLive(HPALETTE palette) { return handles_isLive(palette_state().palettes, palette); }
 
 }  // namespace
 

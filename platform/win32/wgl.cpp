@@ -13,7 +13,7 @@ std::vector<HGLRC> contexts;
 HGLRC currentContext = nullptr;
 HDC currentDC = nullptr;
 
-bool wgl_isLive(HGLRC context) { return handle_isLive(contexts, context); }
+bool wgl_isLive(HGLRC context) { return handles_isLive(contexts, context); }
 
 bool wgl_dcHasWindow(HDC dc) { return gdi_isLive(dc) && !dc->described; }
 

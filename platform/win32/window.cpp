@@ -1,5 +1,5 @@
 // Window classes and windows. A top-level window is a native window
-// (sdl/window.cpp) holding the menu bar at its top and the client area below;
+// (sdl/sdl_window.cpp) holding the menu bar at its top and the client area below;
 // a dialog has no native window of its own and is drawn over its owner's.
 #include "win32/win32_rules.h"
 #include "win32/win32_state.h"
@@ -134,7 +134,7 @@ void window_yieldDisplay(HWND window) {
 
 }  // namespace
 
-bool window_isAlive(HWND window) { return handle_isLive(window_state().windows, window); }
+bool window_isAlive(HWND window) { return handles_isLive(window_state().windows, window); }
 
 const std::vector<HWND>& window_all() { return window_state().windows; }
 

@@ -1,4 +1,4 @@
-// XInputGetState over the game controllers of sdl/game_controller.cpp: the
+// XInputGetState over the game controllers of sdl/sdl_controller.cpp: the
 // users a pad is given as it comes, and the packet number that changes with
 // the state.
 #include "platform/xinput.h"

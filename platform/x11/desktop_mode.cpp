@@ -73,8 +73,8 @@ DesktopTake desktopMode_takeAt(int x, int y, int width, int height, NativeRect* 
     if (desktopMode_ownedElsewhere()) {
         result = DesktopTake::HELD_ELSEWHERE;
     } else {
-        switch (x11mode_take(desktopMode_state().connection, x, y, width, height, &before, &taken,
-                             sizes, program_invocation_short_name)) {
+        switch (displayMode_take(desktopMode_state().connection, x, y, width, height, &before,
+                                 &taken, sizes, program_invocation_short_name)) {
         case ModeTaken::TAKEN:
             result = DesktopTake::TAKEN;
             XSetSelectionOwner(desktopMode_state().connection, desktopMode_state().selection,
@@ -100,8 +100,8 @@ DesktopTake desktopMode_takeAt(int x, int y, int width, int height, NativeRect* 
         if (rect) {
             *rect = desktopMode_state().heldRect;
         }
-        watcher_tell(DisplayString(desktopMode_state().connection),
-                     x11mode_toText(desktopMode_state().desktop));
+        desktopWatcher_tell(DisplayString(desktopMode_state().connection),
+                            displayMode_toText(desktopMode_state().desktop));
     }
     return result;
 }
@@ -111,7 +111,8 @@ DesktopTake desktopMode_takeAt(int x, int y, int width, int height, NativeRect* 
 bool desktopMode_primaryOrigin(int* x, int* y) {
     DesktopModeState& mode = desktopMode_state();
     desktopMode_connect();
-    return mode.connection && !mode.connectionBusy && x11mode_primaryOrigin(mode.connection, x, y);
+    return mode.connection && !mode.connectionBusy &&
+           displayMode_primaryOrigin(mode.connection, x, y);
 }
 
 bool desktopMode_heldElsewhere() {
@@ -156,14 +157,14 @@ void desktopMode_putBack() {
     // A server that stops answering must not hold the game forever: the
     // alarm ends it (signals.cpp), and the watcher gives the mode back.
     unsigned pending = alarm(2);
-    if (!x11mode_inForce(mode.connection, mode.desktop)) {
-        x11mode_apply(mode.connection, mode.desktop, program_invocation_short_name);
+    if (!displayMode_inForce(mode.connection, mode.desktop)) {
+        displayMode_apply(mode.connection, mode.desktop, program_invocation_short_name);
     }
     XSetSelectionOwner(mode.connection, mode.selection, None, CurrentTime);
     XSync(mode.connection, False);
     alarm(pending);
     mode.holding = false;
-    watcher_tell(DisplayString(mode.connection), "released\n");
+    desktopWatcher_tell(DisplayString(mode.connection), "released\n");
     mode.connectionBusy = 0;
 }
 

@@ -35,7 +35,7 @@ namespace {
 constexpr const char* WATCHER_NAME = "quorvax-desktop-watcher";
 constexpr const char* INSTALLED_BESIDE = "../libexec/quorvax/";
 
-std::string watcher_find() {
+std::string desktopWatcher_find() {
     char self[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) {
@@ -53,7 +53,7 @@ std::string watcher_find() {
     return "";
 }
 
-bool watcher_spawn(const std::string& path, int* gameEnd) {
+bool desktopWatcher_spawn(const std::string& path, int* gameEnd) {
     int ends[2];
     // Close-on-exec: no other program the game may start holds the game's
     // end open after the game is gone.
@@ -95,30 +95,30 @@ bool watcher_spawn(const std::string& path, int* gameEnd) {
 
 // The game's end of the socket stays open until the process ends (or the
 // tests' reset lets the watcher go).
-WatcherState& watcher_state() { return x11State().watcher; }
+WatcherState& desktopWatcher_state() { return x11State().watcher; }
 
 // Not a pipe: a watcher already gone must not end the game with SIGPIPE.
-bool watcher_send(const std::string& message) {
+bool desktopWatcher_send(const std::string& message) {
     size_t sent = 0;
-    while (watcher_state().gameEnd >= 0 && sent < message.size()) {
-        ssize_t n = send(watcher_state().gameEnd, message.data() + sent, message.size() - sent,
-                         MSG_NOSIGNAL);
+    while (desktopWatcher_state().gameEnd >= 0 && sent < message.size()) {
+        ssize_t n = send(desktopWatcher_state().gameEnd, message.data() + sent,
+                         message.size() - sent, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            close(watcher_state().gameEnd);
-            watcher_state().gameEnd = -1;
+            close(desktopWatcher_state().gameEnd);
+            desktopWatcher_state().gameEnd = -1;
             return false;
         }
         sent += static_cast<size_t>(n);
     }
-    return watcher_state().gameEnd >= 0;
+    return desktopWatcher_state().gameEnd >= 0;
 }
 
-bool watcher_start(const char* displayName) {
-    watcher_state().tried = true;
-    std::string path = watcher_find();
+bool desktopWatcher_start(const char* displayName) {
+    desktopWatcher_state().tried = true;
+    std::string path = desktopWatcher_find();
     if (path.empty()) {
         module_reportFailure(
             "%s not found beside the program: a killed game would leave the "
@@ -126,19 +126,19 @@ bool watcher_start(const char* displayName) {
             WATCHER_NAME);
         return false;
     }
-    if (!watcher_spawn(path, &watcher_state().gameEnd)) {
+    if (!desktopWatcher_spawn(path, &desktopWatcher_state().gameEnd)) {
         module_reportFailure("cannot start %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    return watcher_send(std::string("display ") + displayName + "\n");
+    return desktopWatcher_send(std::string("display ") + displayName + "\n");
 }
 
 }  // namespace
 
 // Also called from a signal handler: only send() touches the system.
-void watcher_tell(const char* displayName, const std::string& text) {
-    if (!watcher_state().tried && !watcher_start(displayName)) {
+void desktopWatcher_tell(const char* displayName, const std::string& text) {
+    if (!desktopWatcher_state().tried && !desktopWatcher_start(displayName)) {
         return;
     }
-    watcher_send(text);
+    desktopWatcher_send(text);
 }

@@ -85,7 +85,7 @@ int main() {
         return 0;  // the game did not hold its mode when it ended
     }
     ScreenSetting desktop;
-    if (!x11mode_fromText(last, &desktop)) {
+    if (!displayMode_fromText(last, &desktop)) {
         std::fprintf(stderr, "%s: the desktop's setting came garbled; nothing to do\n", NAME);
         return 1;
     }
@@ -95,12 +95,12 @@ int main() {
         return 0;  // the display went away with the game: no mode to give back
     }
     int status = 0;
-    if (!x11mode_inForce(display, desktop)) {
+    if (!displayMode_inForce(display, desktop)) {
         std::fprintf(stderr,
                      "%s: the game ended without giving the desktop its display mode back; "
                      "giving it back (a %dx%d screen)\n",
                      NAME, desktop.width, desktop.height);
-        status = x11mode_apply(display, desktop, NAME) ? 0 : 1;
+        status = displayMode_apply(display, desktop, NAME) ? 0 : 1;
     }
     XCloseDisplay(display);
     return status;

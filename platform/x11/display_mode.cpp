@@ -11,13 +11,13 @@
 
 namespace {
 
-bool x11mode_hasRandr(Display* display) {
+bool displayMode_hasRandr(Display* display) {
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     return XRRQueryExtension(display, &eventBase, &errorBase) &&
            XRRQueryVersion(display, &major, &minor) && (major > 1 || minor >= 2);
 }
 
-bool x11mode_sameCrtc(const CrtcSetting& a, const CrtcSetting& b) {
+bool displayMode_sameCrtc(const CrtcSetting& a, const CrtcSetting& b) {
     if (a.mode == None && b.mode == None) {
         return true;
     }
@@ -25,7 +25,7 @@ bool x11mode_sameCrtc(const CrtcSetting& a, const CrtcSetting& b) {
            a.outputs == b.outputs;
 }
 
-const XRRModeInfo* x11mode_find(const XRRScreenResources* resources, RRMode id) {
+const XRRModeInfo* displayMode_find(const XRRScreenResources* resources, RRMode id) {
     for (int i = 0; id != None && i < resources->nmode; ++i) {
         if (resources->modes[i].id == id) {
             return &resources->modes[i];
@@ -35,18 +35,18 @@ const XRRModeInfo* x11mode_find(const XRRScreenResources* resources, RRMode id) 
 }
 
 // The refresh rate in millihertz.
-long x11mode_rate(const XRRModeInfo& mode) {
+long displayMode_rate(const XRRModeInfo& mode) {
     double pixels = static_cast<double>(mode.hTotal) * mode.vTotal;
     return pixels > 0 ? static_cast<long>(mode.dotClock * 1000.0 / pixels + 0.5) : 0;
 }
 
-bool x11mode_sideways(Rotation rotation) {
+bool displayMode_sideways(Rotation rotation) {
     return (rotation & (RR_Rotate_90 | RR_Rotate_270)) != 0;
 }
 
 // The CRTC's size on the screen: a turned CRTC is as wide as its mode is high.
-void x11mode_extent(const CrtcSetting& crtc, int* width, int* height) {
-    bool sideways = x11mode_sideways(crtc.rotation);
+void displayMode_extent(const CrtcSetting& crtc, int* width, int* height) {
+    bool sideways = displayMode_sideways(crtc.rotation);
     *width = sideways ? crtc.modeHeight : crtc.modeWidth;
     *height = sideways ? crtc.modeWidth : crtc.modeHeight;
 }
@@ -58,8 +58,8 @@ struct OutputModes {
     std::vector<RRMode> modes;
 };
 
-bool x11mode_output(Display* display, XRRScreenResources* resources, RROutput output,
-                    OutputModes* found) {
+bool displayMode_output(Display* display, XRRScreenResources* resources, RROutput output,
+                        OutputModes* found) {
     XRROutputInfo* info = XRRGetOutputInfo(display, resources, output);
     if (!info) {
         return false;
@@ -71,18 +71,18 @@ bool x11mode_output(Display* display, XRRScreenResources* resources, RROutput ou
     return true;
 }
 
-bool x11mode_hasOutput(const XRRScreenResources* resources, RROutput output) {
+bool displayMode_hasOutput(const XRRScreenResources* resources, RROutput output) {
     return std::find(resources->outputs, resources->outputs + resources->noutput, output) !=
            resources->outputs + resources->noutput;
 }
 
-bool x11mode_hasCrtc(const XRRScreenResources* resources, RRCrtc crtc) {
+bool displayMode_hasCrtc(const XRRScreenResources* resources, RRCrtc crtc) {
     return std::find(resources->crtcs, resources->crtcs + resources->ncrtc, crtc) !=
            resources->crtcs + resources->ncrtc;
 }
 
 // "800x600 at 60.0 Hz", or "800x600" where the mode has no timings (Xvfb's own).
-std::string x11mode_describe(int width, int height, long rate) {
+std::string displayMode_describe(int width, int height, long rate) {
     char text[64];
     if (rate > 0) {
         std::snprintf(text, sizeof text, "%dx%d at %.1f Hz", width, height, rate / 1000.0);
@@ -92,20 +92,20 @@ std::string x11mode_describe(int width, int height, long rate) {
     return text;
 }
 
-std::string x11mode_describe(const XRRModeInfo& mode) {
-    return x11mode_describe(static_cast<int>(mode.width), static_cast<int>(mode.height),
-                            x11mode_rate(mode));
+std::string displayMode_describe(const XRRModeInfo& mode) {
+    return displayMode_describe(static_cast<int>(mode.width), static_cast<int>(mode.height),
+                                displayMode_rate(mode));
 }
 
-std::string x11mode_describe(const CrtcSetting& crtc) {
-    return x11mode_describe(crtc.modeWidth, crtc.modeHeight, crtc.modeRate);
+std::string displayMode_describe(const CrtcSetting& crtc) {
+    return displayMode_describe(crtc.modeWidth, crtc.modeHeight, crtc.modeRate);
 }
 
 // Of the modes every output of the CRTC has, the one of the recorded size
 // whose rate is nearest; else the first output's preferred one; else its
 // first. Null where the outputs share none.
-const XRRModeInfo* x11mode_standIn(const CrtcSetting& crtc, XRRScreenResources* resources,
-                                   const std::vector<OutputModes>& outputs) {
+const XRRModeInfo* displayMode_standIn(const CrtcSetting& crtc, XRRScreenResources* resources,
+                                       const std::vector<OutputModes>& outputs) {
     auto common = [&](RRMode id) {
         for (const OutputModes& output : outputs) {
             if (std::find(output.modes.begin(), output.modes.end(), id) == output.modes.end()) {
@@ -116,13 +116,13 @@ const XRRModeInfo* x11mode_standIn(const CrtcSetting& crtc, XRRScreenResources* 
     };
     const XRRModeInfo* best = nullptr;
     for (RRMode id : outputs.front().modes) {
-        const XRRModeInfo* mode = x11mode_find(resources, id);
+        const XRRModeInfo* mode = displayMode_find(resources, id);
         if (!mode || !common(id) || static_cast<int>(mode->width) != crtc.modeWidth ||
             static_cast<int>(mode->height) != crtc.modeHeight) {
             continue;
         }
-        if (!best || std::labs(x11mode_rate(*mode) - crtc.modeRate) <
-                         std::labs(x11mode_rate(*best) - crtc.modeRate)) {
+        if (!best || std::labs(displayMode_rate(*mode) - crtc.modeRate) <
+                         std::labs(displayMode_rate(*best) - crtc.modeRate)) {
             best = mode;
         }
     }
@@ -131,11 +131,11 @@ const XRRModeInfo* x11mode_standIn(const CrtcSetting& crtc, XRRScreenResources* 
     }
     const OutputModes& first = outputs.front();
     if (first.preferred > 0 && common(first.modes[0])) {
-        return x11mode_find(resources, first.modes[0]);
+        return displayMode_find(resources, first.modes[0]);
     }
     for (RRMode id : first.modes) {
         if (common(id)) {
-            return x11mode_find(resources, id);
+            return displayMode_find(resources, id);
         }
     }
     return nullptr;
@@ -143,13 +143,14 @@ const XRRModeInfo* x11mode_standIn(const CrtcSetting& crtc, XRRScreenResources* 
 
 // The setting made to fit what the server offers now: each difference goes
 // into `said`, one line each.
-ScreenSetting x11mode_fit(Display* display, XRRScreenResources* resources, const ScreenSetting& now,
-                          const ScreenSetting& wanted, std::vector<std::string>* said) {
+ScreenSetting displayMode_fit(Display* display, XRRScreenResources* resources,
+                              const ScreenSetting& now, const ScreenSetting& wanted,
+                              std::vector<std::string>* said) {
     ScreenSetting fitted = wanted;
     fitted.crtcs.clear();
     bool moved = false;
     for (CrtcSetting crtc : wanted.crtcs) {
-        if (!x11mode_hasCrtc(resources, crtc.crtc)) {
+        if (!displayMode_hasCrtc(resources, crtc.crtc)) {
             if (crtc.mode != None) {
                 said->push_back("CRTC " + std::to_string(crtc.crtc) + " is gone");
                 moved = true;
@@ -166,8 +167,8 @@ ScreenSetting x11mode_fit(Display* display, XRRScreenResources* resources, const
             OutputModes output;
             // A monitor that says it is disconnected may still be driven: only
             // an output gone, or without a mode, is left out.
-            if (x11mode_hasOutput(resources, id) &&
-                x11mode_output(display, resources, id, &output) && !output.modes.empty()) {
+            if (displayMode_hasOutput(resources, id) &&
+                displayMode_output(display, resources, id, &output) && !output.modes.empty()) {
                 outputs.push_back(output);
                 kept.push_back(id);
             } else {
@@ -183,17 +184,18 @@ ScreenSetting x11mode_fit(Display* display, XRRScreenResources* resources, const
             continue;
         }
         crtc.outputs = kept;
-        const XRRModeInfo* mode = x11mode_find(resources, crtc.mode);
+        const XRRModeInfo* mode = displayMode_find(resources, crtc.mode);
         bool onEvery = mode != nullptr;
         for (const OutputModes& output : outputs) {
             onEvery = onEvery && std::find(output.modes.begin(), output.modes.end(), crtc.mode) !=
                                      output.modes.end();
         }
         if (!onEvery) {
-            mode = x11mode_standIn(crtc, resources, outputs);
-            said->push_back("the desktop's " + x11mode_describe(crtc) + " on " +
-                            outputs.front().name + " is gone; " +
-                            (mode ? x11mode_describe(*mode) + " instead" : "it stays as it is"));
+            mode = displayMode_standIn(crtc, resources, outputs);
+            said->push_back(
+                "the desktop's " + displayMode_describe(crtc) + " on " + outputs.front().name +
+                " is gone; " +
+                (mode ? displayMode_describe(*mode) + " instead" : "it stays as it is"));
         }
         if (!mode) {
             moved = true;
@@ -205,7 +207,7 @@ ScreenSetting x11mode_fit(Display* display, XRRScreenResources* resources, const
         crtc.mode = mode->id;
         crtc.modeWidth = static_cast<int>(mode->width);
         crtc.modeHeight = static_cast<int>(mode->height);
-        crtc.modeRate = x11mode_rate(*mode);
+        crtc.modeRate = displayMode_rate(*mode);
         fitted.crtcs.push_back(crtc);
     }
 
@@ -223,7 +225,7 @@ ScreenSetting x11mode_fit(Display* display, XRRScreenResources* resources, const
     for (const CrtcSetting& crtc : fitted.crtcs) {
         if (crtc.mode != None) {
             int w = 0, h = 0;
-            x11mode_extent(crtc, &w, &h);
+            displayMode_extent(crtc, &w, &h);
             right = std::max(right, crtc.x + w);
             bottom = std::max(bottom, crtc.y + h);
         }
@@ -249,7 +251,7 @@ ScreenSetting x11mode_fit(Display* display, XRRScreenResources* resources, const
 
 // The current size of the screen, asked of the server: the size Xlib keeps
 // in the Display is only updated by events that this connection may not read.
-bool x11mode_screenSize(Display* display, int* width, int* height) {
+bool displayMode_screenSize(Display* display, int* width, int* height) {
     ::Window root = 0;
     int x = 0, y = 0;
     unsigned int w = 0, h = 0, border = 0, depth = 0;
@@ -274,7 +276,7 @@ ErrorTrap trap;
 
 // Formats into a buffer and writes it at once: this also runs inside a
 // signal handler, where stdio's lock may be held by the interrupted code.
-int x11mode_onError(Display* display, XErrorEvent* error) {
+int displayMode_onError(Display* display, XErrorEvent* error) {
     if (display != trap.display) {
         return trap.previous ? trap.previous(display, error) : 0;
     }
@@ -293,7 +295,7 @@ int x11mode_onError(Display* display, XErrorEvent* error) {
     return 0;
 }
 
-void x11mode_report(const char* who, const char* what) {
+void displayMode_report(const char* who, const char* what) {
     char line[256];
     int length = std::snprintf(line, sizeof line,
                                "%s: giving the desktop its display mode back: %s\n", who, what);
@@ -305,12 +307,12 @@ void x11mode_report(const char* who, const char* what) {
 
 }  // namespace
 
-bool x11mode_read(Display* display, ScreenSetting* setting) {
-    if (!x11mode_hasRandr(display)) {
+bool displayMode_read(Display* display, ScreenSetting* setting) {
+    if (!displayMode_hasRandr(display)) {
         return false;
     }
     ScreenSetting read;
-    if (!x11mode_screenSize(display, &read.width, &read.height)) {
+    if (!displayMode_screenSize(display, &read.width, &read.height)) {
         return false;
     }
     read.widthMM = DisplayWidthMM(display, DefaultScreen(display));
@@ -335,10 +337,10 @@ bool x11mode_read(Display* display, ScreenSetting* setting) {
         crtc.rotation = info->rotation;
         crtc.outputs.assign(info->outputs, info->outputs + info->noutput);
         std::sort(crtc.outputs.begin(), crtc.outputs.end());
-        if (const XRRModeInfo* mode = x11mode_find(resources, crtc.mode)) {
+        if (const XRRModeInfo* mode = displayMode_find(resources, crtc.mode)) {
             crtc.modeWidth = static_cast<int>(mode->width);
             crtc.modeHeight = static_cast<int>(mode->height);
-            crtc.modeRate = x11mode_rate(*mode);
+            crtc.modeRate = displayMode_rate(*mode);
         }
         read.crtcs.push_back(crtc);
         XRRFreeCrtcInfo(info);
@@ -348,16 +350,16 @@ bool x11mode_read(Display* display, ScreenSetting* setting) {
     return true;
 }
 
-bool x11mode_inForce(Display* display, const ScreenSetting& setting) {
+bool displayMode_inForce(Display* display, const ScreenSetting& setting) {
     ScreenSetting now;
-    if (!x11mode_read(display, &now) || now.width != setting.width ||
+    if (!displayMode_read(display, &now) || now.width != setting.width ||
         now.height != setting.height) {
         return false;
     }
     for (const CrtcSetting& wanted : setting.crtcs) {
         auto found = std::find_if(now.crtcs.begin(), now.crtcs.end(),
                                   [&](const CrtcSetting& c) { return c.crtc == wanted.crtc; });
-        if (found == now.crtcs.end() || !x11mode_sameCrtc(*found, wanted)) {
+        if (found == now.crtcs.end() || !displayMode_sameCrtc(*found, wanted)) {
             return false;
         }
     }
@@ -366,15 +368,15 @@ bool x11mode_inForce(Display* display, const ScreenSetting& setting) {
 
 namespace {
 
-void x11mode_trapErrors(Display* display, const char* who) {
+void displayMode_trapErrors(Display* display, const char* who) {
     trap.display = display;
     trap.who = who;
     trap.errors = 0;
-    trap.previous = XSetErrorHandler(x11mode_onError);
+    trap.previous = XSetErrorHandler(displayMode_onError);
 }
 
-// The errors met since x11mode_trapErrors, once every request has been answered.
-int x11mode_untrap(Display* display) {
+// The errors met since displayMode_trapErrors, once every request has been answered.
+int displayMode_untrap(Display* display) {
     XSync(display, False);
     XSetErrorHandler(trap.previous);
     trap.display = nullptr;
@@ -384,8 +386,8 @@ int x11mode_untrap(Display* display) {
 // From `now` to `setting`, with the server grabbed: the CRTCs that change go
 // dark, the screen takes its size, the CRTCs their modes. False where the
 // server refused a CRTC.
-bool x11mode_change(Display* display, XRRScreenResources* resources, const ScreenSetting& now,
-                    const ScreenSetting& setting) {
+bool displayMode_change(Display* display, XRRScreenResources* resources, const ScreenSetting& now,
+                        const ScreenSetting& setting) {
     Window root = DefaultRootWindow(display);
     bool refused = false;
     auto setCrtc = [&](const CrtcSetting& crtc) {
@@ -398,7 +400,7 @@ bool x11mode_change(Display* display, XRRScreenResources* resources, const Scree
     for (const CrtcSetting& wanted : setting.crtcs) {
         auto found = std::find_if(now.crtcs.begin(), now.crtcs.end(),
                                   [&](const CrtcSetting& c) { return c.crtc == wanted.crtc; });
-        if (found == now.crtcs.end() || !x11mode_sameCrtc(*found, wanted)) {
+        if (found == now.crtcs.end() || !displayMode_sameCrtc(*found, wanted)) {
             changing.push_back(&wanted);
             if (found != now.crtcs.end() && found->mode != None) {
                 CrtcSetting dark = *found;
@@ -424,8 +426,8 @@ bool x11mode_change(Display* display, XRRScreenResources* resources, const Scree
 
 }  // namespace
 
-bool x11mode_apply(Display* display, const ScreenSetting& setting, const char* who) {
-    x11mode_trapErrors(display, who);
+bool displayMode_apply(Display* display, const ScreenSetting& setting, const char* who) {
+    displayMode_trapErrors(display, who);
     Window root = DefaultRootWindow(display);
     bool changed = false;
 
@@ -434,31 +436,32 @@ bool x11mode_apply(Display* display, const ScreenSetting& setting, const char* w
     XGrabServer(display);
     ScreenSetting now;
     XRRScreenResources* resources = nullptr;
-    if (x11mode_read(display, &now)) {
+    if (displayMode_read(display, &now)) {
         resources = XRRGetScreenResourcesCurrent(display, root);
     }
     if (resources) {
         std::vector<std::string> said;
-        ScreenSetting fitted = x11mode_fit(display, resources, now, setting, &said);
+        ScreenSetting fitted = displayMode_fit(display, resources, now, setting, &said);
         for (const std::string& line : said) {
-            x11mode_report(who, line.c_str());
+            displayMode_report(who, line.c_str());
         }
-        changed = x11mode_change(display, resources, now, fitted);
+        changed = displayMode_change(display, resources, now, fitted);
         if (!changed) {
-            x11mode_report(who, "the server refused a CRTC's configuration");
+            displayMode_report(who, "the server refused a CRTC's configuration");
         }
         XRRFreeScreenResources(resources);
     } else {
-        x11mode_report(who, "the display's RandR cannot be read");
+        displayMode_report(who, "the display's RandR cannot be read");
     }
     XUngrabServer(display);
-    return x11mode_untrap(display) == 0 && changed;
+    return displayMode_untrap(display) == 0 && changed;
 }
 
-ModeTaken x11mode_take(Display* display, int x, int y, int width, int height, ScreenSetting* before,
-                       ScreenRect* taken, std::string* sizes, const char* who) {
+ModeTaken displayMode_take(Display* display, int x, int y, int width, int height,
+                           ScreenSetting* before, ScreenRect* taken, std::string* sizes,
+                           const char* who) {
     ScreenSetting now;
-    if (!x11mode_read(display, &now)) {
+    if (!displayMode_read(display, &now)) {
         return ModeTaken::FAILED;
     }
     Window root = DefaultRootWindow(display);
@@ -469,7 +472,7 @@ ModeTaken x11mode_take(Display* display, int x, int y, int width, int height, Sc
     // The CRTC the point is on, else the primary output's, else the first lit.
     auto shows = [&](const CrtcSetting& crtc) {
         int w = 0, h = 0;
-        x11mode_extent(crtc, &w, &h);
+        displayMode_extent(crtc, &w, &h);
         return crtc.mode != None && x >= crtc.x && x < crtc.x + w && y >= crtc.y && y < crtc.y + h;
     };
     auto chosen = std::find_if(now.crtcs.begin(), now.crtcs.end(), shows);
@@ -491,14 +494,14 @@ ModeTaken x11mode_take(Display* display, int x, int y, int width, int height, Sc
     std::vector<OutputModes> outputs;
     for (RROutput id : chosen->outputs) {
         OutputModes output;
-        if (x11mode_output(display, resources, id, &output)) {
+        if (displayMode_output(display, resources, id, &output)) {
             outputs.push_back(output);
         }
     }
     const XRRModeInfo* mode = nullptr;
     sizes->clear();
     for (RRMode id : outputs.empty() ? std::vector<RRMode>() : outputs.front().modes) {
-        const XRRModeInfo* candidate = x11mode_find(resources, id);
+        const XRRModeInfo* candidate = displayMode_find(resources, id);
         if (!candidate) {
             continue;
         }
@@ -527,14 +530,14 @@ ModeTaken x11mode_take(Display* display, int x, int y, int width, int height, Sc
     crtc.mode = mode->id;
     crtc.modeWidth = width;
     crtc.modeHeight = height;
-    crtc.modeRate = x11mode_rate(*mode);
+    crtc.modeRate = displayMode_rate(*mode);
     crtc.rotation = RR_Rotate_0;
     // The screen as large as its CRTCs now: a single one fills it.
     int right = 0, bottom = 0;
     for (const CrtcSetting& each : game.crtcs) {
         if (each.mode != None) {
             int w = 0, h = 0;
-            x11mode_extent(each, &w, &h);
+            displayMode_extent(each, &w, &h);
             right = std::max(right, each.x + w);
             bottom = std::max(bottom, each.y + h);
         }
@@ -549,22 +552,22 @@ ModeTaken x11mode_take(Display* display, int x, int y, int width, int height, Sc
     game.width = right;
     game.height = bottom;
 
-    x11mode_trapErrors(display, who);
-    bool changed = x11mode_change(display, resources, now, game);
-    int errors = x11mode_untrap(display);
+    displayMode_trapErrors(display, who);
+    bool changed = displayMode_change(display, resources, now, game);
+    int errors = displayMode_untrap(display);
     XRRFreeScreenResources(resources);
     if (!changed || errors) {
         // Half a change is worse than none: the desktop as it was.
-        x11mode_trapErrors(display, who);
+        displayMode_trapErrors(display, who);
         ScreenSetting half;
         XRRScreenResources* again = XRRGetScreenResourcesCurrent(display, root);
-        if (again && x11mode_read(display, &half)) {
-            x11mode_change(display, again, half, now);
+        if (again && displayMode_read(display, &half)) {
+            displayMode_change(display, again, half, now);
         }
         if (again) {
             XRRFreeScreenResources(again);
         }
-        x11mode_untrap(display);
+        displayMode_untrap(display);
         return ModeTaken::FAILED;
     }
     *before = now;
@@ -572,8 +575,8 @@ ModeTaken x11mode_take(Display* display, int x, int y, int width, int height, Sc
     return ModeTaken::TAKEN;
 }
 
-bool x11mode_primaryOrigin(Display* display, int* x, int* y) {
-    if (!x11mode_hasRandr(display)) {
+bool displayMode_primaryOrigin(Display* display, int* x, int* y) {
+    if (!displayMode_hasRandr(display)) {
         return false;
     }
     Window root = DefaultRootWindow(display);
@@ -599,7 +602,7 @@ bool x11mode_primaryOrigin(Display* display, int* x, int* y) {
     return found;
 }
 
-std::string x11mode_toText(const ScreenSetting& setting) {
+std::string displayMode_toText(const ScreenSetting& setting) {
     std::ostringstream text;
     text << "screen " << setting.width << ' ' << setting.height << ' ' << setting.widthMM << ' '
          << setting.heightMM << '\n';
@@ -616,7 +619,7 @@ std::string x11mode_toText(const ScreenSetting& setting) {
     return text.str();
 }
 
-bool x11mode_fromText(const std::string& text, ScreenSetting* setting) {
+bool displayMode_fromText(const std::string& text, ScreenSetting* setting) {
     std::istringstream lines(text);
     std::string line;
     ScreenSetting read;

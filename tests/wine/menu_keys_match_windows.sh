@@ -9,7 +9,7 @@
 #   left of the window's client area on both sides;
 # - marble.bmp taken away mid-game: one box, and the game ticking on under it
 #   (hundreds of ticks while it is up) on both sides.
-source "$(dirname "$0")/lib.bash" "$3"
+source "$(dirname "$0")/wine_lib.bash" "$3"
 ours=$(realpath "$1")
 run_dir=$(realpath "$2")
 trap stop_wine EXIT

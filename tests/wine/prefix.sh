@@ -3,7 +3,7 @@
 # reuses it after. Its Direct3D renderer is GDI: with the OpenGL one, the
 # game's window stops showing new frames after the first once DirectDraw
 # takes the screen.
-source "$(dirname "$0")/lib.bash" "$1"
+source "$(dirname "$0")/wine_lib.bash" "$1"
 trap stop_wine EXIT
 if [[ -f "$prefix_ready" ]]; then
   echo "reusing $WINEPREFIX"

@@ -11,7 +11,7 @@
 # matches Wine's): those differ by one level, or, where an edge pixel falls
 # to the other face, by that face's shade. So at most 0.1% of the pixels may
 # differ, by one level, and 0.01% of them (29 pixels) by more.
-source "$(dirname "$0")/lib.bash" "$4"
+source "$(dirname "$0")/wine_lib.bash" "$4"
 replay=$(realpath "$1")
 compare=$(realpath "$2")
 run_dir=$(realpath "$3")

@@ -3,7 +3,7 @@
 // main does both, through these two calls.
 #pragma once
 
-#include "platform/resources.h"
+#include "platform/resource_types.h"
 #include "platform/win32.h"
 
 // The menu and dialog templates that LoadMenuA, a window class's menu name and

@@ -1,5 +1,5 @@
 # Shared steps of the tests that run the Windows build under Wine.
-#   source lib.bash WINDOWS_BUILD
+#   source wine_lib.bash WINDOWS_BUILD
 # A test is skipped (exit 77) when there is no Windows build or no Wine. The
 # prefix lives in the Windows build folder; tests/wine/prefix.sh makes it.
 set -euo pipefail

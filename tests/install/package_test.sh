@@ -1,4 +1,4 @@
-# package.sh SOURCE DIR: makes the .deb in DIR as make package does, and
+# package_test.sh SOURCE DIR: makes the .deb in DIR as make package does, and
 # checks it as Debian would: its files, its dependencies, lintian, and the
 # launcher entry and AppStream data inside it. Installs nothing.
 set -euo pipefail
