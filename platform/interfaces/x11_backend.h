@@ -37,8 +37,9 @@ bool visuals_ofWindow(HWND window, unsigned long* visualId);
 // ---- x11/desktop_mode.cpp ----
 // The game's display mode, set on the output its window is on, and the
 // desktop's setting, recorded each time before the game takes its mode and
-// put back where the game lets it go, with the signal handlers and the
-// watcher armed to put it back too.
+// put back where the game lets it go, with the watcher started to put it
+// back too (the signal handlers, signals_arm below, are armed by the Win32
+// rules with the exit's own duty).
 enum class DesktopTake { TAKEN, NO_SUCH_MODE, HELD_ELSEWHERE, FAILED };
 // Whether another copy of the program holds the display's mode now.
 bool desktopMode_heldElsewhere();

@@ -39,6 +39,19 @@ void ddraw_atExit() {
     video_quit();
 }
 
+// However the process ends, the desktop gets its mode back: at exit here;
+// from a fatal signal, a stop (Ctrl+Z) or a lost display through the X11
+// back end's handlers (x11/signals.cpp); after a SIGKILL, from the watcher
+// that the mode's first take starts. Armed once, before the first switch.
+void ddraw_armExitDuties() {
+    if (ddraw_state().exitArmed) {
+        return;
+    }
+    ddraw_state().exitArmed = true;
+    std::atexit(ddraw_atExit);
+    signals_arm(desktopMode_putBack, desktopMode_beforeStop, desktopMode_afterContinue);
+}
+
 // The window over the output that shows the game's mode, with no frame.
 void ddraw_cover(HWND window, const NativeRect& rect) {
     window_dropFrame(window);
@@ -153,10 +166,7 @@ private:
                 width, height, bitsPerPixel, module_displayName());
             return DDERR_NOEXCLUSIVEMODE;
         }
-        if (!ddraw_state().exitArmed) {
-            ddraw_state().exitArmed = true;
-            std::atexit(ddraw_atExit);
-        }
+        ddraw_armExitDuties();
         NativeRect rect;
         std::string sizes;
         switch (desktopMode_take(window, static_cast<int>(width), static_cast<int>(height), &rect,

@@ -123,10 +123,6 @@ bool desktopMode_heldElsewhere() {
 DesktopTake desktopMode_take(HWND window, int width, int height, NativeRect* rect,
                              std::string* sizes) {
     desktopMode_connect();
-    if (!desktopMode_state().signalsArmed) {
-        desktopMode_state().signalsArmed = true;
-        signals_arm(desktopMode_putBack, desktopMode_beforeStop, desktopMode_afterContinue);
-    }
     if (!desktopMode_state().connection || desktopMode_state().connectionBusy) {
         return DesktopTake::FAILED;
     }

@@ -46,7 +46,6 @@ struct DesktopModeState {
     // The selection's owner: a window of this connection that nobody sees.
     Atom selection = None;
     ::Window owner = None;
-    bool signalsArmed = false;  // the signal handlers call this file's put-back
 };
 
 // ---- x11/signals.cpp ----
