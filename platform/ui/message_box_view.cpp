@@ -15,7 +15,7 @@ namespace {
 constexpr float MARGIN_AT_1 = 12;
 constexpr float ICON_SIZE_AT_1 = 32;
 constexpr float MAX_TEXT_WIDTH_AT_1 = 400;
-const ImVec2 BUTTON_SIZE_AT_1(75, 23);
+constexpr float BUTTON_WIDTH_AT_1 = 75, BUTTON_HEIGHT_AT_1 = 23;
 
 // A round sign with a letter, in the colour of its kind.
 void messageBoxView_drawIcon(ImDrawList* draw, ImVec2 at, UINT type) {
@@ -55,7 +55,7 @@ void messageBoxView_draw(HWND host) {
     const float margin = MARGIN_AT_1 * scale;
     const float iconSize = ICON_SIZE_AT_1 * scale;
     const float maxTextWidth = MAX_TEXT_WIDTH_AT_1 * scale;
-    const ImVec2 buttonSize(BUTTON_SIZE_AT_1.x * scale, BUTTON_SIZE_AT_1.y * scale);
+    const ImVec2 buttonSize(BUTTON_WIDTH_AT_1 * scale, BUTTON_HEIGHT_AT_1 * scale);
     bool icon = (box->type & 0xF0) != 0;
     float iconWidth = icon ? iconSize + margin : 0;
     ImVec2 textSize = ImGui::CalcTextSize(box->text.c_str(), nullptr, false, maxTextWidth);
