@@ -7,6 +7,7 @@
 #include "interfaces/sdl_backend.h"
 #include "interfaces/upcalls.h"
 #include "sdl/native_handles.h"
+#include "sdl/sdl_state.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -18,23 +19,7 @@
 
 namespace {
 
-// The calls of framebuffer objects, of OpenGL 3.0 or GL_ARB_framebuffer_object
-// (the same names), else of GL_EXT_framebuffer_object (the same enums).
-struct FramebufferCalls {
-    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
-    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
-    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
-    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
-    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
-    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
-    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
-    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
-    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
-    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
-    bool packedDepthStencil = false;
-};
-FramebufferCalls calls;
-bool callsLoaded = false;
+SdlOffscreenState& offscreen_state() { return sdlState().offscreen; }
 
 bool offscreen_hasExtension(const char* name) {
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -64,6 +49,7 @@ void offscreen_load(Call* call, const char* name, const char* suffix) {
 }
 
 bool offscreen_loadCalls() {
+    SdlOffscreenState& state = offscreen_state();
     int major = offscreen_majorVersion();
     bool core = major >= 3 || offscreen_hasExtension("GL_ARB_framebuffer_object");
     if (!core && !offscreen_hasExtension("GL_EXT_framebuffer_object")) {
@@ -74,21 +60,22 @@ bool offscreen_loadCalls() {
         return false;
     }
     const char* suffix = core ? "" : "EXT";
-    offscreen_load(&calls.genFramebuffers, "glGenFramebuffers", suffix);
-    offscreen_load(&calls.deleteFramebuffers, "glDeleteFramebuffers", suffix);
-    offscreen_load(&calls.bindFramebuffer, "glBindFramebuffer", suffix);
-    offscreen_load(&calls.framebufferTexture2D, "glFramebufferTexture2D", suffix);
-    offscreen_load(&calls.genRenderbuffers, "glGenRenderbuffers", suffix);
-    offscreen_load(&calls.deleteRenderbuffers, "glDeleteRenderbuffers", suffix);
-    offscreen_load(&calls.bindRenderbuffer, "glBindRenderbuffer", suffix);
-    offscreen_load(&calls.renderbufferStorage, "glRenderbufferStorage", suffix);
-    offscreen_load(&calls.framebufferRenderbuffer, "glFramebufferRenderbuffer", suffix);
-    offscreen_load(&calls.checkFramebufferStatus, "glCheckFramebufferStatus", suffix);
-    calls.packedDepthStencil = core || offscreen_hasExtension("GL_EXT_packed_depth_stencil");
-    return calls.genFramebuffers && calls.deleteFramebuffers && calls.bindFramebuffer &&
-           calls.framebufferTexture2D && calls.genRenderbuffers && calls.deleteRenderbuffers &&
-           calls.bindRenderbuffer && calls.renderbufferStorage && calls.framebufferRenderbuffer &&
-           calls.checkFramebufferStatus;
+    offscreen_load(&state.calls.genFramebuffers, "glGenFramebuffers", suffix);
+    offscreen_load(&state.calls.deleteFramebuffers, "glDeleteFramebuffers", suffix);
+    offscreen_load(&state.calls.bindFramebuffer, "glBindFramebuffer", suffix);
+    offscreen_load(&state.calls.framebufferTexture2D, "glFramebufferTexture2D", suffix);
+    offscreen_load(&state.calls.genRenderbuffers, "glGenRenderbuffers", suffix);
+    offscreen_load(&state.calls.deleteRenderbuffers, "glDeleteRenderbuffers", suffix);
+    offscreen_load(&state.calls.bindRenderbuffer, "glBindRenderbuffer", suffix);
+    offscreen_load(&state.calls.renderbufferStorage, "glRenderbufferStorage", suffix);
+    offscreen_load(&state.calls.framebufferRenderbuffer, "glFramebufferRenderbuffer", suffix);
+    offscreen_load(&state.calls.checkFramebufferStatus, "glCheckFramebufferStatus", suffix);
+    state.calls.packedDepthStencil = core || offscreen_hasExtension("GL_EXT_packed_depth_stencil");
+    return state.calls.genFramebuffers && state.calls.deleteFramebuffers &&
+           state.calls.bindFramebuffer && state.calls.framebufferTexture2D &&
+           state.calls.genRenderbuffers && state.calls.deleteRenderbuffers &&
+           state.calls.bindRenderbuffer && state.calls.renderbufferStorage &&
+           state.calls.framebufferRenderbuffer && state.calls.checkFramebufferStatus;
 }
 
 GLenum offscreen_depthFormat(int bits) {
@@ -99,8 +86,9 @@ GLenum offscreen_depthFormat(int bits) {
 
 // The framebuffer bound in the current context, where it is the layer's.
 bool offscreen_isBound() {
+    SdlOffscreenState& state = offscreen_state();
     HGLRC context = wglGetCurrentContext();
-    if (!callsLoaded || !context || !context->offscreen.framebuffer ||
+    if (!state.callsLoaded || !context || !context->offscreen.framebuffer ||
         SDL_GL_GetCurrentContext() != context->native) {
         return false;
     }
@@ -178,14 +166,16 @@ ScreenPlacement offscreen_place(int pictureWidth, int pictureHeight, int windowW
 }
 
 bool offscreen_offered() {
-    if (!callsLoaded) {
-        callsLoaded = offscreen_loadCalls();
+    SdlOffscreenState& state = offscreen_state();
+    if (!state.callsLoaded) {
+        state.callsLoaded = offscreen_loadCalls();
     }
-    return callsLoaded;
+    return state.callsLoaded;
 }
 
 bool offscreen_make(Offscreen* offscreen, int width, int height,
                     const PIXELFORMATDESCRIPTOR& format) {
+    const OffscreenCalls& calls = offscreen_state().calls;
     if (!offscreen_offered()) {
         return false;
     }
@@ -243,21 +233,23 @@ bool offscreen_make(Offscreen* offscreen, int width, int height,
 }
 
 void offscreen_bind(const Offscreen* offscreen) {
-    if (callsLoaded) {
-        calls.bindFramebuffer(GL_FRAMEBUFFER, offscreen ? offscreen->framebuffer : 0);
+    SdlOffscreenState& state = offscreen_state();
+    if (state.callsLoaded) {
+        state.calls.bindFramebuffer(GL_FRAMEBUFFER, offscreen ? offscreen->framebuffer : 0);
     }
 }
 
 void offscreen_delete(Offscreen* offscreen) {
-    if (!callsLoaded) {
+    SdlOffscreenState& state = offscreen_state();
+    if (!state.callsLoaded) {
         return;
     }
     if (offscreen->framebuffer) {
-        calls.deleteFramebuffers(1, &offscreen->framebuffer);
+        state.calls.deleteFramebuffers(1, &offscreen->framebuffer);
     }
     for (GLuint* buffer : {&offscreen->depthStencil, &offscreen->stencil}) {
         if (*buffer) {
-            calls.deleteRenderbuffers(1, buffer);
+            state.calls.deleteRenderbuffers(1, buffer);
         }
     }
     for (GLuint* texture : {&offscreen->colour, &offscreen->shown}) {
@@ -294,7 +286,7 @@ void offscreen_finish() { glFinish(); }
 void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placement, bool nearest,
                        bool asDrawn, int band, int bands) {
     // Bound first: the draw buffer that the attributes keep is the window's.
-    calls.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    offscreen_state().calls.bindFramebuffer(GL_FRAMEBUFFER, 0);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_TEXTURE);
     glPushMatrix();

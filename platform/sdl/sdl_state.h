@@ -4,6 +4,8 @@
 // SDL's video itself is SDL's to keep (sdl/video.cpp asks it).
 #pragma once
 
+#include <GL/gl.h>
+#include <GL/glext.h>
 #include <SDL.h>
 #include <sys/types.h>
 
@@ -39,10 +41,32 @@ struct SdlEventsState {
     bool watching = false;  // events_onPushed is among SDL's event watches
 };
 
+// ---- sdl/offscreen.cpp ----
+// The calls of framebuffer objects, of OpenGL 3.0 or GL_ARB_framebuffer_object
+// (the same names), else of GL_EXT_framebuffer_object (the same enums).
+struct OffscreenCalls {
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+    bool packedDepthStencil = false;
+};
+struct SdlOffscreenState {
+    OffscreenCalls calls;
+    bool callsLoaded = false;  // looked up in the first context that asked
+};
+
 struct SdlState {
     SdlBoxState box;
     SdlControllerState controllers;
     SdlEventsState events;
+    SdlOffscreenState offscreen;
 };
 
 SdlState& sdlState();

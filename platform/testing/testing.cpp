@@ -60,7 +60,6 @@ void platform_testing::activateWindow(HWND window) { window_activate(window); }
 // observer set.
 void platform_testing::resetLayer() {
     win32State_reset();  // first, its windows: their procedures still see the layer whole
-    wgl_reset();
     testingBackend_deleteDescribedDCs();
     sdlState_reset();
     x11State_reset();

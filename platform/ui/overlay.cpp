@@ -4,6 +4,7 @@
 #include "interfaces/ui_backend.h"
 #include "interfaces/upcalls.h"
 #include "ui/imgui_internals.h"
+#include "ui/ui_state.h"
 #include "ui/views.h"
 
 #include <GL/gl.h>
@@ -27,75 +28,13 @@ constexpr char FONT_PATH[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float FONT_SIZE = 13.0f;  // with the 3 px padding: MENU_BAR_HEIGHT
 constexpr float FRAME_PADDING_Y = (MENU_BAR_HEIGHT - FONT_SIZE) / 2;
 
-bool started = false;
-float fontScale = 1;  // the menu font's size, and the sizes of the layout, over 640x480's
-
-// The font's texture, and the context it was made in.
-HGLRC fontContext = nullptr;
-GLuint fontTexture = 0;
-
-// A texture made in a context that the overlay no longer draws in: it can
-// only be deleted with that context current, once its deletion comes.
-struct LeftTexture {
-    HGLRC context;
-    GLuint texture;
-};
-std::vector<LeftTexture> leftBehind;
-
-// The menu bar's picture, kept while nothing that it shows changes: drawing
-// it with ImGui at every frame costs about as much as the game's whole scene
-// (bench/frame_bench.cpp measures both). Any input event,
-// a change of the menu's items or of where it is drawn, an open pop-up or a
-// dialog, and it is drawn again; kept again once ImGui has had a few frames
-// to settle after the last event.
-struct BarPicture {
-    HGLRC context = nullptr;  // the picture's texture lives in it
-    GLuint texture = 0;
-    int x = 0, y = 0, width = 0, height = 0;  // in the window, from its top-left
-    size_t shows = 0;                         // what it shows, hashed
-    bool kept = false;
-};
-BarPicture bar;
-constexpr int SETTLING_FRAMES = 3;
-int unsettled = SETTLING_FRAMES;  // frames still to draw whole before the bar is kept
-
-// ImGui reads keys as states once a frame: a key pressed and released between
-// two frames would never be seen down. Such a release waits for the next frame.
-std::vector<UINT> heldReleases;  // virtual-key codes
-std::vector<UINT> pressedThisFrame;
-
-// The pointer as it was last seen, in the pixels of the window it was over.
-struct Pointer {
-    HWND window = nullptr;
-    int x = 0, y = 0;
-    bool over = false;  // false once it has gone off the window
-};
-Pointer pointer;
-// The buttons as ImGui counts them (left, right, middle): held now, and
-// pressed since the last frame, which the frame sees down even where the
-// button was let go before it.
-constexpr int BUTTONS = 3;
-bool buttonsHeld[BUTTONS] = {};
-bool buttonsPressed[BUTTONS] = {};
-std::chrono::steady_clock::time_point lastFrame{};  // none yet
+OverlayState& overlay_state() { return uiState().overlay; }
 
 // The menu font: read from its file and rasterised into ImGui's atlas, time
 // that the first frame would wait for. It needs
 // nothing of SDL, OpenGL or an ImGui context, so it is built on a thread of
 // its own while SDL and OpenGL start (tens of milliseconds), and the first
 // frame takes it finished.
-struct FontBuilder {
-    ImFontAtlas* fonts = nullptr;
-    std::thread thread;
-    // A program that ends before its first frame still waits for the thread:
-    // a thread left running at exit ends the process abnormally.
-    ~FontBuilder() {
-        if (thread.joinable()) {
-            thread.join();
-        }
-    }
-};
-FontBuilder fontBuilder;
 
 void overlay_buildFontsAt(ImFontAtlas* fonts, float size) {
     if (std::FILE* file = std::fopen(FONT_PATH, "rb")) {
@@ -115,15 +54,16 @@ void overlay_buildFonts(ImFontAtlas* fonts) { overlay_buildFontsAt(fonts, FONT_S
 
 // The atlas, built: by the thread if one was started, else here and now.
 ImFontAtlas* overlay_takeFonts() {
-    if (fontBuilder.thread.joinable()) {
-        fontBuilder.thread.join();
-        return fontBuilder.fonts;
+    OverlayState& state = overlay_state();
+    if (state.fontBuilder.thread.joinable()) {
+        state.fontBuilder.thread.join();
+        return state.fontBuilder.fonts;
     }
-    if (!fontBuilder.fonts) {
-        fontBuilder.fonts = IM_NEW(ImFontAtlas)();
+    if (!state.fontBuilder.fonts) {
+        state.fontBuilder.fonts = IM_NEW(ImFontAtlas)();
     }
-    overlay_buildFonts(fontBuilder.fonts);
-    return fontBuilder.fonts;
+    overlay_buildFonts(state.fontBuilder.fonts);
+    return state.fontBuilder.fonts;
 }
 
 // The layout of 640x480, every size in it times the scale.
@@ -139,10 +79,11 @@ void overlay_setStyle(float scale) {
 }
 
 void overlay_start() {
-    if (started) {
+    OverlayState& state = overlay_state();
+    if (state.started) {
         return;
     }
-    started = true;
+    state.started = true;
     // The atlas stays the program's, as the context does: neither is ever destroyed.
     ImGui::CreateContext(overlay_takeFonts());
     ImGuiIO& io = ImGui::GetIO();
@@ -183,16 +124,17 @@ void overlay_start() {
 // The font rasterised again at the scaled size, so that text stays sharp at
 // the monitor's own pixels; its texture is made again at the next frame.
 void overlay_scaleTo(float scale) {
-    if (scale == fontScale) {
+    OverlayState& state = overlay_state();
+    if (scale == state.fontScale) {
         return;
     }
-    fontScale = scale;
+    state.fontScale = scale;
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
     overlay_buildFontsAt(io.Fonts, FONT_SIZE * scale);
-    if (fontTexture) {
-        glDeleteTextures(1, &fontTexture);  // in its context, which is current
-        fontTexture = 0;
+    if (state.fontTexture) {
+        glDeleteTextures(1, &state.fontTexture);  // in its context, which is current
+        state.fontTexture = 0;
     }
     overlay_setStyle(scale);
 }
@@ -200,34 +142,36 @@ void overlay_scaleTo(float scale) {
 // The font's texture, made in the current context from ImGui's atlas, for
 // ImGui's OpenGL back end to draw the text with.
 void overlay_makeFontTexture(HGLRC context) {
+    OverlayState& state = overlay_state();
     ImGuiIO& io = ImGui::GetIO();
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    glGenTextures(1, &fontTexture);
-    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glGenTextures(1, &state.fontTexture);
+    glBindTexture(GL_TEXTURE_2D, state.fontTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture)));
-    fontContext = context;
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(state.fontTexture)));
+    state.fontContext = context;
 }
 
 // The context is no longer drawn in while it lives on: what was made in it
 // stays there until it is deleted (the one drawn in now is not the one to
 // delete it in).
 void overlay_leaveContext(HGLRC context) {
-    if (fontContext == context && fontTexture) {
-        leftBehind.push_back({context, fontTexture});
-        fontTexture = 0;
+    OverlayState& state = overlay_state();
+    if (state.fontContext == context && state.fontTexture) {
+        state.leftBehind.push_back({context, state.fontTexture});
+        state.fontTexture = 0;
         ImGui::GetIO().Fonts->SetTexID(nullptr);
     }
-    fontContext = nullptr;
-    if (bar.context == context && bar.texture) {
-        leftBehind.push_back({context, bar.texture});
+    state.fontContext = nullptr;
+    if (state.bar.context == context && state.bar.texture) {
+        state.leftBehind.push_back({context, state.bar.texture});
     }
-    bar = BarPicture{};
+    state.bar = OverlayBarPicture{};
 }
 
 // A key to ImGui, with the modifiers it holds.
@@ -272,22 +216,23 @@ void overlay_saveGL() {
 // read from the picture's corner, and over the black bars around it it points
 // at nothing of the layer's; off the window, or over another, at nothing.
 void overlay_readInput(HWND window, const ScreenPlacement& placement) {
+    OverlayState& state = overlay_state();
     ImGuiIO& io = ImGui::GetIO();
     auto now = std::chrono::steady_clock::now();
-    if (lastFrame == std::chrono::steady_clock::time_point{}) {
+    if (state.lastFrame == std::chrono::steady_clock::time_point{}) {
         io.DeltaTime = 1.0f / 60;
     } else {
-        io.DeltaTime = std::max(std::chrono::duration<float>(now - lastFrame).count(), 1e-6f);
+        io.DeltaTime = std::max(std::chrono::duration<float>(now - state.lastFrame).count(), 1e-6f);
     }
-    lastFrame = now;
-    for (int button = 0; button < BUTTONS; ++button) {
-        io.MouseDown[button] = buttonsHeld[button] || buttonsPressed[button];
-        buttonsPressed[button] = false;
+    state.lastFrame = now;
+    for (int button = 0; button < OVERLAY_BUTTONS; ++button) {
+        io.MouseDown[button] = state.buttonsHeld[button] || state.buttonsPressed[button];
+        state.buttonsPressed[button] = false;
     }
     io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-    if (pointer.window == window && pointer.over) {
-        int x = pointer.x - placement.x;
-        int y = pointer.y - placement.y;
+    if (state.pointer.window == window && state.pointer.over) {
+        int x = state.pointer.x - placement.x;
+        int y = state.pointer.y - placement.y;
         if (x >= 0 && y >= 0 && x < placement.width && y < placement.height) {
             io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
         }
@@ -319,31 +264,35 @@ size_t overlay_barShows(HWND window, const ScreenPlacement& placement) {
 
 // The bar's rows of the framebuffer bound, into its kept picture.
 void overlay_keepBar(HGLRC context, const ScreenPlacement& placement, size_t shows) {
-    if (bar.context != context && bar.texture) {
-        leftBehind.push_back({bar.context, bar.texture});  // deleted with its context
-        bar.texture = 0;
+    OverlayState& state = overlay_state();
+    if (state.bar.context != context && state.bar.texture) {
+        state.leftBehind.push_back(
+            {state.bar.context, state.bar.texture});  // deleted with its context
+        state.bar.texture = 0;
     }
-    bar.context = context;
-    bar.x = placement.x;
-    bar.y = placement.y;
-    bar.width = placement.width;
-    bar.height =
+    state.bar.context = context;
+    state.bar.x = placement.x;
+    state.bar.y = placement.y;
+    state.bar.width = placement.width;
+    state.bar.height =
         std::min(placement.height, static_cast<int>(std::ceil(MENU_BAR_HEIGHT * placement.scale)));
-    if (!bar.texture) {
-        glGenTextures(1, &bar.texture);
+    if (!state.bar.texture) {
+        glGenTextures(1, &state.bar.texture);
     }
-    glBindTexture(GL_TEXTURE_2D, bar.texture);
+    glBindTexture(GL_TEXTURE_2D, state.bar.texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glReadBuffer(GL_BACK);  // the window's back buffer, or what stands for it
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, bar.x, placement.windowHeight - bar.y - bar.height,
-                     bar.width, bar.height, 0);
-    bar.shows = shows;
-    bar.kept = true;
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, state.bar.x,
+                     placement.windowHeight - state.bar.y - state.bar.height, state.bar.width,
+                     state.bar.height, 0);
+    state.bar.shows = shows;
+    state.bar.kept = true;
 }
 
 // The kept picture of the bar where it was drawn, pixel for pixel.
 void overlay_pasteBar(const ScreenPlacement& placement) {
+    OverlayState& state = overlay_state();
     glViewport(0, 0, placement.windowWidth, placement.windowHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -356,10 +305,12 @@ void overlay_pasteBar(const ScreenPlacement& placement) {
     }
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, bar.texture);
+    glBindTexture(GL_TEXTURE_2D, state.bar.texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    auto left = static_cast<GLfloat>(bar.x), right = static_cast<GLfloat>(bar.x + bar.width);
-    auto top = static_cast<GLfloat>(bar.y), bottom = static_cast<GLfloat>(bar.y + bar.height);
+    auto left = static_cast<GLfloat>(state.bar.x),
+         right = static_cast<GLfloat>(state.bar.x + state.bar.width);
+    auto top = static_cast<GLfloat>(state.bar.y),
+         bottom = static_cast<GLfloat>(state.bar.y + state.bar.height);
     glBegin(GL_QUADS);  // the texture's first row is the bar's bottom
     glTexCoord2f(0, 0);
     glVertex2f(left, bottom);
@@ -386,65 +337,71 @@ void overlay_restoreGL() {
 }  // namespace
 
 void overlay_prepareFonts() {
-    if (fontBuilder.fonts) {
+    OverlayState& state = overlay_state();
+    if (state.fontBuilder.fonts) {
         return;
     }
-    fontBuilder.fonts = IM_NEW(ImFontAtlas)();
+    state.fontBuilder.fonts = IM_NEW(ImFontAtlas)();
     try {
-        fontBuilder.thread = std::thread(overlay_buildFonts, fontBuilder.fonts);
+        state.fontBuilder.thread = std::thread(overlay_buildFonts, state.fontBuilder.fonts);
     } catch (const std::system_error&) {
         // No thread to be had: the first frame builds the atlas itself.
     }
 }
 
-void overlay_redrawBar() { unsettled = SETTLING_FRAMES; }
+void overlay_redrawBar() { overlay_state().unsettled = OVERLAY_SETTLING_FRAMES; }
 
 void overlay_key(HWND, UINT virtualKey, bool down) {
-    unsettled = SETTLING_FRAMES;  // the bar may show it
+    OverlayState& state = overlay_state();
+    state.unsettled = OVERLAY_SETTLING_FRAMES;  // the bar may show it
     constexpr size_t KEY_COUNT = sizeof(ImGuiIO::KeysDown) / sizeof(ImGuiIO::KeysDown[0]);
-    if (!started || virtualKey == 0 || virtualKey >= KEY_COUNT) {
+    if (!state.started || virtualKey == 0 || virtualKey >= KEY_COUNT) {
         return;
     }
     // In an open menu Enter chooses the item, as Space does for ImGui.
     if (virtualKey == VK_RETURN && overlay_wantsKeyboard()) {
         virtualKey = VK_SPACE;
     }
-    bool pressedSinceFrame = std::find(pressedThisFrame.begin(), pressedThisFrame.end(),
-                                       virtualKey) != pressedThisFrame.end();
+    bool pressedSinceFrame = std::find(state.pressedThisFrame.begin(), state.pressedThisFrame.end(),
+                                       virtualKey) != state.pressedThisFrame.end();
     if (!down && pressedSinceFrame) {
-        heldReleases.push_back(virtualKey);
+        state.heldReleases.push_back(virtualKey);
         return;
     }
     if (down) {
-        pressedThisFrame.push_back(virtualKey);
+        state.pressedThisFrame.push_back(virtualKey);
     }
     overlay_setKey(virtualKey, down);
 }
 
 void overlay_pointer(HWND window, int x, int y) {
-    unsettled = SETTLING_FRAMES;
-    pointer = Pointer{window, x, y, true};
+    OverlayState& state = overlay_state();
+    state.unsettled = OVERLAY_SETTLING_FRAMES;
+    state.pointer = OverlayPointer{window, x, y, true};
 }
 
 void overlay_pointerLeft(HWND window) {
-    unsettled = SETTLING_FRAMES;
-    if (pointer.window == window) {
-        pointer.over = false;
+    OverlayState& state = overlay_state();
+    state.unsettled = OVERLAY_SETTLING_FRAMES;
+    if (state.pointer.window == window) {
+        state.pointer.over = false;
     }
 }
 
 void overlay_button(HWND, int button, bool down) {
-    unsettled = SETTLING_FRAMES;
-    if (button < 0 || button >= BUTTONS) {
+    OverlayState& state = overlay_state();
+    state.unsettled = OVERLAY_SETTLING_FRAMES;
+    if (button < 0 || button >= OVERLAY_BUTTONS) {
         return;
     }
-    buttonsHeld[button] = down;
-    buttonsPressed[button] = buttonsPressed[button] || (down && started);
+    state.buttonsHeld[button] = down;
+    state.buttonsPressed[button] = state.buttonsPressed[button] || (down && state.started);
 }
 
 void overlay_wheel(HWND, int x, int y) {
-    unsettled = SETTLING_FRAMES;
-    if (!started) {
+    OverlayState& state = overlay_state();
+    state.unsettled = OVERLAY_SETTLING_FRAMES;
+    if (!state.started) {
         return;
     }
     ImGuiIO& io = ImGui::GetIO();
@@ -453,13 +410,14 @@ void overlay_wheel(HWND, int x, int y) {
 }
 
 void overlay_focus(HWND, bool focused) {
-    unsettled = SETTLING_FRAMES;
-    if (started) {
+    OverlayState& state = overlay_state();
+    state.unsettled = OVERLAY_SETTLING_FRAMES;
+    if (state.started) {
         ImGui::GetIO().AddFocusEvent(focused);
     }
 }
 
-float overlay_layoutScale() { return fontScale; }
+float overlay_layoutScale() { return overlay_state().fontScale; }
 
 namespace {
 
@@ -475,25 +433,26 @@ bool overlay_barAlone(HWND window) {
 
 }  // namespace
 
-bool overlay_wantsKeyboard() { return started && imguiInternals_popupOpen(); }
+bool overlay_wantsKeyboard() { return overlay_state().started && imguiInternals_popupOpen(); }
 
 void overlay_draw(HWND window, const ScreenPlacement& placement) {
+    OverlayState& state = overlay_state();
     overlay_start();
     HGLRC context = wglGetCurrentContext();
-    if (fontContext && fontContext != context) {
-        overlay_leaveContext(fontContext);  // its textures are of no use in this one
+    if (state.fontContext && state.fontContext != context) {
+        overlay_leaveContext(state.fontContext);  // its textures are of no use in this one
     }
     overlay_scaleTo(placement.scale);
     size_t shows = overlay_barShows(window, placement);
-    if (unsettled == 0 && overlay_barAlone(window) && bar.kept && bar.context == context &&
-        bar.shows == shows) {
+    if (state.unsettled == 0 && overlay_barAlone(window) && state.bar.kept &&
+        state.bar.context == context && state.bar.shows == shows) {
         overlay_saveGL();
         overlay_pasteBar(placement);
         overlay_restoreGL();
         return;
     }
     overlay_saveGL();
-    if (!fontTexture) {
+    if (!state.fontTexture) {
         overlay_makeFontTexture(context);
     }
     ImGuiIO& io = ImGui::GetIO();
@@ -514,61 +473,67 @@ void overlay_draw(HWND window, const ScreenPlacement& placement) {
     drawData->DisplaySize = ImVec2(static_cast<float>(placement.windowWidth),
                                    static_cast<float>(placement.windowHeight));
     ImGui_ImplOpenGL2_RenderDrawData(drawData);
-    unsettled = std::max(0, unsettled - 1);
-    bar.kept = false;
-    if (unsettled == 0 && heldReleases.empty() && overlay_barAlone(window)) {
+    state.unsettled = std::max(0, state.unsettled - 1);
+    state.bar.kept = false;
+    if (state.unsettled == 0 && state.heldReleases.empty() && overlay_barAlone(window)) {
         overlay_keepBar(context, placement, shows);
     }
     overlay_restoreGL();
-    pressedThisFrame.clear();
-    if (!heldReleases.empty()) {
-        unsettled = SETTLING_FRAMES;
+    state.pressedThisFrame.clear();
+    if (!state.heldReleases.empty()) {
+        state.unsettled = OVERLAY_SETTLING_FRAMES;
     }
-    for (UINT release : heldReleases) {
+    for (UINT release : state.heldReleases) {
         overlay_setKey(release, false);
     }
-    heldReleases.clear();
+    state.heldReleases.clear();
 }
 
 void overlay_forgetWindow(HWND window) {
-    if (pointer.window == window) {
-        pointer = Pointer{};
+    OverlayState& state = overlay_state();
+    if (state.pointer.window == window) {
+        state.pointer = OverlayPointer{};
     }
 }
 
 bool overlay_madeIn(HGLRC context) {
-    return (fontContext == context && fontTexture) || (bar.context == context && bar.texture) ||
-           std::any_of(leftBehind.begin(), leftBehind.end(),
-                       [context](const LeftTexture& left) { return left.context == context; });
+    OverlayState& state = overlay_state();
+    return (state.fontContext == context && state.fontTexture) ||
+           (state.bar.context == context && state.bar.texture) ||
+           std::any_of(
+               state.leftBehind.begin(), state.leftBehind.end(),
+               [context](const OverlayLeftTexture& left) { return left.context == context; });
 }
 
 // The font texture and the bar's picture are deleted in their own context.
 // When no window of that context is left, none is current, and they go with
 // the context.
 void overlay_forgetContext(HGLRC context, bool current) {
+    OverlayState& state = overlay_state();
     std::vector<GLuint> textures;
-    if (fontContext == context) {
-        if (fontTexture) {
-            textures.push_back(fontTexture);
+    if (state.fontContext == context) {
+        if (state.fontTexture) {
+            textures.push_back(state.fontTexture);
             ImGui::GetIO().Fonts->SetTexID(nullptr);
         }
-        fontTexture = 0;
-        fontContext = nullptr;
+        state.fontTexture = 0;
+        state.fontContext = nullptr;
     }
-    if (bar.context == context) {
-        if (bar.texture) {
-            textures.push_back(bar.texture);
+    if (state.bar.context == context) {
+        if (state.bar.texture) {
+            textures.push_back(state.bar.texture);
         }
-        bar = BarPicture{};
+        state.bar = OverlayBarPicture{};
     }
-    auto left = std::remove_if(leftBehind.begin(), leftBehind.end(), [&](const LeftTexture& t) {
-        if (t.context != context) {
-            return false;
-        }
-        textures.push_back(t.texture);
-        return true;
-    });
-    leftBehind.erase(left, leftBehind.end());
+    auto left = std::remove_if(state.leftBehind.begin(), state.leftBehind.end(),
+                               [&](const OverlayLeftTexture& t) {
+                                   if (t.context != context) {
+                                       return false;
+                                   }
+                                   textures.push_back(t.texture);
+                                   return true;
+                               });
+    state.leftBehind.erase(left, state.leftBehind.end());
     if (current && !textures.empty()) {
         glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
     }

@@ -8,4 +8,14 @@ UiState& uiState() {
     return state;
 }
 
-void uiState_reset() { uiState() = UiState{}; }
+// What the overlay made in a context goes with the context (the layer's
+// contexts are all deleted before this), and ImGui's context and fonts stay
+// for the process.
+void uiState_reset() {
+    UiState& state = uiState();
+    UiState fresh;
+    fresh.overlay.started = state.overlay.started;
+    fresh.overlay.fontBuilder = std::move(state.overlay.fontBuilder);
+    fresh.overlay.fontScale = state.overlay.fontScale;  // the fonts' size, made at it
+    state = std::move(fresh);
+}

@@ -3,24 +3,24 @@
 // returns.
 #include "interfaces/backend.h"
 #include "win32/win32_rules.h"
+#include "win32/win32_state.h"
 
 #include <algorithm>
 #include <chrono>
 
 namespace {
 
-std::vector<HGLRC> contexts;
-HGLRC currentContext = nullptr;
-HDC currentDC = nullptr;
+WglState& wgl_state() { return win32State().wgl; }
 
-bool wgl_isLive(HGLRC context) { return handles_isLive(contexts, context); }
+bool wgl_isLive(HGLRC context) { return handles_isLive(wgl_state().contexts, context); }
 
 bool wgl_dcHasWindow(HDC dc) { return gdi_isLive(dc) && !dc->described; }
 
 // Puts SDL's current context back to what the layer says is current.
 void wgl_restoreCurrent() {
-    if (currentContext && wgl_dcHasWindow(currentDC)) {
-        sdlContext_makeCurrent(currentDC->window->native, currentContext->native);
+    WglState& state = wgl_state();
+    if (state.currentContext && wgl_dcHasWindow(state.currentDC)) {
+        sdlContext_makeCurrent(state.currentDC->window->native, state.currentContext->native);
     } else {
         sdlContext_makeCurrent(nullptr, nullptr);
     }
@@ -46,8 +46,9 @@ bool wgl_isIdentity(const ScreenPlacement& placement) {
 // and the copy would cost a fifth of the frame. False where the offscreen
 // framebuffer cannot be made.
 bool wgl_bindDrawTarget() {
-    HWND window = currentDC->window;
-    Offscreen& offscreen = currentContext->offscreen;
+    WglState& state = wgl_state();
+    HWND window = state.currentDC->window;
+    Offscreen& offscreen = state.currentContext->offscreen;
     if (!window->scaled) {
         if (offscreen.framebuffer) {
             offscreen_bind(nullptr);
@@ -61,7 +62,7 @@ bool wgl_bindDrawTarget() {
     }
     if (!offscreen.framebuffer &&
         !offscreen_make(&offscreen, window->width, window->height,
-                        visuals_description(window, currentDC->pixelFormat - 1))) {
+                        visuals_description(window, state.currentDC->pixelFormat - 1))) {
         return false;
     }
     offscreen.inUse = !wgl_isIdentity(wgl_placement(window));
@@ -75,14 +76,16 @@ bool wgl_bindDrawTarget() {
 }  // namespace
 
 void wgl_windowGone(HWND window) {
+    WglState& state = wgl_state();
     // SDL makes nothing current when the window of the current context goes.
-    if (currentDC && currentDC->window == window) {
-        currentContext = nullptr;
-        currentDC = nullptr;
+    if (state.currentDC && state.currentDC->window == window) {
+        state.currentContext = nullptr;
+        state.currentDC = nullptr;
     }
 }
 
 HGLRC WINAPI wglCreateContext(HDC dc) {
+    WglState& state = wgl_state();
     if (!wgl_dcHasWindow(dc) || !dc->pixelFormat || !dc->window->native) {
         return nullptr;  // a context needs a window whose pixel format is set
     }
@@ -95,15 +98,16 @@ HGLRC WINAPI wglCreateContext(HDC dc) {
     auto* context = new PlatformGLContext;
     context->native = native;
     context->pixelFormat = dc->pixelFormat;
-    contexts.push_back(context);
+    state.contexts.push_back(context);
     return context;
 }
 
 BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context) {
+    WglState& state = wgl_state();
     if (!context) {
         sdlContext_makeCurrent(nullptr, nullptr);
-        currentContext = nullptr;
-        currentDC = nullptr;
+        state.currentContext = nullptr;
+        state.currentDC = nullptr;
         return TRUE;
     }
     if (!wgl_isLive(context) || !wgl_dcHasWindow(dc) || dc->pixelFormat != context->pixelFormat) {
@@ -113,8 +117,8 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context) {
         wgl_restoreCurrent();
         return FALSE;
     }
-    currentContext = context;
-    currentDC = dc;
+    state.currentContext = context;
+    state.currentDC = dc;
     if (!wgl_bindDrawTarget()) {
         module_reportFailure("no offscreen framebuffer of %dx%d can be made in this context",
                              dc->window->width, dc->window->height);
@@ -125,12 +129,13 @@ BOOL WINAPI wglMakeCurrent(HDC dc, HGLRC context) {
 }
 
 BOOL WINAPI wglDeleteContext(HGLRC context) {
+    WglState& state = wgl_state();
     if (!wgl_isLive(context)) {
         return FALSE;
     }
     // What the overlay made in the context is deleted with the context current:
     // made current for it on a window of its format, where one is left.
-    bool current = currentContext == context;
+    bool current = state.currentContext == context;
     bool switched = !current && overlay_madeIn(context);
     for (HWND window : window_all()) {
         if (!switched || current) {
@@ -144,23 +149,24 @@ BOOL WINAPI wglDeleteContext(HGLRC context) {
     if (switched) {
         wgl_restoreCurrent();
     }
-    if (currentContext == context) {
+    if (state.currentContext == context) {
         wglMakeCurrent(nullptr, nullptr);
     }
     sdlContext_delete(context->native);
-    contexts.erase(std::find(contexts.begin(), contexts.end(), context));
+    state.contexts.erase(std::find(state.contexts.begin(), state.contexts.end(), context));
     delete context;
     return TRUE;
 }
 
-HGLRC WINAPI wglGetCurrentContext() { return currentContext; }
+HGLRC WINAPI wglGetCurrentContext() { return wgl_state().currentContext; }
 
-HDC WINAPI wglGetCurrentDC() { return currentDC; }
+HDC WINAPI wglGetCurrentDC() { return wgl_state().currentDC; }
 
 namespace {
 
 bool wgl_currentOn(HWND window) {
-    return currentContext && currentDC && currentDC->window == window;
+    WglState& state = wgl_state();
+    return state.currentContext && state.currentDC && state.currentDC->window == window;
 }
 
 }  // namespace
@@ -215,9 +221,10 @@ uint64_t wgl_nanoseconds() {
 // presented less often, but whole and with no tearing, while the program
 // swaps as often as ever.
 void wgl_presentPaced(HWND window, const ScreenPlacement& placement) {
+    WglState& state = wgl_state();
     constexpr uint64_t BAND_BUDGET = 6'000'000;  // ns of a swap's time for presenting
     constexpr int MOST_BANDS = 16;
-    Offscreen& offscreen = currentContext->offscreen;
+    Offscreen& offscreen = state.currentContext->offscreen;
     uint64_t now = wgl_nanoseconds();
     if (offscreen.nextBand == 0) {
         int refresh = sdlWindow_refreshRate(window->native);
@@ -253,15 +260,16 @@ void wgl_presentPaced(HWND window, const ScreenPlacement& placement) {
 }  // namespace
 
 BOOL WINAPI SwapBuffers(HDC dc) {
+    WglState& state = wgl_state();
     if (!wgl_dcHasWindow(dc) || !dc->window->native) {
         return FALSE;
     }
     HWND window = dc->window;
-    if (window->scaled && wgl_currentOn(window) && currentContext->offscreen.framebuffer) {
+    if (window->scaled && wgl_currentOn(window) && state.currentContext->offscreen.framebuffer) {
         // At the picture's own size the layer's parts are part of the picture,
         // as on an unscaled window; else they are drawn over it at the
         // monitor's own pixels, sharp.
-        Offscreen& offscreen = currentContext->offscreen;
+        Offscreen& offscreen = state.currentContext->offscreen;
         ScreenPlacement placement = wgl_placement(window);
         if (!offscreen.inUse) {
             wgl_drawLayerParts(dc);  // drawn straight onto the window
@@ -280,11 +288,4 @@ BOOL WINAPI SwapBuffers(HDC dc) {
     }
     backend_swapped(dc);
     return TRUE;
-}
-
-void wgl_reset() {
-    wglMakeCurrent(nullptr, nullptr);
-    while (!contexts.empty()) {
-        wglDeleteContext(contexts.back());
-    }
 }

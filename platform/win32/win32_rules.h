@@ -100,11 +100,6 @@ bool messageBox_isShowing();
 void ddraw_windowGone(HWND window);
 bool ddraw_holds(HWND window);  // the window holds the display in the game's mode
 
-// ---- the layer back to its state at start, for the tests (testing/testing.cpp) ----
-// The files with a state record are set back by win32State_reset
-// (win32_state.h); these still let go of what they hold, each at the end of
-// its own file.
-void wgl_reset();  // deletes every rendering context
 // While the game is away from the screen: the desktop's own mode back, and
 // the game's mode again. Each does nothing where what it would set is in
 // force already; both do nothing while no DirectDraw mode is held.

@@ -14,6 +14,10 @@ void win32State_reset() {
             DestroyWindow(*it);
         }
     }
+    wglMakeCurrent(nullptr, nullptr);
+    while (!state.wgl.contexts.empty()) {
+        wglDeleteContext(state.wgl.contexts.back());
+    }
     while (!state.palette.palettes.empty()) {
         DeleteObject(state.palette.palettes.back());
     }

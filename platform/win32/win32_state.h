@@ -104,6 +104,13 @@ struct MessageBoxState {
     std::vector<MessageBoxShown*> open;  // the layer's own boxes, newest last
 };
 
+// ---- win32/wgl.cpp ----
+struct WglState {
+    std::vector<HGLRC> contexts;
+    HGLRC currentContext = nullptr;
+    HDC currentDC = nullptr;
+};
+
 struct Win32State {
     WindowState window;
     TimerState timer;
@@ -115,13 +122,15 @@ struct Win32State {
     XInputState xinput;
     QueueState queue;
     MessageBoxState messageBox;
+    WglState wgl;
 };
 
 Win32State& win32State();
 
 // The rules back to their start for the tests (testing.cpp): every window
 // destroyed, newest first, through DestroyWindow so that their procedures
-// see WM_DESTROY (dialogs and menus go with them), every palette deleted,
+// see WM_DESTROY (dialogs and menus go with them), every rendering context
+// deleted (nothing current after), every palette deleted,
 // SDL's events still queued dropped, then a fresh record. What the process keeps for its whole life
 // stays: the registered classes, the command line's options, the program's resources, and the exit
 // handler registered once.
