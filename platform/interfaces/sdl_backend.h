@@ -34,7 +34,7 @@ bool events_shiftHeld();
 // Empties SDL's queue, a pending quit included.
 void events_discard();
 
-// ---- sdl/gl_context.cpp ----
+// ---- sdl/sdl_context.cpp ----
 // A legacy (compatibility) context on the window's visual, which SDL makes
 // current as it creates it; null where SDL cannot create one.
 NativeContext sdlContext_create(NativeWindow window);

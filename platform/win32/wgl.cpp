@@ -1,4 +1,4 @@
-// OpenGL rendering contexts over SDL's (sdl/gl_context.cpp), and the buffer
+// OpenGL rendering contexts over SDL's (sdl/sdl_context.cpp), and the buffer
 // swap: which context is current on which device context, and what each call
 // returns.
 #include "interfaces/backend.h"
