@@ -127,7 +127,7 @@ struct Win32State {
 
 Win32State& win32State();
 
-// The rules back to their start for the tests (testing.cpp): every window
+// The rules back to their start for the tests (testing/testing.cpp): every window
 // destroyed, newest first, through DestroyWindow so that their procedures
 // see WM_DESTROY (dialogs and menus go with them), every rendering context
 // deleted (nothing current after), every palette deleted,
