@@ -5,18 +5,6 @@
 
 bool imguiInternals_popupOpen() { return GImGui->OpenPopupStack.Size > 0; }
 
-void imguiInternals_dropFocus() { ImGui::FocusWindow(nullptr); }
-
-void imguiInternals_focusLastItem() {
-    ImGuiContext& g = *GImGui;
-    ImGuiWindow* popup = ImGui::GetCurrentWindow();
-    ImGui::FocusWindow(popup);
-    ImGui::SetNavID(ImGui::GetItemID(), ImGuiNavLayer_Main, 0,
-                    ImGui::WindowRectAbsToRel(popup, g.LastItemData.Rect));
-    g.NavDisableHighlight = false;
-    g.NavDisableMouseHover = true;
-}
-
 void imguiInternals_bringWindowToFront() {
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
 }

@@ -9,14 +9,6 @@
 // Whether a pop-up (an open menu) is up.
 bool imguiInternals_popupOpen();
 
-// Closes every open pop-up and takes ImGui's keyboard focus away, as a
-// click outside does.
-void imguiInternals_dropFocus();
-
-// Inside a menu opened from the keyboard: the last item drawn is highlighted
-// and takes the arrows, as ImGui's own keyboard navigation does inside it.
-void imguiInternals_focusLastItem();
-
 // The window being drawn goes above the others (a dialog above the menu bar).
 void imguiInternals_bringWindowToFront();
 
