@@ -127,11 +127,11 @@ struct Win32State {
 
 Win32State& win32State();
 
-// The rules back to their start for the tests (testing/testing.cpp): every window
-// destroyed, newest first, through DestroyWindow so that their procedures
-// see WM_DESTROY (dialogs and menus go with them), every rendering context
-// deleted (nothing current after), every palette deleted,
-// SDL's events still queued dropped, then a fresh record. What the process keeps for its whole life
-// stays: the registered classes, the command line's options, the program's resources, and the exit
-// handler registered once.
+// The rules back to their start for the tests (testing/testing.cpp): every
+// window destroyed, newest first, through DestroyWindow so that their
+// procedures see WM_DESTROY (dialogs and menus go with them), every
+// rendering context deleted (nothing current after), every palette deleted,
+// SDL's events still queued dropped, then a fresh record. What the process
+// keeps for its whole life stays: the registered classes, the command line's
+// options, the program's resources, and the exit handler registered once.
 void win32State_reset();

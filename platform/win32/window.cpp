@@ -124,8 +124,9 @@ namespace {
 // A window that holds the display in a mode of its own (exclusive full
 // screen, not a full-screen window on the desktop's mode) gives the desktop
 // back while another program is active, as Windows does: it is minimised,
-// SDL sets the desktop's mode and screen size again meanwhile, and restoring
-// the window (the task bar, Alt+Tab) sets the window's own mode again.
+// DirectDraw gives the desktop its mode and screen size back meanwhile, and
+// restoring the window (the task bar, Alt+Tab) sets the window's own mode
+// again.
 void window_yieldDisplay(HWND window) {
     if (ddraw_holds(window) && !window->minimized) {
         sdlWindow_minimize(window->native);
