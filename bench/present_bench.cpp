@@ -13,6 +13,18 @@
 
 namespace {
 
+// Both screens, 1920x1080 and 3840x2160, with the linear filter and with
+// the nearest one ("linear" 0), timed to the end of the drawing.
+void onBothScreens(benchmark::internal::Benchmark* run) {
+    run->ArgNames({"width", "height", "linear"})
+        ->Args({1920, 1080, 1})
+        ->Args({1920, 1080, 0})
+        ->Args({3840, 2160, 1})
+        ->Args({3840, 2160, 0})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
 void BM_ScaledBlit(benchmark::State& state) {
     ScaledBlit blit;
     if (!scaledBlit_create(&blit, static_cast<int>(state.range(0)),
@@ -27,14 +39,7 @@ void BM_ScaledBlit(benchmark::State& state) {
     }
     scaledBlit_destroy(&blit);
 }
-BENCHMARK(BM_ScaledBlit)
-    ->ArgNames({"width", "height", "linear"})
-    ->Args({1920, 1080, 1})
-    ->Args({1920, 1080, 0})
-    ->Args({3840, 2160, 1})
-    ->Args({3840, 2160, 0})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_ScaledBlit)->Apply(onBothScreens);
 
 // The layer's present, as SwapBuffers makes it before the swap itself: the
 // game's window grown to the screen's size (no window manager on the
@@ -70,13 +75,6 @@ void BM_LayerPresent(benchmark::State& state) {
     SDL_SetWindowSize(window, 640, 480);
     SDL_PumpEvents();
 }
-BENCHMARK(BM_LayerPresent)
-    ->ArgNames({"width", "height", "linear"})
-    ->Args({1920, 1080, 1})
-    ->Args({1920, 1080, 0})
-    ->Args({3840, 2160, 1})
-    ->Args({3840, 2160, 0})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_LayerPresent)->Apply(onBothScreens);
 
 }  // namespace

@@ -58,10 +58,6 @@ void ddraw_cover(HWND window, const NativeRect& rect) {
     sdlWindow_cover(window->native, rect.x, rect.y, rect.width, rect.height);
 }
 
-// Only one program at a time can hold the display's mode: the copy of the
-// game started second is told so.
-bool ddraw_displayTakenElsewhere() { return desktopMode_heldElsewhere(); }
-
 class DirectDraw final : public IDirectDraw {
 public:
     ULONG AddRef() override { return ++references; }
@@ -155,16 +151,22 @@ private:
         return DD_OK;
     }
 
+    // Only one program at a time can hold the display's mode: the copy of
+    // the game started second is told so.
+    static HRESULT heldElsewhere(DWORD width, DWORD height, DWORD bitsPerPixel) {
+        module_reportFailure(
+            "SetDisplayMode(%u, %u, %u): another copy of the program holds the display "
+            "mode of the X display \"%s\"",
+            width, height, bitsPerPixel, module_displayName());
+        return DDERR_NOEXCLUSIVEMODE;
+    }
+
     // The display really in the mode asked, on the output under the window.
     HRESULT switchMode(DWORD width, DWORD height, DWORD bitsPerPixel) {
         // Linux cannot change a screen's colour depth: the screen's own
         // stands for any asked.
-        if (ddraw_displayTakenElsewhere()) {
-            module_reportFailure(
-                "SetDisplayMode(%u, %u, %u): another copy of the program holds the display "
-                "mode of the X display \"%s\"",
-                width, height, bitsPerPixel, module_displayName());
-            return DDERR_NOEXCLUSIVEMODE;
+        if (desktopMode_heldElsewhere()) {
+            return heldElsewhere(width, height, bitsPerPixel);
         }
         ddraw_armExitDuties();
         NativeRect rect;
@@ -180,11 +182,7 @@ private:
                 width, height, bitsPerPixel, module_displayName(), width, height, sizes.c_str());
             return DDERR_INVALIDMODE;
         case DesktopTake::HELD_ELSEWHERE:
-            module_reportFailure(
-                "SetDisplayMode(%u, %u, %u): another copy of the program holds the display "
-                "mode of the X display \"%s\"",
-                width, height, bitsPerPixel, module_displayName());
-            return DDERR_NOEXCLUSIVEMODE;
+            return heldElsewhere(width, height, bitsPerPixel);
         case DesktopTake::FAILED:
             module_reportFailure(
                 "SetDisplayMode(%u, %u, %u): the X display \"%s\" cannot set a mode "
