@@ -193,14 +193,22 @@ case_deleted() {
   esac
 }
 
-case_gone640() {
+# The first copy started, 640x480 taken (the outputs as TAKEN reads), and its
+# window minimised (the outputs as GIVEN reads): the caller's `window` is set
+# to the game's window.
+#   take_then_minimise TAKEN GIVEN
+take_then_minimise() {
   start_copy 1
-  poll 10 outputs_are screen=640x480+0+0 || fail "$E2E_CASE: the game did not take 640x480"
+  poll 10 outputs_are "$1" || fail "$E2E_CASE: the game did not take 640x480: $(outputs)"
   note_watcher "$copy_1"
-  local window
   window=$(game_window) || fail "$E2E_CASE: no game window"
   xdotool windowminimize "$window"
-  poll 5 outputs_are screen=1024x768+0+0 || fail "$E2E_CASE: minimised, the screen is $(outputs)"
+  poll 5 outputs_are "$2" || fail "$E2E_CASE: minimised, the screen is $(outputs)"
+}
+
+case_gone640() {
+  local window
+  take_then_minimise screen=640x480+0+0 screen=1024x768+0+0
   xrandr --delmode screen 640x480_60
   xdotool windowactivate "$window" 2>/dev/null || true
   poll 5 grep -q "640x480" "$workdir/errors_1" || fail "$E2E_CASE: nothing said on coming back"
@@ -210,13 +218,8 @@ case_gone640() {
 }
 
 case_changed() {
-  start_copy 1
-  poll 10 outputs_are screen=640x480+0+0 || fail "$E2E_CASE: the game did not take 640x480"
-  note_watcher "$copy_1"
   local window
-  window=$(game_window) || fail "$E2E_CASE: no game window"
-  xdotool windowminimize "$window"
-  poll 5 outputs_are screen=1024x768+0+0 || fail "$E2E_CASE: minimised, the screen is $(outputs)"
+  take_then_minimise screen=640x480+0+0 screen=1024x768+0+0
   xrandr --output screen --mode 800x600_60
   poll 5 outputs_are screen=800x600+0+0 || fail "$E2E_CASE: the player's 800x600 did not take"
   xdotool windowactivate "$window" 2>/dev/null || true
@@ -229,15 +232,9 @@ case_changed() {
 }
 
 case_second() {
-  start_copy 1
-  poll 10 outputs_are DUMMY0=640x480+0+0,DUMMY1=1024x768+1024+0 ||
-    fail "$E2E_CASE: the game did not take 640x480 on DUMMY0: $(outputs)"
-  note_watcher "$copy_1"
   local window
-  window=$(game_window) || fail "$E2E_CASE: no game window"
-  xdotool windowminimize "$window"
-  poll 5 outputs_are DUMMY0=1024x768+0+0,DUMMY1=1024x768+1024+0 ||
-    fail "$E2E_CASE: minimised, the screen is $(outputs)"
+  take_then_minimise DUMMY0=640x480+0+0,DUMMY1=1024x768+1024+0 \
+    DUMMY0=1024x768+0+0,DUMMY1=1024x768+1024+0
   local taken
   if [[ "$E2E_CASE" == second-off ]]; then
     xrandr --output DUMMY1 --off

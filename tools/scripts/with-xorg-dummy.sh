@@ -15,6 +15,7 @@
 # without a console) it says why on stderr and ends with 77, the code by
 # which tests count as skipped, without running COMMAND.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/stop_process.bash"
 outputs=$1
 shift
 
@@ -74,19 +75,9 @@ server=$!
 manager=
 cleanup() {
   if [[ -n "$manager" ]]; then
-    kill -- -"$manager" 2>/dev/null || true
-    for _ in $(seq 40); do
-      kill -0 -- -"$manager" 2>/dev/null || break
-      sleep 0.05
-    done
-    kill -9 -- -"$manager" 2>/dev/null || true
+    stop_group "$manager"
   fi
-  kill "$server" 2>/dev/null || true
-  for _ in $(seq 40); do
-    kill -0 "$server" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -9 "$server" 2>/dev/null || true
+  stop_process "$server"
   wait 2>/dev/null || true
   rm -rf "$workdir"
 }

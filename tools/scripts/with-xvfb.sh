@@ -13,6 +13,7 @@
 # The display's name is in DISPLAY for the command, the server's process in
 # XVFB_PID.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/stop_process.bash"
 screen=$1
 shift
 IFS=+ read -r -a modes <<<"$screen"
@@ -31,13 +32,8 @@ manager_home=
 cleanup() {
   if [[ -n "$manager" ]]; then
     # The manager runs in a process group of its own: whatever it started
-    # goes with it, and what does not end when asked is killed.
-    kill -- -"$manager" 2>/dev/null || true
-    for _ in $(seq 40); do
-      kill -0 -- -"$manager" 2>/dev/null || break
-      sleep 0.05
-    done
-    kill -9 -- -"$manager" 2>/dev/null || true
+    # goes with it.
+    stop_group "$manager"
   fi
   kill "$server" 2>/dev/null || true
   wait 2>/dev/null || true
