@@ -7,8 +7,7 @@ namespace {
 
 // Where a key goes: the modal dialog over the window, or the window itself
 // when it is enabled; nowhere while the menu has the keyboard.
-HWND keyboard_target(NativeWindow native) {
-    HWND window = window_fromNative(native);
+HWND keyboard_target(HWND window) {
     if (!window || overlay_wantsKeyboard()) {
         return nullptr;
     }
@@ -22,8 +21,9 @@ HWND keyboard_target(NativeWindow native) {
 
 void keyboard_stroke(const KeyStroke& stroke) {
     // The menu bar and the dialogs drawn over the window see every key first.
-    overlay_key(window_fromNative(stroke.window), stroke.virtualKey, stroke.down);
-    HWND target = keyboard_target(stroke.window);
+    HWND window = window_fromNative(stroke.window);
+    overlay_key(window, stroke.virtualKey, stroke.down);
+    HWND target = keyboard_target(window);
     UINT key = stroke.virtualKey;
     if (!target || key == 0) {
         return;
