@@ -57,8 +57,9 @@ void desktopMode_putBack();
 // Around a stop (Ctrl+Z), from the signal handler.
 void desktopMode_beforeStop();
 void desktopMode_afterContinue();
-// Takes a window off the screen before it is destroyed.
-void desktopMode_withdraw(HWND window);
+// Takes a window off the screen before it is destroyed: the window is one
+// being destroyed, no longer among the live ones, so its X window is given.
+void desktopMode_withdraw(const X11Window& window);
 
 // ---- x11/signals.cpp ----
 // Fatal signals and a lost X display call giveDesktopBack before the process

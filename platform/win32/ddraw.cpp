@@ -207,12 +207,13 @@ private:
 }  // namespace
 
 void ddraw_windowGone(HWND window) {
+    X11Window native = window->native ? sdlWindow_x11(window->native) : X11Window{};
     if (ddraw_state().holder == window) {
-        desktopMode_withdraw(window);
+        desktopMode_withdraw(native);
         ddraw_release();
     }
     if (ddraw_state().scaledWindow == window) {
-        desktopMode_withdraw(window);  // no wait for it to leave full screen as it goes
+        desktopMode_withdraw(native);  // no wait for it to leave full screen as it goes
         ddraw_state().scaledWindow = nullptr;
     }
 }

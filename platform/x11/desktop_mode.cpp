@@ -204,10 +204,9 @@ void desktopMode_afterContinue() {
 
 // Takes a window off the screen before SDL destroys it, so that the desktop
 // does not show it for a moment on the mode it gets back.
-void desktopMode_withdraw(HWND window) {
-    ::Window xWindow = None;
-    if (Display* display = xConnection_of(window, &xWindow)) {
-        XUnmapWindow(display, xWindow);
+void desktopMode_withdraw(const X11Window& window) {
+    if (auto* display = static_cast<Display*>(window.display)) {
+        XUnmapWindow(display, static_cast<::Window>(window.id));
         XSync(display, False);
     }
 }
