@@ -40,6 +40,25 @@ struct ScreenPlacement {
     int windowWidth = 0, windowHeight = 0;
 };
 
+// The black bars around the picture, within the window's rows from `top` to
+// `bottom` (counted from its top): above, below, left and right of it, from
+// the window's top-left; a bar with no width or height is not there.
+inline void placement_bars(const ScreenPlacement& placement, int top, int bottom,
+                           NativeRect bars[4]) {
+    int pictureBottom = placement.y + placement.height;
+    int pictureRight = placement.x + placement.width;
+    const int edges[4][4] = {
+        {0, top, placement.windowWidth, std::min(bottom, placement.y)},    // above
+        {0, std::max(top, pictureBottom), placement.windowWidth, bottom},  // below
+        {0, top, placement.x, bottom},                                     // left
+        {pictureRight, top, placement.windowWidth, bottom},                // right
+    };
+    for (int i = 0; i < 4; ++i) {
+        bars[i] = NativeRect{edges[i][0], edges[i][1], std::max(0, edges[i][2] - edges[i][0]),
+                             std::max(0, edges[i][3] - edges[i][1])};
+    }
+}
+
 struct PlatformModule {};
 struct PlatformCursor {};
 

@@ -74,6 +74,11 @@ void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placem
 void offscreen_takePicture(Offscreen* offscreen);
 // Waits until OpenGL has drawn everything asked of it.
 void offscreen_finish();
+// Starts OpenGL on everything asked of it so far, without waiting for it.
+void offscreen_flush();
+// Rows of the framebuffer bound, as RGBA with the bottom row first, from x, y
+// of its bottom-left; whatever the program set for its own reads stays.
+void offscreen_read(int x, int y, int width, int height, std::vector<unsigned char>* pixels);
 
 // ---- sdl/sdl_window.cpp ----
 // X11's class of the windows made from now on, unless the user set one.

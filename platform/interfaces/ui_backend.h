@@ -16,6 +16,16 @@ bool overlay_wantsKeyboard();
 // placed over the window as given: the layout of the window's own size,
 // scaled, at the window's pixels.
 void overlay_draw(HWND window, const ScreenPlacement& placement);
+// The parts of a scaled window whose pictures a thread of their own shows:
+// drawn as overlay_draw draws them, but into the framebuffer bound (of the
+// window's size) over transparent black, premultiplied, and only where
+// ImGui draws; *at is that place, in the window's pixels from its top-left.
+// False, and nothing drawn, where they show just what they showed last.
+bool overlay_drawParts(HWND window, const ScreenPlacement& placement, NativeRect* at);
+// What the parts' first drawing at that scale needs, made ahead of it in the
+// current context, a step a call: the menu font rasterised at that size, then
+// its texture.
+void overlay_prepareScale(float scale);
 void overlay_forgetWindow(HWND window);  // before the window goes, or its surface changes
 // Whether the overlay made anything in the context (its textures).
 bool overlay_madeIn(HGLRC context);

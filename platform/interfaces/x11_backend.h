@@ -8,6 +8,7 @@
 #include "handles.h"
 
 #include <string>
+#include <vector>
 
 // ---- x11/visuals.cpp ----
 // The display's pixel formats are its GL visuals of the main plane, in the
@@ -84,6 +85,36 @@ void xConnection_coverWhereUnmanaged(const X11Window& window, const NativeRect& 
 // Why the X display of that name opens no OpenGL window, where it is the
 // display's lack of GLX; false where the display cannot be reached at all.
 bool xConnection_whyNoWindow(const char* displayName, std::string* why);
+
+// ---- x11/present_thread.cpp ----
+// A scaled window's pictures put on the screen by a thread of its own, over
+// an X connection and a GL context of its own: scaling costs a software
+// renderer every pixel of the monitor, more than the program's tick, and the
+// program's thread never waits for it. The program's thread hands over its
+// picture and the layer's parts as plain pixels, the next one while the
+// thread shows the last.
+struct PresentPicture {
+    std::vector<unsigned char> pixels;  // RGBA, the bottom row first
+    int width = 0, height = 0;
+    // The layer's parts over the picture: premultiplied RGBA, the bottom row
+    // first, at `partsAt` in the window's pixels.
+    std::vector<unsigned char> parts;
+    NativeRect partsAt;
+    bool partsChanged = false;  // else the parts handed over last stay
+    ScreenPlacement placement;
+    bool nearest = false;
+};
+// Starts the thread for the window (one window at a time) where none runs
+// for it; false where it cannot present there, and the program presents
+// itself. *fresh: this call started it, and nothing was handed over yet.
+bool presentThread_start(const X11Window& window, bool* fresh);
+// The picture to fill in, where the thread is ready and has taken the one
+// handed over last; else null.
+PresentPicture* presentThread_idlePicture(const X11Window& window);
+void presentThread_post(const X11Window& window);  // the picture filled in, to the screen
+// Ends the thread presenting on the window, once its present in flight is
+// given up or done: nothing is drawn on the window after this returns.
+void presentThread_stop(const X11Window& window);
 
 // ---- x11/x11_state.cpp ----
 // The room back to its start, for the tests: the desktop's mode given back

@@ -13,6 +13,7 @@
 #include <GL/glext.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -283,6 +284,28 @@ void offscreen_takePicture(Offscreen* offscreen) {
 
 void offscreen_finish() { glFinish(); }
 
+void offscreen_flush() { glFlush(); }
+
+void offscreen_read(int x, int y, int width, int height, std::vector<unsigned char>* pixels) {
+    pixels->resize(static_cast<size_t>(std::max(0, width)) *
+                   static_cast<size_t>(std::max(0, height)) * 4);
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    glPushAttrib(GL_PIXEL_MODE_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
+    glPixelStorei(GL_PACK_LSB_FIRST, GL_FALSE);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);  // of the layer's framebuffer bound
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
 void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placement, bool nearest,
                        bool asDrawn, int band, int bands) {
     // Bound first: the draw buffer that the attributes keep is the window's.
@@ -314,20 +337,16 @@ void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placem
     int bottom = placement.windowHeight * (band + 1) / bands;
     glEnable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
-    int pictureBottom = placement.y + placement.height;
-    int pictureRight = placement.x + placement.width;
-    const int bars[4][4] = {
-        {0, top, placement.windowWidth, std::min(bottom, placement.y)},    // above
-        {0, std::max(top, pictureBottom), placement.windowWidth, bottom},  // below
-        {0, top, placement.x, bottom},                                     // left
-        {pictureRight, top, placement.windowWidth, bottom},                // right
-    };
-    for (const auto& bar : bars) {
-        if (bar[2] > bar[0] && bar[3] > bar[1]) {
-            glScissor(bar[0], placement.windowHeight - bar[3], bar[2] - bar[0], bar[3] - bar[1]);
+    NativeRect bars[4];
+    placement_bars(placement, top, bottom, bars);
+    for (const NativeRect& bar : bars) {
+        if (bar.width > 0 && bar.height > 0) {
+            glScissor(bar.x, placement.windowHeight - bar.y - bar.height, bar.width, bar.height);
             glClear(GL_COLOR_BUFFER_BIT);
         }
     }
+    int pictureBottom = placement.y + placement.height;
+    int pictureRight = placement.x + placement.width;
     glScissor(0, placement.windowHeight - bottom, placement.windowWidth, bottom - top);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_TEXTURE_2D);

@@ -7,7 +7,9 @@
 #include "ui/ui_state.h"
 #include "ui/views.h"
 
+#define GL_GLEXT_PROTOTYPES  // glBlendFuncSeparate, of OpenGL 1.4
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <backends/imgui_impl_opengl2.h>
 
 #include <algorithm>
@@ -172,6 +174,7 @@ void overlay_leaveContext(HGLRC context) {
         state.leftBehind.push_back({context, state.bar.texture});
     }
     state.bar = OverlayBarPicture{};
+    state.parts = OverlayPartsDrawn{};
 }
 
 // A key to ImGui, with the modifiers it holds.
@@ -349,7 +352,11 @@ void overlay_prepareFonts() {
     }
 }
 
-void overlay_redrawBar() { overlay_state().unsettled = OVERLAY_SETTLING_FRAMES; }
+void overlay_redrawBar() {
+    OverlayState& state = overlay_state();
+    state.unsettled = OVERLAY_SETTLING_FRAMES;
+    state.parts.drawn = 0;  // handed over again whole, even where it draws the same
+}
 
 void overlay_key(HWND, UINT virtualKey, bool down) {
     OverlayState& state = overlay_state();
@@ -431,6 +438,55 @@ bool overlay_barAlone(HWND window) {
            !messageBox_shownIn(window);
 }
 
+// ImGui blends each colour over what is drawn; over transparent black the
+// alpha must be blended as coverage, so that the parts come out
+// premultiplied and can be drawn over the picture later as if drawn there.
+void overlay_blendPremultiplied(const ImDrawList*, const ImDrawCmd*) {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// One frame of ImGui, with the input since the last: the window's parts
+// laid out over the picture alone, in the monitor's pixels, and drawn over
+// the whole window, the layout's corner at the picture's.
+ImDrawData* overlay_frame(HWND window, const ScreenPlacement& placement, HGLRC context,
+                          bool premultiplied) {
+    if (!overlay_state().fontTexture) {
+        overlay_makeFontTexture(context);
+    }
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize =
+        ImVec2(static_cast<float>(placement.width), static_cast<float>(placement.height));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    overlay_readInput(window, placement);
+    ImGui::NewFrame();
+    if (premultiplied) {
+        ImGui::GetBackgroundDrawList()->AddCallback(overlay_blendPremultiplied, nullptr);
+    }
+    menuBar_draw(window);
+    dialogView_draw(window);
+    messageBoxView_draw(window);
+    ImGui::Render();
+    ImDrawData* drawData = ImGui::GetDrawData();
+    drawData->DisplayPos =
+        ImVec2(static_cast<float>(-placement.x), static_cast<float>(-placement.y));
+    drawData->DisplaySize = ImVec2(static_cast<float>(placement.windowWidth),
+                                   static_cast<float>(placement.windowHeight));
+    return drawData;
+}
+
+// The keys released since the frame, held for it, go up now.
+void overlay_endFrame() {
+    OverlayState& state = overlay_state();
+    state.pressedThisFrame.clear();
+    if (!state.heldReleases.empty()) {
+        state.unsettled = OVERLAY_SETTLING_FRAMES;
+    }
+    for (UINT release : state.heldReleases) {
+        overlay_setKey(release, false);
+    }
+    state.heldReleases.clear();
+}
+
 }  // namespace
 
 bool overlay_wantsKeyboard() { return overlay_state().started && imguiInternals_popupOpen(); }
@@ -452,41 +508,120 @@ void overlay_draw(HWND window, const ScreenPlacement& placement) {
         return;
     }
     overlay_saveGL();
-    if (!state.fontTexture) {
-        overlay_makeFontTexture(context);
-    }
-    ImGuiIO& io = ImGui::GetIO();
-    // Laid out over the picture alone, in the monitor's pixels.
-    io.DisplaySize =
-        ImVec2(static_cast<float>(placement.width), static_cast<float>(placement.height));
-    io.DisplayFramebufferScale = ImVec2(1, 1);
-    overlay_readInput(window, placement);
-    ImGui::NewFrame();
-    menuBar_draw(window);
-    dialogView_draw(window);
-    messageBoxView_draw(window);
-    ImGui::Render();
-    // Drawn over the whole window, the layout's corner at the picture's.
-    ImDrawData* drawData = ImGui::GetDrawData();
-    drawData->DisplayPos =
-        ImVec2(static_cast<float>(-placement.x), static_cast<float>(-placement.y));
-    drawData->DisplaySize = ImVec2(static_cast<float>(placement.windowWidth),
-                                   static_cast<float>(placement.windowHeight));
-    ImGui_ImplOpenGL2_RenderDrawData(drawData);
+    ImGui_ImplOpenGL2_RenderDrawData(overlay_frame(window, placement, context, false));
     state.unsettled = std::max(0, state.unsettled - 1);
     state.bar.kept = false;
     if (state.unsettled == 0 && state.heldReleases.empty() && overlay_barAlone(window)) {
         overlay_keepBar(context, placement, shows);
     }
     overlay_restoreGL();
-    state.pressedThisFrame.clear();
-    if (!state.heldReleases.empty()) {
-        state.unsettled = OVERLAY_SETTLING_FRAMES;
+    overlay_endFrame();
+}
+
+namespace {
+
+// Where ImGui's drawing lands, in the window's pixels, and all of it hashed:
+// a frame that draws just what the last one did (a key pressed in the game,
+// the pointer moved over the picture) need not be drawn or handed over.
+size_t overlay_hashDrawing(const ImDrawData& drawData, const ScreenPlacement& placement,
+                           NativeRect* at) {
+    size_t hash = std::hash<float>()(placement.scale);
+    auto mix = [&hash](size_t value) { hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6); };
+    auto mixFloat = [&mix](float value) { mix(std::hash<float>()(value)); };
+    float left = FLT_MAX, top = FLT_MAX, right = -FLT_MAX, bottom = -FLT_MAX;
+    for (int list = 0; list < drawData.CmdListsCount; ++list) {
+        const ImDrawList& drawList = *drawData.CmdLists[list];
+        for (const ImDrawCmd& command : drawList.CmdBuffer) {
+            if (command.UserCallback) {
+                continue;
+            }
+            mix(std::hash<const void*>()(command.TextureId));
+            for (float edge :
+                 {command.ClipRect.x, command.ClipRect.y, command.ClipRect.z, command.ClipRect.w}) {
+                mixFloat(edge);
+            }
+            for (unsigned i = 0; i < command.ElemCount; ++i) {
+                int index = drawList.IdxBuffer[static_cast<int>(command.IdxOffset + i)];
+                const ImDrawVert& vertex =
+                    drawList.VtxBuffer[static_cast<int>(command.VtxOffset) + index];
+                left = std::min(left, std::max(vertex.pos.x, command.ClipRect.x));
+                top = std::min(top, std::max(vertex.pos.y, command.ClipRect.y));
+                right = std::max(right, std::min(vertex.pos.x, command.ClipRect.z));
+                bottom = std::max(bottom, std::min(vertex.pos.y, command.ClipRect.w));
+                for (float value : {vertex.pos.x, vertex.pos.y, vertex.uv.x, vertex.uv.y}) {
+                    mixFloat(value);
+                }
+                mix(vertex.col);
+            }
+        }
     }
-    for (UINT release : state.heldReleases) {
-        overlay_setKey(release, false);
+    int x0 = std::max(0, static_cast<int>(std::floor(left)) + placement.x);
+    int y0 = std::max(0, static_cast<int>(std::floor(top)) + placement.y);
+    int x1 = std::min(placement.windowWidth, static_cast<int>(std::ceil(right)) + placement.x);
+    int y1 = std::min(placement.windowHeight, static_cast<int>(std::ceil(bottom)) + placement.y);
+    *at = NativeRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    for (int value : {at->x, at->y, at->width, at->height}) {
+        mix(static_cast<size_t>(value));
     }
-    state.heldReleases.clear();
+    return hash;
+}
+
+}  // namespace
+
+bool overlay_drawParts(HWND window, const ScreenPlacement& placement, NativeRect* at) {
+    OverlayState& state = overlay_state();
+    overlay_start();
+    HGLRC context = wglGetCurrentContext();
+    if (state.fontContext && state.fontContext != context) {
+        overlay_leaveContext(state.fontContext);  // its textures are of no use in this one
+    }
+    overlay_scaleTo(placement.scale);
+    size_t shows = overlay_barShows(window, placement);
+    OverlayPartsDrawn& parts = state.parts;
+    if (state.unsettled == 0 && overlay_barAlone(window) && parts.kept &&
+        parts.context == context && parts.shows == shows) {
+        return false;
+    }
+    overlay_saveGL();
+    ImDrawData* drawData = overlay_frame(window, placement, context, true);
+    size_t drawn = overlay_hashDrawing(*drawData, placement, at);
+    bool changed = parts.context != context || drawn != parts.drawn;
+    if (changed && at->width > 0 && at->height > 0) {
+        // Cleared and handed over only where ImGui draws: the bar's rows,
+        // most of the time, not the whole window.
+        glViewport(0, 0, placement.windowWidth, placement.windowHeight);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(at->x, placement.windowHeight - at->y - at->height, at->width, at->height);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL2_RenderDrawData(drawData);
+    }
+    state.unsettled = std::max(0, state.unsettled - 1);
+    parts.context = context;
+    parts.shows = shows;
+    parts.kept = state.unsettled == 0 && state.heldReleases.empty() && overlay_barAlone(window);
+    parts.drawn = drawn;
+    overlay_restoreGL();
+    overlay_endFrame();
+    return changed;
+}
+
+void overlay_prepareScale(float scale) {
+    OverlayState& state = overlay_state();
+    overlay_start();
+    HGLRC context = wglGetCurrentContext();
+    if (state.fontContext && state.fontContext != context) {
+        overlay_leaveContext(state.fontContext);
+    }
+    if (scale != state.fontScale) {
+        overlay_scaleTo(scale);
+        return;  // the texture at the next call
+    }
+    if (!state.fontTexture) {
+        overlay_saveGL();
+        overlay_makeFontTexture(context);
+        overlay_restoreGL();
+    }
 }
 
 void overlay_forgetWindow(HWND window) {
@@ -524,6 +659,9 @@ void overlay_forgetContext(HGLRC context, bool current) {
             textures.push_back(state.bar.texture);
         }
         state.bar = OverlayBarPicture{};
+    }
+    if (state.parts.context == context) {
+        state.parts = OverlayPartsDrawn{};
     }
     auto left = std::remove_if(state.leftBehind.begin(), state.leftBehind.end(),
                                [&](const OverlayLeftTexture& t) {

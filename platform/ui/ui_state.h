@@ -51,6 +51,13 @@ struct OverlayBarPicture {
     size_t shows = 0;                         // what it shows, hashed
     bool kept = false;
 };
+// What overlay_drawParts drew last, and whether it still shows it.
+struct OverlayPartsDrawn {
+    HGLRC context = nullptr;
+    size_t shows = 0;  // as the bar's picture hashes it
+    bool kept = false;
+    size_t drawn = 0;  // ImGui's drawing of them, hashed; 0 where unknown
+};
 constexpr int OVERLAY_SETTLING_FRAMES = 3;
 // The pointer as it was last seen, in the pixels of the window it was over.
 struct OverlayPointer {
@@ -71,6 +78,7 @@ struct OverlayState {
     unsigned fontTexture = 0;
     std::vector<OverlayLeftTexture> leftBehind;
     OverlayBarPicture bar;
+    OverlayPartsDrawn parts;
     int unsettled = OVERLAY_SETTLING_FRAMES;  // frames still to draw whole before the bar is kept
     // ImGui reads keys as states once a frame: a key pressed and released
     // between two frames would never be seen down. Such a release waits for

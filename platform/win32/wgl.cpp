@@ -75,8 +75,15 @@ bool wgl_bindDrawTarget() {
 
 }  // namespace
 
+void wgl_stopPresenting(HWND window) {
+    if (window->native) {
+        presentThread_stop(sdlWindow_x11(window->native));
+    }
+}
+
 void wgl_windowGone(HWND window) {
     WglState& state = wgl_state();
+    wgl_stopPresenting(window);  // before the window goes: the thread draws on it
     // SDL makes nothing current when the window of the current context goes.
     if (state.currentDC && state.currentDC->window == window) {
         state.currentContext = nullptr;
@@ -146,6 +153,9 @@ BOOL WINAPI wglDeleteContext(HGLRC context) {
         }
     }
     overlay_forgetContext(context, current);
+    if (state.partsFramebuffer.context == context) {
+        state.partsFramebuffer = WglPartsFramebuffer{};  // it goes with the context
+    }
     if (switched) {
         wgl_restoreCurrent();
     }
@@ -212,6 +222,19 @@ uint64_t wgl_nanoseconds() {
         duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// Due on a schedule of the monitor's rate, rather a swap early than one
+// late: 100 swaps a second give 60 presents, not 50. True where a present
+// is due now, and the next is scheduled.
+bool wgl_presentDue(HWND window, Offscreen* offscreen, uint64_t now) {
+    if (now + 5'000'000 < offscreen->nextPresentDue) {
+        return false;
+    }
+    int refresh = sdlWindow_refreshRate(window->native);
+    uint64_t interval = 1'000'000'000ull / static_cast<uint64_t>(refresh > 0 ? refresh : 60);
+    offscreen->nextPresentDue = std::max(offscreen->nextPresentDue + interval, now);
+    return true;
+}
+
 // A present of the scaled picture: no more often than the monitor shows
 // one, and never holding the program's swap long enough to slow its world.
 // Where drawing the whole window would take more than a swap's share of the
@@ -227,14 +250,9 @@ void wgl_presentPaced(HWND window, const ScreenPlacement& placement) {
     Offscreen& offscreen = state.currentContext->offscreen;
     uint64_t now = wgl_nanoseconds();
     if (offscreen.nextBand == 0) {
-        int refresh = sdlWindow_refreshRate(window->native);
-        uint64_t interval = 1'000'000'000ull / static_cast<uint64_t>(refresh > 0 ? refresh : 60);
-        // Due on a schedule of the monitor's rate, rather a swap early than
-        // one late: 100 swaps a second give 60 presents, not 50.
-        if (now + 5'000'000 < offscreen.nextPresentDue) {
+        if (!wgl_presentDue(window, &offscreen, now)) {
             return;
         }
-        offscreen.nextPresentDue = std::max(offscreen.nextPresentDue + interval, now);
         if (offscreen.bands > 1) {
             offscreen_takePicture(&offscreen);  // the program draws on meanwhile
         }
@@ -257,6 +275,67 @@ void wgl_presentPaced(HWND window, const ScreenPlacement& placement) {
     offscreen.nextBand = 0;
 }
 
+// A present handed over to the present thread: the picture as drawn and the
+// layer's parts where they changed, read back as pixels, at most as often as
+// the monitor shows one and only while the thread is idle. False where the
+// thread cannot present, and the program's thread must.
+bool wgl_presentOffThread(HWND window, const ScreenPlacement& placement) {
+    WglState& state = wgl_state();
+    X11Window native = sdlWindow_x11(window->native);
+    bool fresh = false;
+    if (!presentThread_start(native, &fresh)) {
+        return false;
+    }
+    if (fresh) {
+        overlay_redrawBar();  // the new thread has none of the parts yet
+    }
+    Offscreen& offscreen = state.currentContext->offscreen;
+    offscreen.nextBand = 0;  // a present in bands under way is dropped
+    offscreen_flush();       // the frame rasterised meanwhile, not when it is read
+    // What the first present needs is made a step a frame, while the thread
+    // starts: the parts' framebuffer, then the menu font at the scale.
+    WglPartsFramebuffer& drawn = state.partsFramebuffer;
+    if (drawn.context != state.currentContext || drawn.parts.width != placement.windowWidth ||
+        drawn.parts.height != placement.windowHeight) {
+        if (drawn.context == state.currentContext) {
+            offscreen_delete(&drawn.parts);
+        }
+        drawn = WglPartsFramebuffer{};
+        drawn.context = state.currentContext;
+        PIXELFORMATDESCRIPTOR format{};
+        format.cAlphaBits = 8;
+        offscreen_make(&drawn.parts, placement.windowWidth, placement.windowHeight, format);
+        overlay_redrawBar();
+        return true;
+    }
+    PresentPicture* picture = presentThread_idlePicture(native);
+    if (!picture) {
+        overlay_prepareScale(placement.scale);
+        return true;  // the thread is busy or starting: this frame is not shown
+    }
+    if (!wgl_presentDue(window, &offscreen, wgl_nanoseconds())) {
+        return true;
+    }
+    picture->width = offscreen.width;
+    picture->height = offscreen.height;
+    picture->placement = placement;
+    picture->nearest = entry_options().integerScale;
+    offscreen_bind(&offscreen);
+    offscreen_read(0, 0, offscreen.width, offscreen.height, &picture->pixels);
+    picture->partsChanged = false;
+    if (drawn.parts.framebuffer) {
+        offscreen_bind(&drawn.parts);
+        NativeRect& at = picture->partsAt;
+        if (overlay_drawParts(window, placement, &at)) {
+            picture->partsChanged = true;
+            offscreen_read(at.x, placement.windowHeight - at.y - at.height, at.width, at.height,
+                           &picture->parts);
+        }
+    }
+    presentThread_post(native);
+    return true;
+}
+
 }  // namespace
 
 BOOL WINAPI SwapBuffers(HDC dc) {
@@ -271,6 +350,9 @@ BOOL WINAPI SwapBuffers(HDC dc) {
         // monitor's own pixels, sharp.
         Offscreen& offscreen = state.currentContext->offscreen;
         ScreenPlacement placement = wgl_placement(window);
+        if (!offscreen.inUse || wgl_isIdentity(placement)) {
+            wgl_stopPresenting(window);  // the window is this thread's to draw on again
+        }
         if (!offscreen.inUse) {
             wgl_drawLayerParts(dc);  // drawn straight onto the window
             sdlContext_swap(window->native);
@@ -278,11 +360,12 @@ BOOL WINAPI SwapBuffers(HDC dc) {
             wgl_drawLayerParts(dc);
             offscreen_present(offscreen, placement, true, true);
             sdlContext_swap(window->native);
-        } else {
+        } else if (!wgl_presentOffThread(window, placement)) {
             wgl_presentPaced(window, placement);
         }
         wgl_bindDrawTarget();  // for the next frame, at the window's size now
     } else {
+        wgl_stopPresenting(window);
         wgl_drawLayerParts(dc);
         sdlContext_swap(window->native);
     }

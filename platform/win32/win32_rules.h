@@ -75,6 +75,8 @@ void gdi_unselectPalette(HPALETTE palette);
 
 // ---- win32/wgl.cpp ----
 void wgl_windowGone(HWND window);
+// Ends the thread that presents on the window's native window, before that goes.
+void wgl_stopPresenting(HWND window);
 // The layer's parts of the window (menu bar, dialog) into the back buffer,
 // with a context current on it; SwapBuffers draws them before it swaps.
 void wgl_drawLayerParts(HDC dc);

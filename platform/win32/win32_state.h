@@ -105,10 +105,18 @@ struct MessageBoxState {
 };
 
 // ---- win32/wgl.cpp ----
+// The layer's parts of a scaled window, drawn at the window's own pixels into
+// a framebuffer of their own for the present thread to show: in the context
+// that drew them last, made in it at its first use.
+struct WglPartsFramebuffer {
+    HGLRC context = nullptr;
+    Offscreen parts;
+};
 struct WglState {
     std::vector<HGLRC> contexts;
     HGLRC currentContext = nullptr;
     HDC currentDC = nullptr;
+    WglPartsFramebuffer partsFramebuffer;
 };
 
 struct Win32State {

@@ -180,6 +180,7 @@ bool window_recreateOnVisual(HWND window, unsigned long visualId) {
     if (!fresh) {
         return false;
     }
+    wgl_stopPresenting(window);
     overlay_forgetWindow(window);
     sdlWindow_destroy(window->native);
     window->native = fresh;

@@ -12,6 +12,7 @@ X11State& x11State() {
 
 void x11State_reset() {
     X11State& state = x11State();
+    presentThread_endAll();  // nothing draws on a window from now on
     DesktopModeState& mode = state.desktopMode;
     desktopMode_putBack();  // where the game still holds its mode
     // Forgotten before it is closed, with the signal handlers kept off it:
@@ -29,5 +30,6 @@ void x11State_reset() {
     }
     X11State fresh;
     fresh.signals = state.signals;
+    fresh.presentThread.exitHooked = state.presentThread.exitHooked;
     state = std::move(fresh);
 }

@@ -67,11 +67,25 @@ struct WatcherState {
     bool tried = false;
 };
 
+// ---- x11/present_thread.cpp ----
+struct Presenter;  // a thread and what it shares with the program's
+struct PresentThreadState {
+    Presenter* running = nullptr;  // the one presenting, on one window
+    // Threads off their windows that keep their context and X connection
+    // until the next one starts: letting those go takes Mesa some 30 ms,
+    // which a program at its end does not wait for.
+    std::vector<Presenter*> released;
+    bool exitHooked = false;  // kept by the reset, as the handler stays registered
+};
+// Every thread stopped and ended, for the reset.
+void presentThread_endAll();
+
 struct X11State {
     VisualsState visuals;
     DesktopModeState desktopMode;
     SignalsState signals;
     WatcherState watcher;
+    PresentThreadState presentThread;
 };
 
 // Made at the first call, which comes before any signal handler is armed:

@@ -1,0 +1,415 @@
+// The present of a scaled window on a thread of its own. The thread opens an
+// X connection of its own and makes a GL context on it, current on the
+// window's X window: Mesa keeps its state per context and connection, so the
+// thread's drawing and swaps share nothing with the program's context (with
+// a software renderer, not even the rasteriser's queue: a picture being
+// scaled never holds up the program's next frame). The program's thread
+// hands over plain pixels, its 640x480 picture and the layer's parts, only
+// while this thread is idle, so neither waits for the other.
+#include "interfaces/backend.h"
+#include "interfaces/x11_backend.h"
+#include "x11/x11_state.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glx.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+
+struct Presenter {
+    X11Window window;  // as the program's connection names it
+    std::string displayName;
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool ready = false;     // the thread's context is current on the window
+    bool failed = false;    // it could not be made: the program presents itself
+    bool stopping = false;  // to stop drawing, and let go of the window
+    bool released = false;  // off the window, every request of it done
+    bool ending = false;    // to let its context and connection go, and end
+    // Two pictures: one being shown while the next is filled in.
+    PresentPicture pictures[2];
+    int filling = 0;      // the one handed out to fill in
+    int posted = -1;      // handed over, not yet taken
+    int presenting = -1;  // being shown
+};
+
+namespace {
+
+PresentThreadState& presentThread_state() { return x11State().presentThread; }
+
+// The framebuffer calls the thread blits with, of OpenGL 3.0 and later.
+struct BlitCalls {
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
+};
+
+template <typename Call>
+void presentThread_load(Call* call, const char* name) {
+    *call = reinterpret_cast<Call>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+}
+
+// False where the context current is older than OpenGL 3.0: GLX hands out
+// an address for any name, so the version tells whether the calls are there.
+bool presentThread_loadCalls(BlitCalls* calls) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version || std::atoi(version) < 3) {
+        return false;
+    }
+    presentThread_load(&calls->genFramebuffers, "glGenFramebuffers");
+    presentThread_load(&calls->bindFramebuffer, "glBindFramebuffer");
+    presentThread_load(&calls->framebufferTexture2D, "glFramebufferTexture2D");
+    presentThread_load(&calls->blitFramebuffer, "glBlitFramebuffer");
+    return calls->genFramebuffers && calls->bindFramebuffer && calls->framebufferTexture2D &&
+           calls->blitFramebuffer;
+}
+
+// What the thread keeps in its own context between presents.
+struct Shown {
+    BlitCalls calls;
+    GLuint picture = 0, parts = 0;  // textures
+    GLuint source = 0;              // a framebuffer of the picture, to blit from
+    int pictureWidth = 0, pictureHeight = 0;
+    int partsTextureWidth = 0, partsTextureHeight = 0;
+    NativeRect partsAt;
+    std::chrono::steady_clock::duration blitTime{};  // of the last present
+};
+
+void presentThread_upload(GLuint* texture, int* textureWidth, int* textureHeight, int width,
+                          int height, const unsigned char* pixels) {
+    if (!*texture) {
+        glGenTextures(1, texture);
+    }
+    glBindTexture(GL_TEXTURE_2D, *texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (*textureWidth != width || *textureHeight != height) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        *textureWidth = width;
+        *textureHeight = height;
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
+}
+
+// The window's rows of one band (0 at the top) of the picture, scaled,
+// black around it.
+void presentThread_blitBand(Shown* shown, const ScreenPlacement& placement, bool nearest, int band,
+                            int bands) {
+    const BlitCalls& calls = shown->calls;
+    if (!shown->source) {
+        calls.genFramebuffers(1, &shown->source);
+        calls.bindFramebuffer(GL_READ_FRAMEBUFFER, shown->source);
+        calls.framebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                   shown->picture, 0);
+    }
+    int top = placement.windowHeight * band / bands;
+    int bottom = placement.windowHeight * (band + 1) / bands;
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    NativeRect bars[4];
+    placement_bars(placement, top, bottom, bars);
+    for (const NativeRect& bar : bars) {
+        if (bar.width > 0 && bar.height > 0) {
+            glScissor(bar.x, placement.windowHeight - bar.y - bar.height, bar.width, bar.height);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    }
+    glScissor(0, placement.windowHeight - bottom, placement.windowWidth, bottom - top);
+    calls.bindFramebuffer(GL_READ_FRAMEBUFFER, shown->source);
+    // At the picture's own size the texels are the pixels, whatever filter.
+    GLenum filter = nearest || placement.scale == 1 ? GL_NEAREST : GL_LINEAR;
+    int lowest = placement.windowHeight - placement.y - placement.height;
+    calls.blitFramebuffer(0, 0, shown->pictureWidth, shown->pictureHeight, placement.x, lowest,
+                          placement.x + placement.width, lowest + placement.height,
+                          GL_COLOR_BUFFER_BIT, filter);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// The parts over the picture: premultiplied, so drawn with what their alpha
+// leaves of the picture's pixel.
+void presentThread_drawParts(const Shown& shown, const ScreenPlacement& placement) {
+    const NativeRect& at = shown.partsAt;
+    if (!shown.parts || at.width <= 0 || at.height <= 0) {
+        return;
+    }
+    glViewport(0, 0, placement.windowWidth, placement.windowHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, placement.windowWidth, placement.windowHeight, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, shown.parts);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    auto left = static_cast<GLfloat>(at.x), right = static_cast<GLfloat>(at.x + at.width);
+    auto top = static_cast<GLfloat>(at.y), bottom = static_cast<GLfloat>(at.y + at.height);
+    glBegin(GL_QUADS);  // the texture's first row is the parts' bottom
+    glTexCoord2f(0, 0);
+    glVertex2f(left, bottom);
+    glTexCoord2f(1, 0);
+    glVertex2f(right, bottom);
+    glTexCoord2f(1, 1);
+    glVertex2f(right, top);
+    glTexCoord2f(0, 1);
+    glVertex2f(left, top);
+    glEnd();
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+}
+
+bool presentThread_stopping(Presenter* self) {
+    std::lock_guard<std::mutex> lock(self->mutex);
+    return self->stopping;
+}
+
+// The picture onto the window. Where that takes long (a software renderer
+// at 4K: longer than the program's end may wait for the thread), it is drawn
+// in bands, each waited for, and given up between two where the thread is
+// to stop. False where given up.
+bool presentThread_blit(Presenter* self, Shown* shown, const PresentPicture& picture) {
+    constexpr auto BAND_TIME = std::chrono::milliseconds(10);
+    constexpr int MOST_BANDS = 8;
+    auto start = std::chrono::steady_clock::now();
+    int bands = std::clamp(static_cast<int>(shown->blitTime / BAND_TIME), 1, MOST_BANDS);
+    for (int band = 0; band < bands; ++band) {
+        if (band > 0) {
+            glFinish();
+            if (presentThread_stopping(self)) {
+                return false;
+            }
+        }
+        presentThread_blitBand(shown, picture.placement, picture.nearest, band, bands);
+    }
+    glFinish();
+    shown->blitTime = std::chrono::steady_clock::now() - start;
+    return true;
+}
+
+// A context of the thread's own connection, current on the window, on the
+// window's own visual; null where none can be made.
+GLXContext presentThread_makeContext(Display* display, ::Window window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) {
+        return nullptr;
+    }
+    XVisualInfo wanted;
+    wanted.visualid = XVisualIDFromVisual(attributes.visual);
+    int count = 0;
+    XVisualInfo* info = XGetVisualInfo(display, VisualIDMask, &wanted, &count);
+    if (!info) {
+        return nullptr;
+    }
+    GLXContext context = glXCreateContext(display, info, nullptr, True);
+    XFree(info);
+    if (context && !glXMakeCurrent(display, window, context)) {
+        glXDestroyContext(display, context);
+        context = nullptr;
+    }
+    return context;
+}
+
+// Shows each picture handed over, until told to stop.
+void presentThread_present(Presenter* self, Display* display, Shown* shown) {
+    auto xWindow = static_cast<::Window>(self->window.id);
+    glDisable(GL_DITHER);
+    while (true) {
+        std::unique_lock<std::mutex> lock(self->mutex);
+        self->changed.wait(lock, [self] { return self->posted >= 0 || self->stopping; });
+        if (self->stopping) {
+            return;
+        }
+        // The picture is this thread's until it is shown: the program's
+        // thread fills in the other meanwhile.
+        self->presenting = self->posted;
+        self->posted = -1;
+        lock.unlock();
+        PresentPicture& picture = self->pictures[self->presenting];
+        presentThread_upload(&shown->picture, &shown->pictureWidth, &shown->pictureHeight,
+                             picture.width, picture.height, picture.pixels.data());
+        if (picture.partsChanged) {
+            shown->partsAt = picture.partsAt;
+            if (picture.partsAt.width > 0 && picture.partsAt.height > 0) {
+                presentThread_upload(&shown->parts, &shown->partsTextureWidth,
+                                     &shown->partsTextureHeight, picture.partsAt.width,
+                                     picture.partsAt.height, picture.parts.data());
+            }
+        }
+        if (!presentThread_blit(self, shown, picture)) {
+            return;  // stopped halfway: the window is about to go
+        }
+        presentThread_drawParts(*shown, picture.placement);
+        glXSwapBuffers(display, xWindow);
+        backend_presented();
+        lock.lock();
+        self->presenting = -1;
+    }
+}
+
+void presentThread_run(Presenter* self) {
+    Display* display = XOpenDisplay(self->displayName.c_str());
+    GLXContext context =
+        display ? presentThread_makeContext(display, static_cast<::Window>(self->window.id))
+                : nullptr;
+    Shown shown;
+    if (context && !presentThread_loadCalls(&shown.calls)) {
+        glXMakeCurrent(display, None, nullptr);
+        glXDestroyContext(display, context);
+        context = nullptr;
+    }
+    {
+        std::lock_guard<std::mutex> lock(self->mutex);
+        self->ready = context != nullptr;
+        self->failed = !context;
+    }
+    self->changed.notify_all();
+    if (context) {
+        presentThread_present(self, display, &shown);
+        glXMakeCurrent(display, None, nullptr);
+    }
+    if (display) {
+        XSync(display, False);  // nothing of the window's left to arrive after it went
+    }
+    {
+        std::unique_lock<std::mutex> lock(self->mutex);
+        self->released = true;
+        self->changed.notify_all();
+        self->changed.wait(lock, [self] { return self->ending; });
+    }
+    if (context) {
+        glXDestroyContext(display, context);
+    }
+    if (display) {
+        XCloseDisplay(display);
+    }
+}
+
+// The thread presenting stops and lets go of its window; it waits to end.
+void presentThread_stopRunning() {
+    PresentThreadState& state = presentThread_state();
+    Presenter* running = state.running;
+    if (!running) {
+        return;
+    }
+    std::unique_lock<std::mutex> lock(running->mutex);
+    running->stopping = true;
+    running->changed.notify_all();
+    running->changed.wait(lock, [running] { return running->released; });
+    lock.unlock();
+    state.released.push_back(running);
+    state.running = nullptr;
+}
+
+// The threads released earlier end, their contexts and connections let go.
+void presentThread_endReleased() {
+    PresentThreadState& state = presentThread_state();
+    for (Presenter* done : state.released) {
+        {
+            std::lock_guard<std::mutex> lock(done->mutex);
+            done->ending = true;
+        }
+        done->changed.notify_all();
+        done->thread.join();
+        delete done;
+    }
+    state.released.clear();
+}
+
+// A program that ends with its window still shown stops the thread first:
+// the window goes with SDL's end, and the thread must not draw on it then.
+// What the threads keep goes with the process: they wait, drawing nothing.
+void presentThread_atExit() {
+    PresentThreadState& state = presentThread_state();
+    presentThread_stopRunning();
+    for (Presenter* done : state.released) {
+        done->thread.detach();
+    }
+    state.released.clear();
+}
+
+bool presentThread_on(const Presenter* presenter, const X11Window& window) {
+    return presenter && presenter->window.display == window.display &&
+           presenter->window.id == window.id;
+}
+
+}  // namespace
+
+bool presentThread_start(const X11Window& window, bool* fresh) {
+    PresentThreadState& state = presentThread_state();
+    *fresh = false;
+    if (presentThread_on(state.running, window)) {
+        std::lock_guard<std::mutex> lock(state.running->mutex);
+        return !state.running->failed;
+    }
+    presentThread_endAll();
+    if (!window.display || !window.id) {
+        return false;
+    }
+    auto* made = new Presenter;
+    made->window = window;
+    made->displayName = DisplayString(static_cast<Display*>(window.display));
+    try {
+        made->thread = std::thread(presentThread_run, made);
+    } catch (const std::system_error&) {
+        delete made;
+        return false;
+    }
+    state.running = made;
+    if (!state.exitHooked) {
+        state.exitHooked = true;
+        std::atexit(presentThread_atExit);
+    }
+    *fresh = true;
+    return true;
+}
+
+PresentPicture* presentThread_idlePicture(const X11Window& window) {
+    Presenter* running = presentThread_state().running;
+    if (!presentThread_on(running, window)) {
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(running->mutex);
+    if (!running->ready || running->posted >= 0) {
+        return nullptr;  // starting, or the picture handed over last is still to be shown
+    }
+    running->filling = running->presenting == 0 ? 1 : 0;
+    return &running->pictures[running->filling];
+}
+
+void presentThread_post(const X11Window& window) {
+    Presenter* running = presentThread_state().running;
+    if (!presentThread_on(running, window)) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(running->mutex);
+        running->posted = running->filling;
+    }
+    running->changed.notify_all();
+}
+
+void presentThread_stop(const X11Window& window) {
+    if (presentThread_on(presentThread_state().running, window)) {
+        presentThread_stopRunning();
+    }
+}
+
+void presentThread_endAll() {
+    presentThread_stopRunning();
+    presentThread_endReleased();
+}
