@@ -1,11 +1,17 @@
 // A window shown scaled: where its picture lands on the monitor, and how the
 // program's own framebuffer, the offscreen one, answers for the window's.
 #include "platform/ddraw.h"
+#include "platform/observe.h"
 #include "tests/platform/platform_test.h"
 
 #include <GL/gl.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 TEST(ScreenPlacement, TheLargestRectangleOfThePicturesShapeInTheMiddle) {
@@ -166,6 +172,66 @@ TEST_F(Scaled, ReleasedDrawsIntoTheWindowAgain) {
     glDrawBuffer(GL_BACK);
     ASSERT_TRUE(SwapBuffers(dc));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+namespace {
+
+std::atomic<int> presents{0};
+void countPresent() { ++presents; }
+
+// Frames of one colour swapped at the game's pace until `more` pictures more
+// have reached the screen (false where they do not within two seconds).
+bool swapUntilPresented(HDC dc, float red, float green, float blue, int more) {
+    int wanted = presents + more;
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (presents < wanted && std::chrono::steady_clock::now() < giveUp) {
+        glClearColor(red, green, blue, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SwapBuffers(dc);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return presents >= wanted;
+}
+
+// A pixel of the screen itself, as the X server shows it.
+std::array<int, 3> screenPixel(HWND window, int x, int y) {
+    auto* display = static_cast<Display*>(sdlWindow_x11(window->native).display);
+    XSync(display, False);
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) {
+        return {-1, -1, -1};
+    }
+    unsigned long pixel = XGetPixel(image, 0, 0);
+    auto channel = [pixel](unsigned long mask) {
+        int shift = 0;
+        while (mask && !(mask & 1)) {
+            mask >>= 1;
+            ++shift;
+        }
+        return static_cast<int>((pixel >> shift) & mask);
+    };
+    std::array<int, 3> rgb{channel(image->red_mask), channel(image->green_mask),
+                           channel(image->blue_mask)};
+    XDestroyImage(image);
+    return rgb;
+}
+
+}  // namespace
+
+// Shown at twice its size, the picture reaches the screen scaled, with the
+// menu bar over its top at the screen's pixels; the bar stays there while
+// the frames below it change and the bar does not.
+TEST_F(Scaled, TheScreenShowsThePictureWithTheBarOverIt) {
+    presents = 0;
+    platform_observe::setPresentObserver(countPresent);
+    ASSERT_TRUE(swapUntilPresented(dc, 1, 0, 0, 3));
+    EXPECT_EQ(screenPixel(window, 320, 300), (std::array<int, 3>{255, 0, 0}));
+    std::array<int, 3> bar = screenPixel(window, 600, MENU_BAR_HEIGHT);
+    EXPECT_GT(bar[0] + bar[1] + bar[2], 3 * 150) << "the light bar, not the picture";
+    ASSERT_TRUE(swapUntilPresented(dc, 0, 0, 1, 10));
+    EXPECT_EQ(screenPixel(window, 320, 300), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_EQ(screenPixel(window, 600, MENU_BAR_HEIGHT), bar);
+    platform_observe::setPresentObserver(nullptr);
 }
 
 namespace {
