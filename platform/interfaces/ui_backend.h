@@ -27,11 +27,9 @@ bool overlay_drawParts(HWND window, const ScreenPlacement& placement, NativeRect
 // its texture.
 void overlay_prepareScale(float scale);
 void overlay_forgetWindow(HWND window);  // before the window goes, or its surface changes
-// Whether the overlay made anything in the context (its textures).
-bool overlay_madeIn(HGLRC context);
 // Before the context is deleted: with `current`, the context is current and
-// what the overlay made in it is deleted there; without, none of it can be
-// made current, and what the overlay made in it goes with the context.
+// what the overlay made in it is deleted there; without, what the overlay
+// made in it goes with the context.
 void overlay_forgetContext(HGLRC context, bool current);
 
 // ---- ui/ui_state.cpp ----

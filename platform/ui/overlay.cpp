@@ -631,18 +631,8 @@ void overlay_forgetWindow(HWND window) {
     }
 }
 
-bool overlay_madeIn(HGLRC context) {
-    OverlayState& state = overlay_state();
-    return (state.fontContext == context && state.fontTexture) ||
-           (state.bar.context == context && state.bar.texture) ||
-           std::any_of(
-               state.leftBehind.begin(), state.leftBehind.end(),
-               [context](const OverlayLeftTexture& left) { return left.context == context; });
-}
-
-// The font texture and the bar's picture are deleted in their own context.
-// When no window of that context is left, none is current, and they go with
-// the context.
+// The font texture and the bar's picture are deleted in their own context
+// where it is current; else they go with the context.
 void overlay_forgetContext(HGLRC context, bool current) {
     OverlayState& state = overlay_state();
     std::vector<GLuint> textures;

@@ -140,24 +140,13 @@ BOOL WINAPI wglDeleteContext(HGLRC context) {
     if (!wgl_isLive(context)) {
         return FALSE;
     }
-    // What the overlay made in the context is deleted with the context current:
-    // made current for it on a window of its format, where one is left.
-    bool current = state.currentContext == context;
-    bool switched = !current && overlay_madeIn(context);
-    for (HWND window : window_all()) {
-        if (!switched || current) {
-            break;
-        }
-        if (window->native && window->dc.pixelFormat == context->pixelFormat) {
-            current = sdlContext_makeCurrent(window->native, context->native);
-        }
-    }
-    overlay_forgetContext(context, current);
+    // What the layer made in the context goes with it: no context shares its
+    // names with another. It is not made current again for that: on a window
+    // covering a 4K monitor, Mesa would first make the window's own buffers
+    // for it, some 35 ms of a program's end.
+    overlay_forgetContext(context, state.currentContext == context);
     if (state.partsFramebuffer.context == context) {
-        state.partsFramebuffer = WglPartsFramebuffer{};  // it goes with the context
-    }
-    if (switched) {
-        wgl_restoreCurrent();
+        state.partsFramebuffer = WglPartsFramebuffer{};
     }
     if (state.currentContext == context) {
         wglMakeCurrent(nullptr, nullptr);
