@@ -43,8 +43,8 @@ struct ScreenPlacement {
 // The black bars around the picture, within the window's rows from `top` to
 // `bottom` (counted from its top): above, below, left and right of it, from
 // the window's top-left; a bar with no width or height is not there.
-inline void placement_bars(const ScreenPlacement& placement, int top, int bottom,
-                           NativeRect bars[4]) {
+inline void handles_barsAround(const ScreenPlacement& placement, int top, int bottom,
+                               NativeRect bars[4]) {
     int pictureBottom = placement.y + placement.height;
     int pictureRight = placement.x + placement.width;
     const int edges[4][4] = {

@@ -338,7 +338,7 @@ void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placem
     glEnable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     NativeRect bars[4];
-    placement_bars(placement, top, bottom, bars);
+    handles_barsAround(placement, top, bottom, bars);
     for (const NativeRect& bar : bars) {
         if (bar.width > 0 && bar.height > 0) {
             glScissor(bar.x, placement.windowHeight - bar.y - bar.height, bar.width, bar.height);

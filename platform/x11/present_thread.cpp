@@ -121,7 +121,7 @@ void presentThread_blitBand(Shown* shown, const ScreenPlacement& placement, bool
     glEnable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     NativeRect bars[4];
-    placement_bars(placement, top, bottom, bars);
+    handles_barsAround(placement, top, bottom, bars);
     for (const NativeRect& bar : bars) {
         if (bar.width > 0 && bar.height > 0) {
             glScissor(bar.x, placement.windowHeight - bar.y - bar.height, bar.width, bar.height);
