@@ -177,6 +177,18 @@ void overlay_leaveContext(HGLRC context) {
     state.parts = OverlayPartsDrawn{};
 }
 
+// The overlay started, to draw in the current context: what it made in
+// the one it drew in before is of no use in this one, and is left there.
+HGLRC overlay_enterContext() {
+    OverlayState& state = overlay_state();
+    overlay_start();
+    HGLRC context = wglGetCurrentContext();
+    if (state.fontContext && state.fontContext != context) {
+        overlay_leaveContext(state.fontContext);
+    }
+    return context;
+}
+
 // A key to ImGui, with the modifiers it holds.
 void overlay_setKey(UINT virtualKey, bool down) {
     ImGuiIO& io = ImGui::GetIO();
@@ -493,11 +505,7 @@ bool overlay_wantsKeyboard() { return overlay_state().started && imguiInternals_
 
 void overlay_draw(HWND window, const ScreenPlacement& placement) {
     OverlayState& state = overlay_state();
-    overlay_start();
-    HGLRC context = wglGetCurrentContext();
-    if (state.fontContext && state.fontContext != context) {
-        overlay_leaveContext(state.fontContext);  // its textures are of no use in this one
-    }
+    HGLRC context = overlay_enterContext();
     overlay_scaleTo(placement.scale);
     size_t shows = overlay_barShows(window, placement);
     if (state.unsettled == 0 && overlay_barAlone(window) && state.bar.kept &&
@@ -570,11 +578,7 @@ size_t overlay_hashDrawing(const ImDrawData& drawData, const ScreenPlacement& pl
 
 bool overlay_drawParts(HWND window, const ScreenPlacement& placement, NativeRect* at) {
     OverlayState& state = overlay_state();
-    overlay_start();
-    HGLRC context = wglGetCurrentContext();
-    if (state.fontContext && state.fontContext != context) {
-        overlay_leaveContext(state.fontContext);  // its textures are of no use in this one
-    }
+    HGLRC context = overlay_enterContext();
     overlay_scaleTo(placement.scale);
     size_t shows = overlay_barShows(window, placement);
     OverlayPartsDrawn& parts = state.parts;
@@ -608,11 +612,7 @@ bool overlay_drawParts(HWND window, const ScreenPlacement& placement, NativeRect
 
 void overlay_prepareScale(float scale) {
     OverlayState& state = overlay_state();
-    overlay_start();
-    HGLRC context = wglGetCurrentContext();
-    if (state.fontContext && state.fontContext != context) {
-        overlay_leaveContext(state.fontContext);
-    }
+    HGLRC context = overlay_enterContext();
     if (scale != state.fontScale) {
         overlay_scaleTo(scale);
         return;  // the texture at the next call
