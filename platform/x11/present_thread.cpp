@@ -201,8 +201,50 @@ bool presentThread_blit(Presenter* self, Shown* shown, const PresentPicture& pic
     return true;
 }
 
-// A context of the thread's own connection, current on the window, on the
-// window's own visual; null where none can be made.
+// A double-buffered colour-only configuration whose pictures the window
+// takes as its own: of the window's depth and colour masks. The thread
+// never draws with a depth or stencil buffer, which the program's pixel
+// format gives the window's own visual: at 3840x2160 those would be 32 MB
+// that nothing reads. Null where there is none.
+GLXFBConfig presentThread_colourOnly(Display* display, const XVisualInfo& windowVisual) {
+    const int wanted[] = {GLX_DRAWABLE_TYPE,
+                          GLX_WINDOW_BIT,
+                          GLX_RENDER_TYPE,
+                          GLX_RGBA_BIT,
+                          GLX_DOUBLEBUFFER,
+                          True,
+                          GLX_DEPTH_SIZE,
+                          0,
+                          GLX_STENCIL_SIZE,
+                          0,
+                          None};
+    int count = 0;
+    GLXFBConfig* configs = glXChooseFBConfig(display, windowVisual.screen, wanted, &count);
+    GLXFBConfig chosen = nullptr;
+    for (int i = 0; configs && i < count && !chosen; ++i) {
+        int depth = 0, stencil = 0;
+        glXGetFBConfigAttrib(display, configs[i], GLX_DEPTH_SIZE, &depth);
+        glXGetFBConfigAttrib(display, configs[i], GLX_STENCIL_SIZE, &stencil);
+        XVisualInfo* visual = glXGetVisualFromFBConfig(display, configs[i]);
+        if (visual && depth == 0 && stencil == 0 && visual->depth == windowVisual.depth &&
+            visual->c_class == windowVisual.c_class && visual->red_mask == windowVisual.red_mask &&
+            visual->green_mask == windowVisual.green_mask &&
+            visual->blue_mask == windowVisual.blue_mask) {
+            chosen = configs[i];
+        }
+        if (visual) {
+            XFree(visual);
+        }
+    }
+    if (configs) {
+        XFree(configs);
+    }
+    return chosen;
+}
+
+// A context of the thread's own connection, current on the window: colour
+// only where the display offers it, else on the window's own visual; null
+// where none can be made.
 GLXContext presentThread_makeContext(Display* display, ::Window window) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes)) {
@@ -215,12 +257,22 @@ GLXContext presentThread_makeContext(Display* display, ::Window window) {
     if (!info) {
         return nullptr;
     }
-    GLXContext context = glXCreateContext(display, info, nullptr, True);
-    XFree(info);
-    if (context && !glXMakeCurrent(display, window, context)) {
-        glXDestroyContext(display, context);
-        context = nullptr;
+    GLXContext context = nullptr;
+    if (GLXFBConfig colourOnly = presentThread_colourOnly(display, *info)) {
+        context = glXCreateNewContext(display, colourOnly, GLX_RGBA_TYPE, nullptr, True);
+        if (context && !glXMakeCurrent(display, window, context)) {
+            glXDestroyContext(display, context);
+            context = nullptr;
+        }
     }
+    if (!context) {
+        context = glXCreateContext(display, info, nullptr, True);
+        if (context && !glXMakeCurrent(display, window, context)) {
+            glXDestroyContext(display, context);
+            context = nullptr;
+        }
+    }
+    XFree(info);
     return context;
 }
 
