@@ -270,6 +270,12 @@ void wgl_presentPaced(HWND window, const ScreenPlacement& placement) {
 // thread cannot present, and the program's thread must.
 bool wgl_presentOffThread(HWND window, const ScreenPlacement& placement) {
     WglState& state = wgl_state();
+    WglPartsFramebuffer& drawn = state.partsFramebuffer;
+    bool sized = drawn.context == state.currentContext && drawn.width == placement.windowWidth &&
+                 drawn.height == placement.windowHeight;
+    if (sized && !drawn.parts.framebuffer) {
+        return false;  // no framebuffer for the parts at this size: this thread presents
+    }
     X11Window native = sdlWindow_x11(window->native);
     bool fresh = false;
     if (!presentThread_start(native, &fresh)) {
@@ -283,17 +289,18 @@ bool wgl_presentOffThread(HWND window, const ScreenPlacement& placement) {
     offscreen_flush();       // the frame rasterised meanwhile, not when it is read
     // What the first present needs is made a step a frame, while the thread
     // starts: the parts' framebuffer, then the menu font at the scale.
-    WglPartsFramebuffer& drawn = state.partsFramebuffer;
-    if (drawn.context != state.currentContext || drawn.parts.width != placement.windowWidth ||
-        drawn.parts.height != placement.windowHeight) {
+    if (!sized) {
         if (drawn.context == state.currentContext) {
             offscreen_delete(&drawn.parts);
         }
-        drawn = WglPartsFramebuffer{};
-        drawn.context = state.currentContext;
+        drawn = WglPartsFramebuffer{state.currentContext, Offscreen{}, placement.windowWidth,
+                                    placement.windowHeight};
         PIXELFORMATDESCRIPTOR format{};
         format.cAlphaBits = 8;
-        offscreen_make(&drawn.parts, placement.windowWidth, placement.windowHeight, format);
+        if (!offscreen_make(&drawn.parts, drawn.width, drawn.height, format)) {
+            wgl_stopPresenting(window);
+            return false;
+        }
         overlay_redrawBar();
         return true;
     }
@@ -311,15 +318,12 @@ bool wgl_presentOffThread(HWND window, const ScreenPlacement& placement) {
     picture->nearest = entry_options().integerScale;
     offscreen_bind(&offscreen);
     offscreen_read(0, 0, offscreen.width, offscreen.height, &picture->pixels);
-    picture->partsChanged = false;
-    if (drawn.parts.framebuffer) {
-        offscreen_bind(&drawn.parts);
-        NativeRect& at = picture->partsAt;
-        if (overlay_drawParts(window, placement, &at)) {
-            picture->partsChanged = true;
-            offscreen_read(at.x, placement.windowHeight - at.y - at.height, at.width, at.height,
-                           &picture->parts);
-        }
+    offscreen_bind(&drawn.parts);
+    NativeRect& at = picture->partsAt;
+    picture->partsChanged = overlay_drawParts(window, placement, &at);
+    if (picture->partsChanged) {
+        offscreen_read(at.x, placement.windowHeight - at.y - at.height, at.width, at.height,
+                       &picture->parts);
     }
     presentThread_post(native);
     return true;

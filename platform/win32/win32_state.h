@@ -110,7 +110,8 @@ struct MessageBoxState {
 // that drew them last, made in it at its first use.
 struct WglPartsFramebuffer {
     HGLRC context = nullptr;
-    Offscreen parts;
+    Offscreen parts;  // none where it could not be made at that size
+    int width = 0, height = 0;
 };
 struct WglState {
     std::vector<HGLRC> contexts;
