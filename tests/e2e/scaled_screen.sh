@@ -18,6 +18,8 @@
 #             menu bar; resized by the manager, the game draws at the new size
 #   nofbo     OpenGL without framebuffer objects: the real mode switch, said
 #             in one line on stderr
+#   oldgl     OpenGL 2.1 with framebuffer objects, on 1920x1080: no thread of
+#             its own can present, and the game's thread shows the same picture
 #   identity  a 640x480 desktop: the screen shows the game's own frame, bit for bit
 #   options   --help, and the options the game refuses
 #   case      screen            manager
@@ -30,6 +32,7 @@ cases=(
   "ways-out  1024x768+640x480  openbox"
   "window    1024x768+640x480  openbox"
   "nofbo     1024x768+640x480  -"
+  "oldgl     1920x1080         -"
   "options   640x480           -"
 )
 
@@ -197,6 +200,11 @@ case_integer() {
   differ=$(compare -metric AE "$workdir/down.png" "$workdir/frame.png" null: 2>&1 || true)
   [[ "$differ" == 0 ]] || fail "$differ pixels of the doubled picture differ from the frame"
   echo "integer: twice the frame's size in the middle, black all round, every pixel the frame's"
+}
+
+case_oldgl() {
+  export MESA_GL_VERSION_OVERRIDE=2.1
+  check_picture
 }
 
 case_fullhd() {
