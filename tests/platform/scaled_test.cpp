@@ -276,3 +276,57 @@ TEST_F(KeptBar, IsTheBarDrawnUntilItChanges) {
     EXPECT_EQ(barRow(dc), drawn);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+// The font texture and the bar's picture go with their context however it
+// is deleted: while current, once let go of (as a program does at its end),
+// or while another context is current, which keeps its own bar. The next
+// context draws the bar as the first did.
+TEST_F(KeptBar, GoesWithItsContextAndIsDrawnAgainInTheNext) {
+    HWND window = createWindowWithFormat();
+    HDC dc = GetDC(window);
+    auto drawnBar = [&] {
+        std::vector<GLubyte> drawn;
+        for (int frame = 0; frame < 8; ++frame) {  // drawn whole, then kept and pasted
+            drawn = barRow(dc);
+        }
+        return drawn;
+    };
+    HGLRC first = wglCreateContext(dc);
+    ASSERT_TRUE(wglMakeCurrent(dc, first));
+    std::vector<GLubyte> expected = drawnBar();
+    wglDeleteContext(first);
+    enum Deleted { WHILE_CURRENT, LET_GO_OF_FIRST, ANOTHER_CURRENT };
+    for (Deleted way : {WHILE_CURRENT, LET_GO_OF_FIRST, ANOTHER_CURRENT}) {
+        HGLRC context = wglCreateContext(dc);
+        ASSERT_TRUE(wglMakeCurrent(dc, context));
+        EXPECT_EQ(drawnBar(), expected) << "deleted " << way << ": the next context";
+        HGLRC other = nullptr;
+        std::array<GLuint, 16> owned{};
+        if (way == LET_GO_OF_FIRST) {
+            wglMakeCurrent(dc, nullptr);
+        } else if (way == ANOTHER_CURRENT) {
+            other = wglCreateContext(dc);
+            ASSERT_TRUE(wglMakeCurrent(dc, other));
+            // Textures of its own, at the first names, the font's among them.
+            glGenTextures(static_cast<GLsizei>(owned.size()), owned.data());
+            for (GLuint texture : owned) {
+                glBindTexture(GL_TEXTURE_2D, texture);
+            }
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
+        EXPECT_TRUE(wglDeleteContext(context));
+        EXPECT_EQ(wglGetCurrentContext(), other);
+        if (other) {
+            for (GLuint texture : owned) {
+                EXPECT_TRUE(glIsTexture(texture)) << "the current context's texture " << texture;
+            }
+            EXPECT_EQ(drawnBar(), expected) << "deleted " << way << ": the one current";
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            wglDeleteContext(other);
+        }
+    }
+    HGLRC last = wglCreateContext(dc);
+    ASSERT_TRUE(wglMakeCurrent(dc, last));
+    EXPECT_EQ(drawnBar(), expected) << "the last context";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
