@@ -112,6 +112,10 @@ bool presentThread_start(const X11Window& window, bool* fresh);
 // handed over last; else null.
 PresentPicture* presentThread_idlePicture(const X11Window& window);
 void presentThread_post(const X11Window& window);  // the picture filled in, to the screen
+// Tells the thread presenting on the window to stop, without waiting for it:
+// the window's end has begun, and what comes first (the program letting go
+// of its context) need not wait for the present in flight.
+void presentThread_stopSoon(const X11Window& window);
 // Ends the thread presenting on the window, once its present in flight is
 // given up or done: nothing is drawn on the window after this returns.
 void presentThread_stop(const X11Window& window);

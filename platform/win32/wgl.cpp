@@ -75,6 +75,12 @@ bool wgl_bindDrawTarget() {
 
 }  // namespace
 
+void wgl_windowEnding(HWND window) {
+    if (window->native) {
+        presentThread_stopSoon(sdlWindow_x11(window->native));
+    }
+}
+
 void wgl_stopPresenting(HWND window) {
     if (window->native) {
         presentThread_stop(sdlWindow_x11(window->native));

@@ -74,6 +74,8 @@ bool gdi_isLive(HDC dc);  // a described one, or the one of a live window
 void gdi_unselectPalette(HPALETTE palette);
 
 // ---- win32/wgl.cpp ----
+// The window's end has begun: the thread presenting on it stops meanwhile.
+void wgl_windowEnding(HWND window);
 void wgl_windowGone(HWND window);
 // Ends the thread that presents on the window's native window, before that goes.
 void wgl_stopPresenting(HWND window);

@@ -407,6 +407,7 @@ BOOL WINAPI DestroyWindow(HWND window) {
         return FALSE;
     }
     window->destroying = true;
+    wgl_windowEnding(window);  // while the program lets go of what it drew with
     if (window->openDialog) {
         DestroyWindow(window->openDialog);  // owned windows go first
     }

@@ -302,8 +302,8 @@ void presentThread_present(Presenter* self, Display* display, Shown* shown) {
                                      picture.partsAt.height, picture.parts.data());
             }
         }
-        if (!presentThread_blit(self, shown, picture)) {
-            return;  // stopped halfway: the window is about to go
+        if (!presentThread_blit(self, shown, picture) || presentThread_stopping(self)) {
+            return;  // stopped halfway, or before the swap: the window is about to go
         }
         presentThread_drawParts(*shown, picture.placement);
         glXSwapBuffers(display, xWindow);
@@ -453,6 +453,15 @@ void presentThread_post(const X11Window& window) {
         running->posted = running->filling;
     }
     running->changed.notify_all();
+}
+
+void presentThread_stopSoon(const X11Window& window) {
+    Presenter* running = presentThread_state().running;
+    if (presentThread_on(running, window)) {
+        std::lock_guard<std::mutex> lock(running->mutex);
+        running->stopping = true;
+        running->changed.notify_all();
+    }
 }
 
 void presentThread_stop(const X11Window& window) {
