@@ -1,4 +1,5 @@
-# What the player does to the desktop while the game holds 640x480, and what
+# What the player does to the desktop while the game holds 640x480 (and, in
+# one case, where the default scaled screen lands among monitors), and what
 # the desktop must look like after: sourced by desktop_mode_back.sh, one case
 # per display of its own, E2E_CASE naming it. Rigs: Xvfb (one output,
 # "screen"), Xvfb with two X screens, and Xorg's dummy driver with two
@@ -25,6 +26,7 @@ cases=(
   "primary-right    xorg:2:DUMMY1                        0           DUMMY0=1024x768+0+0,DUMMY1=1024x768+1024+0   -"
   "primary-left     xorg:2:DUMMY0                        143         DUMMY0=1024x768+0+0,DUMMY1=1024x768+1024+0   -"
   "screen-1         xvfb2:1024x768+640x480               143         0:screen=1024x768+0+0,1:screen=1024x768+0+0  -"
+  "scaled-monitors  xorg:2:DUMMY0:openbox                0           DUMMY0=1024x768+0+0,DUMMY1=1024x768+1024+0   -"
 )
 
 # The options every start of the game in the desktop tests gets, the ways
@@ -324,6 +326,37 @@ case_screen_1() {
   end_copy 1 TERM
 }
 
+# The default scaled screen on two monitors, no mode switched: the game
+# covers one monitor whole and nothing of the other, the monitors' modes and
+# places the same throughout and after.
+case_scaled_monitors() {
+  local window
+  GAME_ARGS=()
+  xdotool mousemove 300 300
+  start_copy 1
+  window=$(game_window) || fail "$E2E_CASE: no window"
+  poll 10 over_one_monitor "$window" ||
+    fail "$E2E_CASE: the window is at $(window_geometry "$window"), not over one monitor"
+  sleep 0.5
+  outputs_are DUMMY0=1024x768+0+0,DUMMY1=1024x768+1024+0 ||
+    fail "$E2E_CASE: the game changed the monitors: $(outputs)"
+  over_one_monitor "$window" || fail "$E2E_CASE: the window left its monitor"
+  end_copy 1 close
+}
+
+over_one_monitor() {
+  local at
+  at=$(window_geometry "$1")
+  [[ "$at" == 1024x768+0+0 || "$at" == 1024x768+1024+0 ]]
+}
+
+# window_geometry ID: WIDTHxHEIGHT+X+Y of a window on the screen.
+window_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /^ *Width/ { w = $NF } /^ *Height/ { h = $NF } END { printf "%sx%s+%s+%s", w, h, x, y }'
+}
+window_at() { [[ "$(window_geometry "$1")" == "$2" ]]; }
+
 # ---- one case, on the display its rig started ----
 run_case() {
   local row name rig want_codes want_after said
@@ -341,6 +374,7 @@ run_case() {
   ctrl-z) case_ctrl_z ;;
   primary-*) case_primary ;;
   screen-1) case_screen_1 ;;
+  scaled-monitors) case_scaled_monitors ;;
   esac
 
   local got_codes after answered=yes
