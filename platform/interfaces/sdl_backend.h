@@ -105,8 +105,8 @@ bool sdlWindow_isMaximized(NativeWindow window);
 void sdlWindow_dropBorders(NativeWindow window);
 // Out of full screen; SDL gives its display the desktop's mode back.
 void sdlWindow_leaveFullScreen(NativeWindow window);
-// The window over the given part of the screen, raised.
-void sdlWindow_cover(NativeWindow window, int x, int y, int width, int height);
+// The window made the given size, raised.
+void sdlWindow_cover(NativeWindow window, int width, int height);
 // Full screen over its monitor at the monitor's own mode; false where SDL
 // refuses. `monitor` gets the monitor's place on the screen.
 bool sdlWindow_enterDesktopFullScreen(NativeWindow window, NativeRect* monitor);

@@ -82,6 +82,10 @@ bool xConnection_readyToSleep(const X11Window& window, int* descriptor);
 // Where no window manager runs, nobody answers a request for full screen:
 // the window is moved over its monitor itself.
 void xConnection_coverWhereUnmanaged(const X11Window& window, const NativeRect& monitor);
+// The window's top left corner moved to x, y of the screen, with no wait
+// for the window manager's answer: SDL learns the place from the event that
+// follows, where its own move would poll for it in steps of 10 ms.
+void xConnection_moveTo(const X11Window& window, int x, int y);
 // Why the X display of that name opens no OpenGL window, where it is the
 // display's lack of GLX; false where the display cannot be reached at all.
 bool xConnection_whyNoWindow(const char* displayName, std::string* why);

@@ -100,9 +100,8 @@ void sdlWindow_dropBorders(NativeWindow window) { SDL_SetWindowBordered(sdl(wind
 
 void sdlWindow_leaveFullScreen(NativeWindow window) { SDL_SetWindowFullscreen(sdl(window), 0); }
 
-void sdlWindow_cover(NativeWindow window, int x, int y, int width, int height) {
+void sdlWindow_cover(NativeWindow window, int width, int height) {
     SDL_SetWindowSize(sdl(window), width, height);
-    SDL_SetWindowPosition(sdl(window), x, y);
     SDL_RaiseWindow(sdl(window));
 }
 

@@ -277,7 +277,11 @@ size_t overlay_barShows(HWND window, const ScreenPlacement& placement) {
     return hash;
 }
 
-// The bar's rows of the framebuffer bound, into its kept picture.
+// The bar's rows of the framebuffer bound, into its kept picture: read into
+// memory and loaded from there. Copied from a window into the texture
+// straight, the rows (which the window holds the other way up) are turned
+// over by a drawing that Mesa's software rasteriser compiles at its first
+// use: a pause of more than a frame, a moment after the game starts.
 void overlay_keepBar(HGLRC context, const ScreenPlacement& placement, size_t shows) {
     OverlayState& state = overlay_state();
     if (state.bar.context != context && state.bar.texture) {
@@ -298,9 +302,19 @@ void overlay_keepBar(HGLRC context, const ScreenPlacement& placement, size_t sho
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glReadBuffer(GL_BACK);  // the window's back buffer, or what stands for it
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, state.bar.x,
-                     placement.windowHeight - state.bar.y - state.bar.height, state.bar.width,
-                     state.bar.height, 0);
+    std::vector<uint32_t> rows(static_cast<size_t>(state.bar.width) *
+                               static_cast<size_t>(state.bar.height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
+    glReadPixels(state.bar.x, placement.windowHeight - state.bar.y - state.bar.height,
+                 state.bar.width, state.bar.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 rows.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, state.bar.width, state.bar.height, 0, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
     state.bar.shows = shows;
     state.bar.kept = true;
 }

@@ -53,9 +53,12 @@ void ddraw_armExitDuties() {
 }
 
 // The window over the output that shows the game's mode, with no frame.
+// Moved without waiting for the window manager to answer, so that the game
+// draws its next frame at once.
 void ddraw_cover(HWND window, const NativeRect& rect) {
     window_dropFrame(window);
-    sdlWindow_cover(window->native, rect.x, rect.y, rect.width, rect.height);
+    xConnection_moveTo(sdlWindow_x11(window->native), rect.x, rect.y);
+    sdlWindow_cover(window->native, rect.width, rect.height);
 }
 
 class DirectDraw final : public IDirectDraw {

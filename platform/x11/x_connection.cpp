@@ -1,6 +1,6 @@
 // What the layer asks of the X connection itself: its windows' X windows,
-// the sleep on its socket, a window covering its monitor where no manager
-// would, and why a display opens no OpenGL window.
+// the sleep on its socket, a window moved, or covering its monitor where no
+// manager would, and why a display opens no OpenGL window.
 #include "x11/x_connection.h"
 
 #include "interfaces/upcalls.h"
@@ -51,6 +51,13 @@ void xConnection_coverWhereUnmanaged(const X11Window& window, const NativeRect& 
         XMoveResizeWindow(display, window.id, monitor.x, monitor.y,
                           static_cast<unsigned>(monitor.width),
                           static_cast<unsigned>(monitor.height));
+        XFlush(display);
+    }
+}
+
+void xConnection_moveTo(const X11Window& window, int x, int y) {
+    if (auto* display = static_cast<Display*>(window.display)) {
+        XMoveWindow(display, window.id, x, y);
         XFlush(display);
     }
 }

@@ -236,16 +236,17 @@ TEST_F(Scaled, TheScreenShowsThePictureWithTheBarOverIt) {
 
 namespace {
 
-// The menu bar's row of pixels as drawn over a black frame.
-std::vector<GLubyte> barRow(HDC dc) {
+// The menu bar's rows of pixels as drawn over a black frame, top to bottom.
+std::vector<GLubyte> barRows(HDC dc) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     platform_testing::drawLayerParts(dc);
-    std::vector<GLubyte> row(640 * 3);
+    std::vector<GLubyte> rows(640 * 3 * MENU_BAR_HEIGHT);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 480 - MENU_BAR_HEIGHT / 2, 640, 1, GL_RGB, GL_UNSIGNED_BYTE, row.data());
-    return row;
+    glReadPixels(0, 480 - MENU_BAR_HEIGHT, 640, MENU_BAR_HEIGHT, GL_RGB, GL_UNSIGNED_BYTE,
+                 rows.data());
+    return rows;
 }
 
 }  // namespace
@@ -253,27 +254,29 @@ std::vector<GLubyte> barRow(HDC dc) {
 using KeptBar = LayerTest;
 
 // Kept while nothing changes, the bar's picture is the bar drawn, pixel for
-// pixel; what changes it (here its titles greyed under a disabled window)
-// shows at once.
+// pixel, every row in its place; what changes it (here its titles greyed
+// under a disabled window) shows at once, and is drawn whole.
 TEST_F(KeptBar, IsTheBarDrawnUntilItChanges) {
     HWND window = createWindowWithFormat();
     HDC dc = GetDC(window);
     HGLRC context = wglCreateContext(dc);
     ASSERT_TRUE(wglMakeCurrent(dc, context));
-    std::vector<GLubyte> drawn;
+    std::vector<GLubyte> kept;
     for (int frame = 0; frame < 8; ++frame) {  // drawn whole, then kept and pasted
-        drawn = barRow(dc);
+        kept = barRows(dc);
     }
     for (int frame = 0; frame < 3; ++frame) {
-        EXPECT_EQ(barRow(dc), drawn) << "frame " << frame;
+        EXPECT_EQ(barRows(dc), kept) << "frame " << frame;
     }
     EnableWindow(window, FALSE);
-    EXPECT_NE(barRow(dc), drawn) << "the disabled window's titles";
+    EXPECT_NE(barRows(dc), kept) << "the disabled window's titles";
     EnableWindow(window, TRUE);
+    std::vector<GLubyte> drawn = barRows(dc);  // changed back: drawn whole
+    EXPECT_EQ(drawn, kept);
     for (int frame = 0; frame < 8; ++frame) {
-        barRow(dc);
+        barRows(dc);
     }
-    EXPECT_EQ(barRow(dc), drawn);
+    EXPECT_EQ(barRows(dc), drawn);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -287,7 +290,7 @@ TEST_F(KeptBar, GoesWithItsContextAndIsDrawnAgainInTheNext) {
     auto drawnBar = [&] {
         std::vector<GLubyte> drawn;
         for (int frame = 0; frame < 8; ++frame) {  // drawn whole, then kept and pasted
-            drawn = barRow(dc);
+            drawn = barRows(dc);
         }
         return drawn;
     };
