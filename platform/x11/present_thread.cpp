@@ -257,20 +257,20 @@ GLXContext presentThread_makeContext(Display* display, ::Window window) {
     if (!info) {
         return nullptr;
     }
+    // The context made, where it can be made current on the window; else null.
+    auto current = [display, window](GLXContext made) -> GLXContext {
+        if (made && !glXMakeCurrent(display, window, made)) {
+            glXDestroyContext(display, made);
+            return nullptr;
+        }
+        return made;
+    };
     GLXContext context = nullptr;
     if (GLXFBConfig colourOnly = presentThread_colourOnly(display, *info)) {
-        context = glXCreateNewContext(display, colourOnly, GLX_RGBA_TYPE, nullptr, True);
-        if (context && !glXMakeCurrent(display, window, context)) {
-            glXDestroyContext(display, context);
-            context = nullptr;
-        }
+        context = current(glXCreateNewContext(display, colourOnly, GLX_RGBA_TYPE, nullptr, True));
     }
     if (!context) {
-        context = glXCreateContext(display, info, nullptr, True);
-        if (context && !glXMakeCurrent(display, window, context)) {
-            glXDestroyContext(display, context);
-            context = nullptr;
-        }
+        context = current(glXCreateContext(display, info, nullptr, True));
     }
     XFree(info);
     return context;
