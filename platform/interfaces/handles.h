@@ -32,6 +32,13 @@ struct X11Window {
     unsigned long id = 0;
 };
 
+// A window's surface as the Wayland client library knows it: its connection
+// (a wl_display*) and its wl_surface*; both null where there is none.
+struct WaylandWindow {
+    void* display = nullptr;
+    void* surface = nullptr;
+};
+
 // Where a scaled window's picture lands on the window, in the window's
 // pixels from its top-left corner, and by what factor it is scaled.
 struct ScreenPlacement {

@@ -13,9 +13,13 @@
 #include <vector>
 
 // ---- sdl/video.cpp ----
-// SDL's video, once, with the layer's hints, on the X display of that name
-// (as DISPLAY names it); false where it cannot start (video_error says why).
-bool video_init(const char* displayName);
+// SDL's video drivers the layer runs on.
+enum class VideoDriver { X11, WAYLAND };
+// SDL's video, once, with the layer's hints, on that driver: on X11 the X
+// display of that name (as DISPLAY names it), on Wayland the compositor
+// WAYLAND_DISPLAY names; false where it cannot start (video_error says why).
+bool video_init(const char* displayName, VideoDriver driver);
+VideoDriver video_driver();  // the one started; X11 before any
 const char* video_error();  // why SDL's last call failed
 bool video_isStarted();     // whether video_init started SDL's video
 void video_quit();          // SDL let go of whole, at the process's exit
@@ -86,12 +90,21 @@ void sdlWindow_setClassName(const char* name);
 int sdlWindow_monitorCount();
 // A hidden OpenGL window, at x, y of the monitor given (<0: the one the
 // pointer is on); null where SDL cannot make one (video_error says why).
+// With `pixelSized`, the window's drawable has the output's own pixels where
+// the compositor scales windows (Wayland at a scale above 1); else it has
+// the window's size and the compositor enlarges it.
 NativeWindow sdlWindow_create(const char* title, int monitor, int x, int y, int width, int height,
-                              bool resizable);
+                              bool resizable, bool pixelSized = false);
 // A window where the other one is and of its kind, on the given X visual;
 // null where SDL cannot make one.
 NativeWindow sdlWindow_createOnVisual(NativeWindow like, const char* title, int width, int height,
                                       unsigned long visualId);
+// A window where the other one is and of its kind, whose surface SDL makes
+// on the EGL config with the colour, alpha, depth and stencil bits and the
+// double buffer of `format` (the config SDL takes has that many of each);
+// null where SDL cannot make one.
+NativeWindow sdlWindow_createWithBits(NativeWindow like, const char* title, int width, int height,
+                                      const PIXELFORMATDESCRIPTOR& format);
 void sdlWindow_destroy(NativeWindow window);
 void sdlWindow_show(NativeWindow window);
 void sdlWindow_hide(NativeWindow window);
@@ -114,6 +127,9 @@ int sdlWindow_refreshRate(NativeWindow window);  // of its display's mode; 0 whe
 void sdlWindow_drawableSize(NativeWindow window, int* width, int* height);
 // The X connection and window under it; both null where SDL cannot tell.
 X11Window sdlWindow_x11(NativeWindow window);
+// The Wayland connection and surface under it; both null where SDL cannot
+// tell or runs on X11.
+WaylandWindow sdlWindow_wayland(NativeWindow window);
 
 // ---- sdl/sdl_box.cpp ----
 // SDL's modal box over the parent (or none), with the icon of the MB_ICON

@@ -118,6 +118,13 @@ public:
             }
             return scale(width, height, bitsPerPixel);
         case ScreenKind::modeSwitch:
+            if (module_onWayland()) {
+                module_reportFailure(
+                    "--mode-switch: a Wayland client cannot change the display's mode; "
+                    "the game's %ux%u is shown scaled instead",
+                    width, height);
+                return scale(width, height, bitsPerPixel);
+            }
             break;
         }
         return switchMode(width, height, bitsPerPixel);

@@ -27,6 +27,9 @@ const char USAGE[] =
     "  --integer-scale  scale by a whole number only, with sharp square pixels\n"
     "  --display N      play on monitor N (0 is the first); by default the\n"
     "                   monitor the pointer is on\n"
+    "  --wayland        play on the Wayland compositor WAYLAND_DISPLAY names\n"
+    "  --x11            play on the X display DISPLAY names (by default Wayland\n"
+    "                   where a compositor answers there, else X11)\n"
     "  --help           show this help and end\n";
 
 // Exit code 2, as for any command given options it does not know.
@@ -69,6 +72,9 @@ std::vector<const char*> entry_readOptions(int argc, char** argv) {
             window = true;
         } else if (std::strcmp(arg, "--mode-switch") == 0) {
             modeSwitch = true;
+        } else if (std::strcmp(arg, "--x11") == 0 || std::strcmp(arg, "--wayland") == 0) {
+            entry_state().options.system =
+                arg[2] == 'x' ? DisplaySystem::x11 : DisplaySystem::wayland;
         } else if (std::strcmp(arg, "--integer-scale") == 0) {
             entry_state().options.integerScale = true;
         } else if (std::strcmp(arg, "--display") == 0) {

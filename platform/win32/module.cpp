@@ -60,6 +60,38 @@ const char* module_displayName() {
     return name ? name : "";
 }
 
+bool module_onWayland() { return video_isStarted() && video_driver() == VideoDriver::WAYLAND; }
+
+namespace {
+
+const char* module_waylandName() {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    return name ? name : "";
+}
+
+// SDL's Wayland driver, where the player forced it or WAYLAND_DISPLAY names
+// a compositor; false where it did not start (said where it was forced).
+bool module_startWayland(DisplaySystem system) {
+    if (system == DisplaySystem::x11 || (system == DisplaySystem::chosen && !*module_waylandName())) {
+        return false;
+    }
+    if (video_init(module_displayName(), VideoDriver::WAYLAND)) {
+        return true;
+    }
+    if (system == DisplaySystem::wayland) {
+        if (*module_waylandName()) {
+            module_reportFailure(
+                "cannot play on the Wayland compositor \"%s\": none answers there (%s)",
+                module_waylandName(), video_error());
+        } else {
+            module_reportFailure("no Wayland compositor to play on: WAYLAND_DISPLAY is not set");
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool module_startVideo() {
     if (video_isStarted()) {
         return true;
@@ -69,20 +101,30 @@ bool module_startVideo() {
     }
     // The menu font is built meanwhile, on a thread of its own.
     overlay_prepareFonts();
-    if (video_init(module_displayName())) {
+    DisplaySystem system = entry_options().system;
+    if (module_startWayland(system)) {
         return true;
     }
     module_state().videoFailed = true;
+    if (system == DisplaySystem::wayland) {
+        return false;  // said why already
+    }
+    if (video_init(module_displayName(), VideoDriver::X11)) {
+        module_state().videoFailed = false;
+        return true;
+    }
+    // Where a compositor was named and did not answer either, both are said.
+    const char* alsoWayland =
+        system == DisplaySystem::chosen && *module_waylandName()
+            ? ", and no Wayland compositor answers at WAYLAND_DISPLAY"
+            : "";
     if (*module_displayName() == '\0') {
-        module_reportFailure(
-            "no X display to open: DISPLAY is not set (on a Wayland "
-            "desktop the game needs XWayland)");
+        module_reportFailure("no X display to open: DISPLAY is not set%s", alsoWayland);
     } else {
         module_reportFailure(
             "cannot open the X display \"%s\": no X server answers there, "
-            "or it refused the connection (on a Wayland desktop the game "
-            "needs XWayland)",
-            module_displayName());
+            "or it refused the connection%s",
+            module_displayName(), alsoWayland);
     }
     return false;
 }

@@ -106,14 +106,26 @@ void queue_wait(std::chrono::nanoseconds limit) {
                                          : now + milliseconds(due - nowMs);
         deadline = std::min(deadline, dueAt);
     }
-    // The X connection SDL reads its events from, slept on with SDL's own.
+    // The X connection or the compositor's that SDL reads its events from,
+    // slept on with SDL's own.
+    int descriptor = -1;
+    if (module_onWayland()) {
+        WaylandWindow connection;
+        for (HWND window : window_all()) {
+            if ((connection = sdlWindow_wayland(window->native)).display) {
+                break;
+            }
+        }
+        waylandConnection_readyToSleep(connection, &descriptor);
+        events_waitUntil(deadline, descriptor);
+        return;
+    }
     X11Window connection;
     for (HWND window : window_all()) {
         if ((connection = window_x11(window)).display) {
             break;
         }
     }
-    int descriptor = -1;
     if (xConnection_readyToSleep(connection, &descriptor)) {
         events_waitUntil(deadline, descriptor);
     }

@@ -62,7 +62,7 @@ bool wgl_bindDrawTarget() {
     }
     if (!offscreen.framebuffer &&
         !offscreen_make(&offscreen, window->width, window->height,
-                        visuals_description(window, state.currentDC->pixelFormat - 1))) {
+                        gdi_formatDescription(window, state.currentDC->pixelFormat - 1))) {
         return false;
     }
     offscreen.inUse = !wgl_isIdentity(wgl_placement(window));

@@ -7,6 +7,7 @@
 #include "interfaces/sdl_backend.h"
 #include "interfaces/ui_backend.h"
 #include "interfaces/upcalls.h"
+#include "interfaces/wayland_backend.h"
 #include "interfaces/x11_backend.h"
 
 #include <cstdint>
@@ -17,8 +18,13 @@
 // How the game's exclusive full screen is shown: scaled over the monitor at
 // its own mode (the default), in a framed window, or in a real display mode.
 enum class ScreenKind { scaled, window, modeSwitch };
+// Which of the desktop's display systems the game runs on: Wayland where
+// WAYLAND_DISPLAY names a compositor that answers, else X11; or the one the
+// player forces.
+enum class DisplaySystem { chosen, x11, wayland };
 struct LayerOptions {
     ScreenKind screen = ScreenKind::scaled;
+    DisplaySystem system = DisplaySystem::chosen;
     bool integerScale = false;  // whole factors only, nearest texels
     int display = -1;           // the monitor's index; <0: the one the pointer is on
 };
@@ -28,6 +34,7 @@ LayerOptions& entry_options();
 // ---- win32/module.cpp ----
 HINSTANCE module_instance();
 const char* module_displayName();  // the X display asked for, as DISPLAY names it
+bool module_onWayland();           // whether the video started is SDL's Wayland driver
 // SDL's video started, once, and said why where it cannot start; false then.
 bool module_startVideo();
 const MenuResource* module_findMenu(HINSTANCE instance, LPCSTR name);
@@ -47,6 +54,8 @@ int window_clientHeight(HWND window);
 void window_dropFrame(HWND window);
 // Replaces the still-hidden native window by one on the given X visual.
 bool window_recreateOnVisual(HWND window, unsigned long visualId);
+// The same, on a config of the format's bits (Wayland's EGL).
+bool window_recreateWithBits(HWND window, const PIXELFORMATDESCRIPTOR& format);
 
 // ---- win32/queue.cpp ----
 uint64_t queue_now();  // milliseconds of the back end's clock (interfaces/backend.h)
@@ -71,6 +80,9 @@ void menu_handleKey(HWND window, UINT virtualKey);  // a key pressed while the m
 
 // ---- win32/gdi.cpp ----
 bool gdi_isLive(HDC dc);  // a described one, or the one of a live window
+// A window's format `index` (0-based), with at least `parts` of it described.
+const PIXELFORMATDESCRIPTOR& gdi_formatDescription(HWND window, int index,
+                                                   unsigned parts = FORMAT_ALL);
 void gdi_unselectPalette(HPALETTE palette);
 
 // ---- win32/wgl.cpp ----

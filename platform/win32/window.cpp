@@ -174,9 +174,9 @@ void window_dropFrame(HWND window) {
     }
 }
 
-bool window_recreateOnVisual(HWND window, unsigned long visualId) {
-    auto fresh = sdlWindow_createOnVisual(window->native, window->title.c_str(), window->width,
-                                          window->height, visualId);
+namespace {
+
+bool window_replaceNative(HWND window, NativeWindow fresh) {
     if (!fresh) {
         return false;
     }
@@ -185,6 +185,20 @@ bool window_recreateOnVisual(HWND window, unsigned long visualId) {
     sdlWindow_destroy(window->native);
     window->native = fresh;
     return true;
+}
+
+}  // namespace
+
+bool window_recreateOnVisual(HWND window, unsigned long visualId) {
+    return window_replaceNative(
+        window, sdlWindow_createOnVisual(window->native, window->title.c_str(), window->width,
+                                         window->height, visualId));
+}
+
+bool window_recreateWithBits(HWND window, const PIXELFORMATDESCRIPTOR& format) {
+    return window_replaceNative(
+        window, sdlWindow_createWithBits(window->native, window->title.c_str(), window->width,
+                                         window->height, format));
 }
 
 void window_changed(const WindowChange& change) {
@@ -319,9 +333,15 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     // Windows' screen coordinates start at the primary monitor's top left,
     // wherever that monitor stands on the X screen.
     int originX = 0, originY = 0;
-    desktopMode_primaryOrigin(&originX, &originY);
+    if (!module_onWayland()) {
+        desktopMode_primaryOrigin(&originX, &originY);
+    }
+    // The full screen's menus and picture are drawn at the output's own
+    // pixels, where the compositor would otherwise enlarge the window's; a
+    // framed window stays at the size its client area says.
+    bool pixelSized = module_onWayland() && entry_options().screen != ScreenKind::window;
     NativeWindow native = sdlWindow_create(title, window_monitor(), x + originX, y + originY, width,
-                                           height, (style & WS_THICKFRAME) != 0);
+                                           height, (style & WS_THICKFRAME) != 0, pixelSized);
     if (!native) {
         window_reportNoWindow(title);
         return nullptr;

@@ -88,6 +88,7 @@ if ! read -r -t 10 -u "$numberfd" number; then
 fi
 exec {numberfd}<&-
 export DISPLAY=":$number"
+unset WAYLAND_DISPLAY  # the game plays on this X display, not on a compositor named
 
 # Only the configured modes: the driver's built-in list would offer many more.
 xrandr --output DUMMY0 --mode 1024x768_60 --pos 0x0

@@ -46,6 +46,9 @@ if ! read -r -t 10 -u "$numberfd" number; then
 fi
 exec {numberfd}<&-
 export DISPLAY=":$number" XVFB_PID=$server
+# The game chooses Wayland where a compositor is named: on this display it
+# plays on X11, as the tests ask.
+unset WAYLAND_DISPLAY
 
 # A modeline for WIDTHxHEIGHT at 60 Hz: the blanking is made up, which is all
 # a virtual screen needs.
