@@ -83,6 +83,9 @@ void offscreen_flush();
 // Rows of the framebuffer bound, as RGBA with the bottom row first, from x, y
 // of its bottom-left; whatever the program set for its own reads stays.
 void offscreen_read(int x, int y, int width, int height, std::vector<unsigned char>* pixels);
+// The same as B, G, R, A bytes (the order of Wayland's ARGB8888 in memory)
+// into width x height x 4 bytes of memory.
+void offscreen_readBgra(int x, int y, int width, int height, unsigned char* into);
 
 // ---- sdl/sdl_window.cpp ----
 // X11's class of the windows made from now on, unless the user set one.

@@ -286,12 +286,9 @@ void offscreen_finish() { glFinish(); }
 
 void offscreen_flush() { glFlush(); }
 
-void offscreen_read(int x, int y, int width, int height, std::vector<unsigned char>* pixels) {
-    pixels->resize(static_cast<size_t>(std::max(0, width)) *
-                   static_cast<size_t>(std::max(0, height)) * 4);
-    if (width <= 0 || height <= 0) {
-        return;
-    }
+namespace {
+
+void offscreen_readAs(int x, int y, int width, int height, GLenum format, void* into) {
     glPushAttrib(GL_PIXEL_MODE_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -301,9 +298,25 @@ void offscreen_read(int x, int y, int width, int height, std::vector<unsigned ch
     glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
     glPixelStorei(GL_PACK_LSB_FIRST, GL_FALSE);
     glReadBuffer(GL_COLOR_ATTACHMENT0);  // of the layer's framebuffer bound
-    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
+    glReadPixels(x, y, width, height, format, GL_UNSIGNED_BYTE, into);
     glPopClientAttrib();
     glPopAttrib();
+}
+
+}  // namespace
+
+void offscreen_read(int x, int y, int width, int height, std::vector<unsigned char>* pixels) {
+    pixels->resize(static_cast<size_t>(std::max(0, width)) *
+                   static_cast<size_t>(std::max(0, height)) * 4);
+    if (width > 0 && height > 0) {
+        offscreen_readAs(x, y, width, height, GL_RGBA, pixels->data());
+    }
+}
+
+void offscreen_readBgra(int x, int y, int width, int height, unsigned char* into) {
+    if (width > 0 && height > 0) {
+        offscreen_readAs(x, y, width, height, GL_BGRA, into);
+    }
 }
 
 void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placement, bool nearest,

@@ -8,4 +8,7 @@ WaylandState& waylandState() {
     return state;
 }
 
-void waylandState_reset() { waylandState() = WaylandState{}; }
+void waylandState_reset() {
+    compositorPresent_stop(WaylandWindow{});  // the surfaces of whichever window it presents
+    waylandState() = WaylandState{};
+}

@@ -6,6 +6,7 @@
 
 #include "interfaces/handles.h"
 
+#include <cstddef>
 #include <vector>
 
 // ---- wayland/egl_configs.cpp ----
@@ -14,8 +15,48 @@ struct EglConfigsState {
     std::vector<PIXELFORMATDESCRIPTOR> formats;
 };
 
+// ---- wayland/compositor_present.cpp ----
+// A buffer of shared memory the compositor reads; busy from its commit to
+// the compositor's release of it.
+struct ShmBuffer {
+    void* buffer = nullptr;  // wl_buffer*
+    void* memory = nullptr;
+    size_t bytes = 0;
+    int width = 0, height = 0;
+    bool busy = false;
+};
+constexpr int PICTURE_BUFFERS = 3;
+constexpr int PARTS_BUFFERS = 2;
+// The Wayland objects are kept as void*: wayland-client's types stay in the
+// room's .cpp files. One window at a time is presented.
+struct CompositorPresentState {
+    void* display = nullptr;  // wl_display*, SDL's connection
+    void* parent = nullptr;   // wl_surface*, the window's own
+    void* queue = nullptr;    // wl_event_queue*
+    void* wrapper = nullptr;  // the display's proxy on the queue
+    void* registry = nullptr;
+    void* compositor = nullptr;
+    void* subcompositor = nullptr;
+    void* shm = nullptr;
+    void* viewporter = nullptr;
+    void *black = nullptr, *blackSub = nullptr, *blackView = nullptr;
+    void *picture = nullptr, *pictureSub = nullptr, *pictureView = nullptr;
+    void *parts = nullptr, *partsSub = nullptr;
+    ShmBuffer blackBuffer;
+    ShmBuffer pictures[PICTURE_BUFFERS];
+    ShmBuffer partsBuffers[PARTS_BUFFERS];
+    ShmBuffer* nextPicture = nullptr;  // handed out, not yet posted
+    ShmBuffer* nextParts = nullptr;
+    void* frame = nullptr;  // the last picture's frame callback, until the compositor shows it
+    int logicalWidth = 0, logicalHeight = 0;
+    NativeRect pictureAt{-1, -1, 0, 0};  // in the compositor's units
+    NativeRect partsAt{-1, -1, 0, 0};
+    void* refused = nullptr;  // the window whose compositor lacks what it takes
+};
+
 struct WaylandState {
     EglConfigsState eglConfigs;
+    CompositorPresentState compositorPresent;
 };
 
 WaylandState& waylandState();

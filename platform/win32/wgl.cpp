@@ -84,6 +84,7 @@ void wgl_windowEnding(HWND window) {
 void wgl_stopPresenting(HWND window) {
     if (window->native) {
         presentThread_stop(sdlWindow_x11(window->native));
+        compositorPresent_stop(sdlWindow_wayland(window->native));
     }
 }
 
@@ -335,6 +336,84 @@ bool wgl_presentOffThread(HWND window, const ScreenPlacement& placement) {
     return true;
 }
 
+// The parts' framebuffer of the current context at the window's size, made
+// there at its first use; false where it cannot be made at that size.
+bool wgl_partsFramebuffer(const ScreenPlacement& placement, bool* fresh) {
+    WglState& state = wgl_state();
+    WglPartsFramebuffer& drawn = state.partsFramebuffer;
+    *fresh = false;
+    if (drawn.context == state.currentContext && drawn.width == placement.windowWidth &&
+        drawn.height == placement.windowHeight) {
+        return drawn.parts.framebuffer != 0;
+    }
+    if (drawn.context == state.currentContext) {
+        offscreen_delete(&drawn.parts);
+    }
+    drawn = WglPartsFramebuffer{state.currentContext, Offscreen{}, placement.windowWidth,
+                                placement.windowHeight};
+    PIXELFORMATDESCRIPTOR format{};
+    format.cAlphaBits = 8;
+    *fresh = true;
+    return offscreen_make(&drawn.parts, drawn.width, drawn.height, format);
+}
+
+// A present by the compositor (Wayland): the picture as drawn read at its
+// own size into the compositor's memory, which scales it to its place, and
+// the layer's parts where they changed, at most once for each picture the
+// compositor shows. False where the compositor cannot present it, and the
+// program's thread must.
+bool wgl_presentByCompositor(HWND window, const ScreenPlacement& placement) {
+    WglState& state = wgl_state();
+    WaylandWindow native = sdlWindow_wayland(window->native);
+    bool fresh = false;
+    if (!wgl_partsFramebuffer(placement, &fresh) || !compositorPresent_start(native)) {
+        compositorPresent_stop(native);
+        return false;
+    }
+    if (fresh) {
+        overlay_redrawBar();  // the surface of the parts has none of them yet
+    }
+    Offscreen& offscreen = state.currentContext->offscreen;
+    offscreen.nextBand = 0;  // a present in bands under way is dropped
+    unsigned char* picture =
+        compositorPresent_pictureMemory(native, offscreen.width, offscreen.height);
+    if (!picture) {
+        return true;  // the compositor has not shown the last one yet: this frame is not shown
+    }
+    offscreen_bind(&offscreen);
+    offscreen_readBgra(0, 0, offscreen.width, offscreen.height, picture);
+    offscreen_bind(&state.partsFramebuffer.parts);
+    int logicalWidth = 0, logicalHeight = 0;
+    sdlWindow_size(window->native, &logicalWidth, &logicalHeight);
+    NativeRect at;
+    NativeRect* partsAt = nullptr;
+    if (overlay_drawParts(window, placement, &at)) {
+        // The parts' surface counts whole units of the compositor: its place
+        // and size rounded out to them.
+        int factor = std::max(1, placement.windowWidth / std::max(1, logicalWidth));
+        int right = std::min(placement.windowWidth, (at.x + at.width + factor - 1) / factor * factor);
+        int bottom =
+            std::min(placement.windowHeight, (at.y + at.height + factor - 1) / factor * factor);
+        at.x = at.x / factor * factor;
+        at.y = at.y / factor * factor;
+        at.width = std::max(0, right - at.x) / factor * factor;
+        at.height = std::max(0, bottom - at.y) / factor * factor;
+        if (at.width <= 0 || at.height <= 0) {
+            at.width = at.height = 0;
+            partsAt = &at;
+        } else if (unsigned char* parts =
+                       compositorPresent_partsMemory(native, at.width, at.height)) {
+            offscreen_readBgra(at.x, placement.windowHeight - at.y - at.height, at.width,
+                               at.height, parts);
+            partsAt = &at;
+        } else {
+            overlay_redrawBar();  // not shown this time: drawn again for the next
+        }
+    }
+    compositorPresent_post(native, placement, logicalWidth, logicalHeight, partsAt);
+    return true;
+}
+
 }  // namespace
 
 BOOL WINAPI SwapBuffers(HDC dc) {
@@ -359,6 +438,12 @@ BOOL WINAPI SwapBuffers(HDC dc) {
             wgl_drawLayerParts(dc);
             offscreen_present(offscreen, placement, true, true);
             sdlContext_swap(window->native);
+        } else if (module_onWayland() && !entry_options().integerScale) {
+            // The compositor's filter is not the game's to choose: a whole
+            // multiple is made here, the rest is the compositor's to scale.
+            if (!wgl_presentByCompositor(window, placement)) {
+                wgl_presentPaced(window, placement);
+            }
         } else if (!wgl_presentOffThread(window, placement)) {
             wgl_presentPaced(window, placement);
         }
