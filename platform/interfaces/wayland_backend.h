@@ -17,8 +17,9 @@ const PIXELFORMATDESCRIPTOR& eglConfigs_description(const WaylandWindow& window,
 
 // ---- wayland/wayland_connection.cpp ----
 // Flushes what the connection has to send; `descriptor` gets the
-// connection's to sleep on (<0: no connection).
-void waylandConnection_readyToSleep(const WaylandWindow& window, int* descriptor);
+// connection's to sleep on (<0: no connection). False where the connection
+// is lost: the compositor went away, or ended it for an error.
+bool waylandConnection_readyToSleep(const WaylandWindow& window, int* descriptor);
 
 // ---- wayland/compositor_present.cpp ----
 // A scaled window's picture shown by the compositor, scaled on its side to

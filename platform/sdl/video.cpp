@@ -60,7 +60,10 @@ bool video_init(const char* displayName, VideoDriver driver) {
     // reads the locale's whole table of compose sequences, a good part of the
     // start in a UTF-8 locale, for text the layer never reads (its WM_CHAR
     // comes from the virtual keys). An empty table; one the player names stays.
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
+    // (xkbcommon, under SDL's Wayland driver, refuses that file aloud.)
+    if (driver == VideoDriver::X11) {
+        setenv("XCOMPOSEFILE", "/dev/null", 0);
+    }
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 

@@ -105,7 +105,9 @@ void compositorPresent_takeEvents(CompositorPresentState& state) {
     auto* display = static_cast<wl_display*>(state.display);
     auto* queue = static_cast<wl_event_queue*>(state.queue);
     while (wl_display_prepare_read_queue(display, queue) != 0) {
-        wl_display_dispatch_queue_pending(display, queue);
+        if (wl_display_dispatch_queue_pending(display, queue) < 0) {
+            return;  // the connection is lost: the program's queue says so
+        }
     }
     wl_display_flush(display);
     pollfd readable{wl_display_get_fd(display), POLLIN, 0};
@@ -268,7 +270,7 @@ unsigned char* compositorPresent_pictureMemory(const WaylandWindow& window, int 
         return nullptr;
     }
     compositorPresent_takeEvents(state);
-    if (state.frame) {
+    if (state.frame || wl_display_get_error(static_cast<wl_display*>(state.display)) != 0) {
         return nullptr;  // the compositor has not shown the last one yet
     }
     ShmBuffer* buffer =

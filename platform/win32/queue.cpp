@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 
 namespace {
@@ -116,7 +117,12 @@ void queue_wait(std::chrono::nanoseconds limit) {
                 break;
             }
         }
-        waylandConnection_readyToSleep(connection, &descriptor);
+        if (!waylandConnection_readyToSleep(connection, &descriptor)) {
+            // Nothing of the game can be shown again, nor given back: no
+            // handler at exit is run on the dead connection.
+            module_reportFailure("the Wayland compositor went away; ending");
+            std::_Exit(1);
+        }
         events_waitUntil(deadline, descriptor);
         return;
     }
