@@ -16,6 +16,13 @@ int eglConfigs_formatCount(const WaylandWindow& window);
 const PIXELFORMATDESCRIPTOR& eglConfigs_description(const WaylandWindow& window, int index);
 
 // ---- wayland/wayland_connection.cpp ----
+// What the compositor WAYLAND_DISPLAY names offers a game, asked over a
+// connection of its own, closed again: ANSWERS where it has a seat, a
+// compositor and a shell for windows; NO_SEAT where it runs with no input at
+// all (SDL's Wayland driver of Debian 12 crashes on one); NONE where nothing
+// answers there.
+enum class CompositorAnswer { ANSWERS, NO_SEAT, NO_SHELL, NONE };
+CompositorAnswer waylandConnection_probe();
 // Flushes what the connection has to send; `descriptor` gets the
 // connection's to sleep on (<0: no connection). False where the connection
 // is lost: the compositor went away, or ended it for an error.

@@ -70,19 +70,36 @@ const char* module_waylandName() {
 }
 
 // SDL's Wayland driver, where the player forced it or WAYLAND_DISPLAY names
-// a compositor; false where it did not start (said where it was forced).
-bool module_startWayland(DisplaySystem system) {
+// a compositor; false where it did not start (said where it was forced, or
+// where the compositor answers but cannot have the game: *said).
+bool module_startWayland(DisplaySystem system, bool* said) {
     if (system == DisplaySystem::x11 || (system == DisplaySystem::chosen && !*module_waylandName())) {
         return false;
     }
-    if (video_init(module_displayName(), VideoDriver::WAYLAND)) {
+    CompositorAnswer answer = waylandConnection_probe();
+    if (answer == CompositorAnswer::ANSWERS &&
+        video_init(module_displayName(), VideoDriver::WAYLAND)) {
         return true;
     }
+    if (answer == CompositorAnswer::NO_SEAT || answer == CompositorAnswer::NO_SHELL) {
+        // Said whether or not X11 follows: the player named this compositor.
+        module_reportFailure(
+            answer == CompositorAnswer::NO_SEAT
+                ? "the Wayland compositor \"%s\" has no seat (no keyboard, no pointer): "
+                  "the game cannot play there%s"
+                : "the Wayland compositor \"%s\" offers no windows of the desktop's kind "
+                  "(xdg-shell): the game cannot play there%s",
+            module_waylandName(), system == DisplaySystem::chosen ? "; trying X11" : "");
+        *said = true;
+        return false;
+    }
     if (system == DisplaySystem::wayland) {
-        if (*module_waylandName()) {
-            module_reportFailure(
-                "cannot play on the Wayland compositor \"%s\": none answers there (%s)",
-                module_waylandName(), video_error());
+        if (answer == CompositorAnswer::ANSWERS) {
+            module_reportFailure("cannot play on the Wayland compositor \"%s\": %s",
+                                 module_waylandName(), video_error());
+        } else if (*module_waylandName()) {
+            module_reportFailure("cannot play on the Wayland compositor \"%s\": none answers there",
+                                 module_waylandName());
         } else {
             module_reportFailure("no Wayland compositor to play on: WAYLAND_DISPLAY is not set");
         }
@@ -102,7 +119,8 @@ bool module_startVideo() {
     // The menu font is built meanwhile, on a thread of its own.
     overlay_prepareFonts();
     DisplaySystem system = entry_options().system;
-    if (module_startWayland(system)) {
+    bool waylandSaid = false;
+    if (module_startWayland(system, &waylandSaid)) {
         return true;
     }
     module_state().videoFailed = true;
@@ -115,7 +133,7 @@ bool module_startVideo() {
     }
     // Where a compositor was named and did not answer either, both are said.
     const char* alsoWayland =
-        system == DisplaySystem::chosen && *module_waylandName()
+        system == DisplaySystem::chosen && *module_waylandName() && !waylandSaid
             ? ", and no Wayland compositor answers at WAYLAND_DISPLAY"
             : "";
     if (*module_displayName() == '\0') {

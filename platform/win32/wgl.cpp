@@ -411,6 +411,7 @@ bool wgl_presentByCompositor(HWND window, const ScreenPlacement& placement) {
         }
     }
     compositorPresent_post(native, placement, logicalWidth, logicalHeight, partsAt);
+    backend_presented();
     return true;
 }
 

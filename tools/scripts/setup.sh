@@ -25,6 +25,7 @@ packages=(
   unzip                              # the test of the Windows zip's contents
   libwayland-dev wayland-protocols libegl-dev  # the Wayland room: wayland-client, the viewporter's and fractional scale's protocols, EGL
   sway grim wtype wlr-randr          # the Wayland tests: a headless compositor, its captures, keys and output modes
+  libdecor-0-plugin-1-cairo          # a window's frame drawn by the game where the compositor draws none (GNOME)
   weston mutter                      # the Wayland tests: two more headless compositors
 )
 
