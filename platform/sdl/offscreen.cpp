@@ -4,6 +4,7 @@
 // monitor's own mode. A program of OpenGL 1.1 never binds a framebuffer
 // itself; what it names as the window's buffers (GL_BACK, GL_FRONT) means
 // this one's colour buffer while it is bound.
+#include "interfaces/presenter.h"
 #include "interfaces/sdl_backend.h"
 #include "interfaces/upcalls.h"
 #include "sdl/native_handles.h"
@@ -338,7 +339,7 @@ void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placem
     glEnable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     NativeRect bars[4];
-    handles_barsAround(placement, top, bottom, bars);
+    presenter_barsAround(placement, top, bottom, bars);
     for (const NativeRect& bar : bars) {
         if (bar.width > 0 && bar.height > 0) {
             glScissor(bar.x, placement.windowHeight - bar.y - bar.height, bar.width, bar.height);

@@ -23,7 +23,7 @@
 #include <system_error>
 #include <thread>
 
-struct Presenter {
+struct PresentThread {
     X11Window window;  // as the program's connection names it
     std::string displayName;
     std::thread thread;
@@ -121,7 +121,7 @@ void presentThread_blitBand(Shown* shown, const ScreenPlacement& placement, bool
     glEnable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     NativeRect bars[4];
-    handles_barsAround(placement, top, bottom, bars);
+    presenter_barsAround(placement, top, bottom, bars);
     for (const NativeRect& bar : bars) {
         if (bar.width > 0 && bar.height > 0) {
             glScissor(bar.x, placement.windowHeight - bar.y - bar.height, bar.width, bar.height);
@@ -173,7 +173,7 @@ void presentThread_drawParts(const Shown& shown, const ScreenPlacement& placemen
     glDisable(GL_TEXTURE_2D);
 }
 
-bool presentThread_stopping(Presenter* self) {
+bool presentThread_stopping(PresentThread* self) {
     std::lock_guard<std::mutex> lock(self->mutex);
     return self->stopping;
 }
@@ -182,7 +182,7 @@ bool presentThread_stopping(Presenter* self) {
 // at 4K: longer than the program's end may wait for the thread), it is drawn
 // in bands, each waited for, and given up between two where the thread is
 // to stop. False where given up.
-bool presentThread_blit(Presenter* self, Shown* shown, const PresentPicture& picture) {
+bool presentThread_blit(PresentThread* self, Shown* shown, const PresentPicture& picture) {
     constexpr auto BAND_TIME = std::chrono::milliseconds(10);
     constexpr int MOST_BANDS = 8;
     auto start = std::chrono::steady_clock::now();
@@ -277,7 +277,7 @@ GLXContext presentThread_makeContext(Display* display, ::Window window) {
 }
 
 // Shows each picture handed over, until told to stop.
-void presentThread_present(Presenter* self, Display* display, Shown* shown) {
+void presentThread_present(PresentThread* self, Display* display, Shown* shown) {
     auto xWindow = static_cast<::Window>(self->window.id);
     glDisable(GL_DITHER);
     while (true) {
@@ -313,7 +313,7 @@ void presentThread_present(Presenter* self, Display* display, Shown* shown) {
     }
 }
 
-void presentThread_run(Presenter* self) {
+void presentThread_run(PresentThread* self) {
     Display* display = XOpenDisplay(self->displayName.c_str());
     GLXContext context =
         display ? presentThread_makeContext(display, static_cast<::Window>(self->window.id))
@@ -354,7 +354,7 @@ void presentThread_run(Presenter* self) {
 // The thread presenting stops and lets go of its window; it waits to end.
 void presentThread_stopRunning() {
     PresentThreadState& state = presentThread_state();
-    Presenter* running = state.running;
+    PresentThread* running = state.running;
     if (!running) {
         return;
     }
@@ -370,7 +370,7 @@ void presentThread_stopRunning() {
 // The threads released earlier end, their contexts and connections let go.
 void presentThread_endReleased() {
     PresentThreadState& state = presentThread_state();
-    for (Presenter* done : state.released) {
+    for (PresentThread* done : state.released) {
         {
             std::lock_guard<std::mutex> lock(done->mutex);
             done->ending = true;
@@ -388,18 +388,20 @@ void presentThread_endReleased() {
 void presentThread_atExit() {
     PresentThreadState& state = presentThread_state();
     presentThread_stopRunning();
-    for (Presenter* done : state.released) {
+    for (PresentThread* done : state.released) {
         done->thread.detach();
     }
     state.released.clear();
 }
 
-bool presentThread_on(const Presenter* presenter, const X11Window& window) {
+bool presentThread_on(const PresentThread* presenter, const X11Window& window) {
     return presenter && presenter->window.display == window.display &&
            presenter->window.id == window.id;
 }
 
 }  // namespace
+
+namespace {
 
 bool presentThread_start(const X11Window& window, bool* fresh) {
     PresentThreadState& state = presentThread_state();
@@ -412,7 +414,7 @@ bool presentThread_start(const X11Window& window, bool* fresh) {
     if (!window.display || !window.id) {
         return false;
     }
-    auto* made = new Presenter;
+    auto* made = new PresentThread;
     made->window = window;
     made->displayName = DisplayString(static_cast<Display*>(window.display));
     try {
@@ -431,7 +433,7 @@ bool presentThread_start(const X11Window& window, bool* fresh) {
 }
 
 PresentPicture* presentThread_idlePicture(const X11Window& window) {
-    Presenter* running = presentThread_state().running;
+    PresentThread* running = presentThread_state().running;
     if (!presentThread_on(running, window)) {
         return nullptr;
     }
@@ -444,7 +446,7 @@ PresentPicture* presentThread_idlePicture(const X11Window& window) {
 }
 
 void presentThread_post(const X11Window& window) {
-    Presenter* running = presentThread_state().running;
+    PresentThread* running = presentThread_state().running;
     if (!presentThread_on(running, window)) {
         return;
     }
@@ -456,7 +458,7 @@ void presentThread_post(const X11Window& window) {
 }
 
 void presentThread_stopSoon(const X11Window& window) {
-    Presenter* running = presentThread_state().running;
+    PresentThread* running = presentThread_state().running;
     if (presentThread_on(running, window)) {
         std::lock_guard<std::mutex> lock(running->mutex);
         running->stopping = true;
@@ -468,6 +470,33 @@ void presentThread_stop(const X11Window& window) {
     if (presentThread_on(presentThread_state().running, window)) {
         presentThread_stopRunning();
     }
+}
+
+class ThreadPresenter final : public ScreenPresenter {
+  public:
+    PresenterAbilities abilities() const override {
+        PresenterAbilities can;
+        can.ownThread = true;
+        can.takesPixels = true;
+        can.inBands = true;
+        return can;
+    }
+    bool start(const PresentTarget& target, bool* fresh) override {
+        return presentThread_start(target.x11, fresh);
+    }
+    PresentPicture* idlePicture(const PresentTarget& target) override {
+        return presentThread_idlePicture(target.x11);
+    }
+    void post(const PresentTarget& target) override { presentThread_post(target.x11); }
+    void stopSoon(const PresentTarget& target) override { presentThread_stopSoon(target.x11); }
+    void stop(const PresentTarget& target) override { presentThread_stop(target.x11); }
+};
+
+}  // namespace
+
+ScreenPresenter& presentThread_presenter() {
+    static ThreadPresenter presenter;  // keeps nothing: the threads are the room's state
+    return presenter;
 }
 
 void presentThread_endAll() {
