@@ -334,8 +334,8 @@ void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placem
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // Black where the picture is not, in the band's rows: software rendering
     // pays for every pixel cleared, so the picture's own are not.
-    int top = placement.windowHeight * band / bands;
-    int bottom = placement.windowHeight * (band + 1) / bands;
+    int top = 0, bottom = 0;
+    presenter_bandRows(placement, band, bands, &top, &bottom);
     glEnable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     NativeRect bars[4];

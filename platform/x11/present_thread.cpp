@@ -14,7 +14,6 @@
 #include <GL/glext.h>
 #include <GL/glx.h>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -116,8 +115,8 @@ void presentThread_blitBand(Shown* shown, const ScreenPlacement& placement, bool
         calls.framebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                                    shown->picture, 0);
     }
-    int top = placement.windowHeight * band / bands;
-    int bottom = placement.windowHeight * (band + 1) / bands;
+    int top = 0, bottom = 0;
+    presenter_bandRows(placement, band, bands, &top, &bottom);
     glEnable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     NativeRect bars[4];
@@ -180,13 +179,12 @@ bool presentThread_stopping(PresentThread* self) {
 
 // The picture onto the window. Where that takes long (a software renderer
 // at 4K: longer than the program's end may wait for the thread), it is drawn
-// in bands, each waited for, and given up between two where the thread is
-// to stop. False where given up.
+// in the layer's bands (interfaces/presenter.h), each waited for, and given
+// up between two where the thread is to stop. False where given up.
 bool presentThread_blit(PresentThread* self, Shown* shown, const PresentPicture& picture) {
-    constexpr auto BAND_TIME = std::chrono::milliseconds(10);
-    constexpr int MOST_BANDS = 8;
     auto start = std::chrono::steady_clock::now();
-    int bands = std::clamp(static_cast<int>(shown->blitTime / BAND_TIME), 1, MOST_BANDS);
+    int bands = presenter_bands(static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(shown->blitTime).count()));
     for (int band = 0; band < bands; ++band) {
         if (band > 0) {
             glFinish();
