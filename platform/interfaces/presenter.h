@@ -11,7 +11,7 @@
 //   1. implement ScreenPresenter in the room whose library it needs, and
 //      declare the call that hands it out in that room's interface header
 //      (as presentThread_presenter in x11_backend.h);
-//   2. say in abilities() what it can do: the scaled screen hands pixels to
+//   2. say in its abilities what it can do: the scaled screen hands pixels to
 //      one that takes them, and has any other draw in the program's context;
 //   3. put it in scaledScreen_presenters (win32/scaled_screen.cpp) ahead of
 //      those it is preferred to: the first whose start() is true presents,
@@ -79,7 +79,9 @@ struct PresentFrame {
 
 class ScreenPresenter {
   public:
-    virtual PresenterAbilities abilities() const = 0;
+    explicit ScreenPresenter(const PresenterAbilities& can) : abilities(can) {}
+    const PresenterAbilities abilities;  // for its whole life
+
     // Ready to present on the target, with whatever it needs started (a
     // thread, a connection); false where it cannot present there, and the
     // next presenter is asked. *fresh: this call started it, and it has

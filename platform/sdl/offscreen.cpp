@@ -15,7 +15,6 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -134,37 +133,6 @@ void GLAPIENTRY glDrawBuffer(GLenum mode) {
 void GLAPIENTRY glReadBuffer(GLenum mode) {
     static auto next = offscreen_next<void(GLAPIENTRY*)(GLenum)>("glReadBuffer");
     next(offscreen_buffer(mode));
-}
-
-ScreenPlacement offscreen_place(int pictureWidth, int pictureHeight, int windowWidth,
-                                int windowHeight, bool wholeFactor) {
-    ScreenPlacement placed;
-    placed.windowWidth = windowWidth;
-    placed.windowHeight = windowHeight;
-    if (pictureWidth <= 0 || pictureHeight <= 0) {
-        return placed;
-    }
-    if (wholeFactor) {
-        int factor =
-            std::max(1, std::min(windowWidth / pictureWidth, windowHeight / pictureHeight));
-        placed.width = pictureWidth * factor;
-        placed.height = pictureHeight * factor;
-        placed.scale = static_cast<float>(factor);
-    } else if (static_cast<long>(windowWidth) * pictureHeight >=
-               static_cast<long>(windowHeight) * pictureWidth) {
-        placed.height = windowHeight;  // the window is wider: bars left and right
-        placed.width = static_cast<int>(
-            std::lround(static_cast<double>(windowHeight) * pictureWidth / pictureHeight));
-        placed.scale = static_cast<float>(windowHeight) / static_cast<float>(pictureHeight);
-    } else {
-        placed.width = windowWidth;  // taller: bars above and below
-        placed.height = static_cast<int>(
-            std::lround(static_cast<double>(windowWidth) * pictureHeight / pictureWidth));
-        placed.scale = static_cast<float>(windowWidth) / static_cast<float>(pictureWidth);
-    }
-    placed.x = (windowWidth - placed.width) / 2;
-    placed.y = (windowHeight - placed.height) / 2;
-    return placed;
 }
 
 bool offscreen_offered() {
@@ -287,7 +255,9 @@ void offscreen_finish() { glFinish(); }
 
 void offscreen_flush() { glFlush(); }
 
-void offscreen_read(int x, int y, int width, int height, std::vector<unsigned char>* pixels) {
+void offscreen_read(const Offscreen& from, int x, int y, int width, int height,
+                    std::vector<unsigned char>* pixels) {
+    offscreen_bind(&from);
     pixels->resize(static_cast<size_t>(std::max(0, width)) *
                    static_cast<size_t>(std::max(0, height)) * 4);
     if (width <= 0 || height <= 0) {
@@ -301,7 +271,7 @@ void offscreen_read(int x, int y, int width, int height, std::vector<unsigned ch
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
     glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
     glPixelStorei(GL_PACK_LSB_FIRST, GL_FALSE);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);  // of the layer's framebuffer bound
+    glReadBuffer(GL_COLOR_ATTACHMENT0);  // of the layer's framebuffer
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
     glPopClientAttrib();
     glPopAttrib();

@@ -75,13 +75,12 @@ int gdi_formatCount(HDC dc) {
 
 }  // namespace
 
+// A window's own first: it is the one every swap asks about.
 bool gdi_isLive(HDC dc) {
-    if (handles_isLive(backend_describedDCs(), dc)) {
-        return true;
-    }
     const std::vector<HWND>& windows = window_all();
-    return dc && std::any_of(windows.begin(), windows.end(),
-                             [dc](HWND window) { return &window->dc == dc; });
+    return dc && (std::any_of(windows.begin(), windows.end(),
+                              [dc](HWND window) { return &window->dc == dc; }) ||
+                  handles_isLive(backend_describedDCs(), dc));
 }
 
 void gdi_unselectPalette(HPALETTE palette) {

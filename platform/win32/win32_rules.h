@@ -88,6 +88,11 @@ bool wgl_canScale(HWND window);
 bool wgl_setScaled(HWND window, bool scaled);
 
 // ---- win32/scaled_screen.cpp ----
+// The largest rectangle of the picture's shape in the window's middle; with
+// wholeFactor, the largest whole multiple of the picture's size that fits
+// (the picture's own size where none does).
+ScreenPlacement scaledScreen_place(int pictureWidth, int pictureHeight, int windowWidth,
+                                   int windowHeight, bool wholeFactor);
 // What the context, current on the DC's window, draws into from now on: the
 // offscreen framebuffer where the window is scaled (made at its first use),
 // else the window's own; false where the framebuffer cannot be made.

@@ -470,15 +470,17 @@ void presentThread_stop(const X11Window& window) {
     }
 }
 
+PresenterAbilities presentThread_abilities() {
+    PresenterAbilities can;
+    can.ownThread = true;
+    can.takesPixels = true;
+    can.inBands = true;
+    return can;
+}
+
 class ThreadPresenter final : public ScreenPresenter {
   public:
-    PresenterAbilities abilities() const override {
-        PresenterAbilities can;
-        can.ownThread = true;
-        can.takesPixels = true;
-        can.inBands = true;
-        return can;
-    }
+    ThreadPresenter() : ScreenPresenter(presentThread_abilities()) {}
     bool start(const PresentTarget& target, bool* fresh) override {
         return presentThread_start(target.x11, fresh);
     }

@@ -32,7 +32,7 @@ TEST(ScreenPlacement, TheLargestRectangleOfThePicturesShapeInTheMiddle) {
              Case{1024, 768, true, 192, 144, 640, 480, 1},
              Case{640, 480, true, 0, 0, 640, 480, 1},
          }) {
-        ScreenPlacement placed = offscreen_place(640, 480, c.width, c.height, c.wholeFactor);
+        ScreenPlacement placed = scaledScreen_place(640, 480, c.width, c.height, c.wholeFactor);
         std::array<int, 4> got{placed.x, placed.y, placed.width, placed.height};
         std::array<int, 4> expected{c.x, c.y, c.placedWidth, c.placedHeight};
         EXPECT_EQ(got, expected) << c.width << "x" << c.height << (c.wholeFactor ? " whole" : "");
