@@ -71,7 +71,8 @@ def main():
     nth = int(sys.argv[4]) if len(sys.argv) > 4 else len(handed) // 2
     swap = handed[nth]
     functions, files, rooms = set(), set(), set()
-    stack, running = [], None
+    stack, names_stack, running = [], [], None
+    crossed = []
     crossings, alternations, entered = 0, 0, 0
     for kind, offset in swap:
         name, path = names[offset]
@@ -84,9 +85,12 @@ def main():
                 rooms.add(here)
                 if stack and stack[-1] is not None and stack[-1] != here:
                     crossings += 1
+                    crossed.append(f"{stack[-1]}:{names_stack[-1]} -> {here}:{name}")
             stack.append(here)
+            names_stack.append(name.split("(")[0])
         elif stack:
             stack.pop()
+            names_stack.pop()
         now = stack[-1] if stack else running
         if now is not None and running is not None and now != running:
             alternations += 1
@@ -98,6 +102,8 @@ def main():
     print(f"  rooms: {len(rooms)}: {' '.join(sorted(rooms))}")
     print(f"  calls into another room: {crossings}")
     print(f"  changes of the room running (calls and returns): {alternations}")
+    for line in crossed:
+        print(f"    {line}")
 
 
 main()
