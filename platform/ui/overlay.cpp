@@ -3,7 +3,6 @@
 // game's OpenGL state is saved whole around it and put back as it was.
 #include "interfaces/ui_backend.h"
 #include "interfaces/upcalls.h"
-#include "ui/imgui_internals.h"
 #include "ui/ui_state.h"
 #include "ui/views.h"
 
@@ -391,10 +390,6 @@ void overlay_key(HWND, UINT virtualKey, bool down) {
     if (!state.started || virtualKey == 0 || virtualKey >= KEY_COUNT) {
         return;
     }
-    // In an open menu Enter chooses the item, as Space does for ImGui.
-    if (virtualKey == VK_RETURN && overlay_wantsKeyboard()) {
-        virtualKey = VK_SPACE;
-    }
     bool pressedSinceFrame = std::find(state.pressedThisFrame.begin(), state.pressedThisFrame.end(),
                                        virtualKey) != state.pressedThisFrame.end();
     if (!down && pressedSinceFrame) {
@@ -460,8 +455,7 @@ namespace {
 bool overlay_barAlone(HWND window) {
     const MenuTracking& tracking = menu_tracking();
     bool tracked = tracking.window == window && tracking.mode != MenuTracking::NONE;
-    return window->menu && !window->openDialog && !imguiInternals_popupOpen() && !tracked &&
-           !messageBox_shownIn(window);
+    return window->menu && !window->openDialog && !tracked && !messageBox_shownIn(window);
 }
 
 // ImGui blends each colour over what is drawn; over transparent black the
@@ -514,8 +508,6 @@ void overlay_endFrame() {
 }
 
 }  // namespace
-
-bool overlay_wantsKeyboard() { return overlay_state().started && imguiInternals_popupOpen(); }
 
 void overlay_draw(HWND window, const ScreenPlacement& placement) {
     OverlayState& state = overlay_state();
