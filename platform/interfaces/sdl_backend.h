@@ -47,6 +47,12 @@ void sdlContext_delete(NativeContext context);
 void sdlContext_swap(NativeWindow window);  // the back buffer to the screen
 
 // ---- sdl/offscreen.cpp ----
+// The room also replaces glDrawBuffer and glReadBuffer for the whole process,
+// with no call of its own: while a framebuffer made by offscreen_make is bound
+// in SDL's current context, GL_BACK, GL_FRONT and the other names of a
+// window's colour buffers mean that framebuffer's one colour buffer; else
+// they go on to OpenGL unchanged. A program of OpenGL 1.1 binds no
+// framebuffer itself, and draws and reads a scaled window as its own.
 // Whether the current context can draw into framebuffer objects (OpenGL
 // 3.0, GL_ARB_framebuffer_object or GL_EXT_framebuffer_object, with
 // textures of any size).

@@ -6,7 +6,6 @@
 // this one's colour buffer while it is bound.
 #include "interfaces/presenter.h"
 #include "interfaces/sdl_backend.h"
-#include "interfaces/upcalls.h"
 #include "sdl/native_handles.h"
 #include "sdl/sdl_state.h"
 
@@ -85,17 +84,21 @@ GLenum offscreen_depthFormat(int bits) {
                        : GL_DEPTH_COMPONENT16;
 }
 
-// The framebuffer bound in the current context, where it is the layer's.
+// Whether the framebuffer bound in SDL's current context is one this room
+// made there: each stands for a window's own.
 bool offscreen_isBound() {
     SdlOffscreenState& state = offscreen_state();
-    HGLRC context = wglGetCurrentContext();
-    if (!state.callsLoaded || !context || !context->offscreen.framebuffer ||
-        SDL_GL_GetCurrentContext() != context->native) {
+    SDL_GLContext current = SDL_GL_GetCurrentContext();
+    auto madeHere = [current](const OffscreenMade& made) { return made.context == current; };
+    if (!state.callsLoaded || !current ||
+        std::none_of(state.made.begin(), state.made.end(), madeHere)) {
         return false;
     }
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    return static_cast<GLuint>(bound) == context->offscreen.framebuffer;
+    return std::any_of(state.made.begin(), state.made.end(), [&](const OffscreenMade& made) {
+        return madeHere(made) && made.framebuffer == static_cast<GLuint>(bound);
+    });
 }
 
 // The window's colour buffers, as a program names them, are the one colour
@@ -123,8 +126,11 @@ Call offscreen_next(const char* name) {
 
 }  // namespace
 
-// The program's glDrawBuffer and glReadBuffer come here first, then go on to
-// OpenGL's own with the buffer they mean.
+// The program's glDrawBuffer and glReadBuffer, replaced for the whole
+// process: the layer's own definitions come first in the program's link, and
+// each goes on to OpenGL's (the next one the dynamic linker finds) with the
+// buffer the program means. Whether a framebuffer of this room is bound is
+// this room's to know (SdlOffscreenState::made), not the Win32 rules'.
 void GLAPIENTRY glDrawBuffer(GLenum mode) {
     static auto next = offscreen_next<void(GLAPIENTRY*)(GLenum)>("glDrawBuffer");
     next(offscreen_buffer(mode));
@@ -194,6 +200,7 @@ bool offscreen_make(Offscreen* offscreen, int width, int height,
     calls.bindRenderbuffer(GL_RENDERBUFFER, 0);
     bool whole = calls.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     calls.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    offscreen_state().made.push_back({SDL_GL_GetCurrentContext(), made.framebuffer});
     if (!whole) {
         offscreen_delete(&made);
         return false;
@@ -215,6 +222,14 @@ void offscreen_delete(Offscreen* offscreen) {
         return;
     }
     if (offscreen->framebuffer) {
+        SDL_GLContext current = SDL_GL_GetCurrentContext();
+        GLuint framebuffer = offscreen->framebuffer;
+        state.made.erase(std::remove_if(state.made.begin(), state.made.end(),
+                                        [&](const OffscreenMade& made) {
+                                            return made.context == current &&
+                                                   made.framebuffer == framebuffer;
+                                        }),
+                         state.made.end());
         state.calls.deleteFramebuffers(1, &offscreen->framebuffer);
     }
     for (GLuint* buffer : {&offscreen->depthStencil, &offscreen->stencil}) {
@@ -346,4 +361,11 @@ void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placem
     glMatrixMode(GL_TEXTURE);
     glPopMatrix();
     glPopAttrib();
+}
+
+void offscreen_contextGone(SDL_GLContext context) {
+    std::vector<OffscreenMade>& made = offscreen_state().made;
+    made.erase(std::remove_if(made.begin(), made.end(),
+                              [context](const OffscreenMade& one) { return one.context == context; }),
+               made.end());
 }

@@ -5,6 +5,7 @@
 #include "interfaces/sdl_backend.h"
 #include "interfaces/upcalls.h"
 #include "sdl/native_handles.h"
+#include "sdl/sdl_state.h"
 
 NativeContext sdlContext_create(NativeWindow window) {
     // Below version 3, with no profile and no flags, SDL creates the context
@@ -24,6 +25,7 @@ bool sdlContext_makeCurrent(NativeWindow window, NativeContext context) {
 void sdlContext_dontWaitForRetrace() { SDL_GL_SetSwapInterval(0); }
 
 void sdlContext_delete(NativeContext context) {
+    offscreen_contextGone(nativeHandles_context(context));
     SDL_GL_DeleteContext(nativeHandles_context(context));
 }
 

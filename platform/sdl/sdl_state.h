@@ -57,10 +57,23 @@ struct OffscreenCalls {
     PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
     bool packedDepthStencil = false;
 };
+// A framebuffer the room made, in the SDL context it was made in.
+struct OffscreenMade {
+    SDL_GLContext context;
+    GLuint framebuffer;
+};
 struct SdlOffscreenState {
     OffscreenCalls calls;
     bool callsLoaded = false;  // looked up in the first context that asked
+    // Every framebuffer made and not deleted, each standing for a window's
+    // own: while one is bound, the program's glDrawBuffer and glReadBuffer
+    // name its colour buffer for the window's (offscreen.cpp). A context's
+    // go with it (offscreen_contextGone).
+    std::vector<OffscreenMade> made;
 };
+// The framebuffers made in a context forgotten, as SDL deletes it
+// (sdl_context.cpp): they go with it.
+void offscreen_contextGone(SDL_GLContext context);
 
 struct SdlState {
     SdlBoxState box;
