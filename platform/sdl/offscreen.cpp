@@ -4,6 +4,7 @@
 // monitor's own mode. A program of OpenGL 1.1 never binds a framebuffer
 // itself; what it names as the window's buffers (GL_BACK, GL_FRONT) means
 // this one's colour buffer while it is bound.
+#include "gl/gl_drawing.h"
 #include "interfaces/presenter.h"
 #include "interfaces/sdl_backend.h"
 #include "sdl/native_handles.h"
@@ -37,20 +38,9 @@ bool offscreen_hasExtension(const char* name) {
     return false;
 }
 
-int offscreen_majorVersion() {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    return version ? std::atoi(version) : 0;
-}
-
-template <typename Call>
-void offscreen_load(Call* call, const char* name, const char* suffix) {
-    std::string full = std::string(name) + suffix;
-    *call = reinterpret_cast<Call>(SDL_GL_GetProcAddress(full.c_str()));
-}
-
 bool offscreen_loadCalls() {
     SdlOffscreenState& state = offscreen_state();
-    int major = offscreen_majorVersion();
+    int major = glDrawing_majorVersion();
     bool core = major >= 3 || offscreen_hasExtension("GL_ARB_framebuffer_object");
     if (!core && !offscreen_hasExtension("GL_EXT_framebuffer_object")) {
         return false;
@@ -59,23 +49,13 @@ bool offscreen_loadCalls() {
     if (major < 2 && !offscreen_hasExtension("GL_ARB_texture_non_power_of_two")) {
         return false;
     }
-    const char* suffix = core ? "" : "EXT";
-    offscreen_load(&state.calls.genFramebuffers, "glGenFramebuffers", suffix);
-    offscreen_load(&state.calls.deleteFramebuffers, "glDeleteFramebuffers", suffix);
-    offscreen_load(&state.calls.bindFramebuffer, "glBindFramebuffer", suffix);
-    offscreen_load(&state.calls.framebufferTexture2D, "glFramebufferTexture2D", suffix);
-    offscreen_load(&state.calls.genRenderbuffers, "glGenRenderbuffers", suffix);
-    offscreen_load(&state.calls.deleteRenderbuffers, "glDeleteRenderbuffers", suffix);
-    offscreen_load(&state.calls.bindRenderbuffer, "glBindRenderbuffer", suffix);
-    offscreen_load(&state.calls.renderbufferStorage, "glRenderbufferStorage", suffix);
-    offscreen_load(&state.calls.framebufferRenderbuffer, "glFramebufferRenderbuffer", suffix);
-    offscreen_load(&state.calls.checkFramebufferStatus, "glCheckFramebufferStatus", suffix);
-    state.calls.packedDepthStencil = core || offscreen_hasExtension("GL_EXT_packed_depth_stencil");
-    return state.calls.genFramebuffers && state.calls.deleteFramebuffers &&
-           state.calls.bindFramebuffer && state.calls.framebufferTexture2D &&
-           state.calls.genRenderbuffers && state.calls.deleteRenderbuffers &&
-           state.calls.bindRenderbuffer && state.calls.renderbufferStorage &&
-           state.calls.framebufferRenderbuffer && state.calls.checkFramebufferStatus;
+    glDrawing_loadFramebufferCalls(&state.calls, core ? "" : "EXT", SDL_GL_GetProcAddress);
+    state.packedDepthStencil = core || offscreen_hasExtension("GL_EXT_packed_depth_stencil");
+    const GlFramebufferCalls& calls = state.calls;
+    return calls.genFramebuffers && calls.deleteFramebuffers && calls.bindFramebuffer &&
+           calls.framebufferTexture2D && calls.genRenderbuffers && calls.deleteRenderbuffers &&
+           calls.bindRenderbuffer && calls.renderbufferStorage && calls.framebufferRenderbuffer &&
+           calls.checkFramebufferStatus;
 }
 
 GLenum offscreen_depthFormat(int bits) {
@@ -151,7 +131,7 @@ bool offscreen_offered() {
 
 bool offscreen_make(Offscreen* offscreen, int width, int height,
                     const PIXELFORMATDESCRIPTOR& format) {
-    const OffscreenCalls& calls = offscreen_state().calls;
+    const GlFramebufferCalls& calls = offscreen_state().calls;
     if (!offscreen_offered()) {
         return false;
     }
@@ -173,7 +153,7 @@ bool offscreen_make(Offscreen* offscreen, int width, int height,
     calls.bindFramebuffer(GL_FRAMEBUFFER, made.framebuffer);
     calls.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, made.colour, 0);
     int depth = format.cDepthBits, stencil = format.cStencilBits;
-    if (stencil && calls.packedDepthStencil) {
+    if (stencil && offscreen_state().packedDepthStencil) {
         calls.genRenderbuffers(1, &made.depthStencil);
         calls.bindRenderbuffer(GL_RENDERBUFFER, made.depthStencil);
         calls.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
@@ -297,17 +277,8 @@ void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placem
     // Bound first: the draw buffer that the attributes keep is the window's.
     offscreen_state().calls.bindFramebuffer(GL_FRAMEBUFFER, 0);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_TEXTURE);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, placement.windowWidth, placement.windowHeight, 0, -1, 1);  // y down, as placed
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glViewport(0, 0, placement.windowWidth, placement.windowHeight);
+    glDrawing_pushMatrices();
+    glDrawing_windowPixels(placement.windowWidth, placement.windowHeight);
     for (GLenum capability :
          {GL_SCISSOR_TEST,    GL_DEPTH_TEST,  GL_STENCIL_TEST,  GL_ALPHA_TEST,    GL_BLEND,
           GL_LIGHTING,        GL_CULL_FACE,   GL_FOG,           GL_DITHER,        GL_COLOR_LOGIC_OP,
@@ -317,23 +288,9 @@ void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placem
         glDisable(capability);
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    // Black where the picture is not, in the band's rows: software rendering
-    // pays for every pixel cleared, so the picture's own are not.
     int top = 0, bottom = 0;
     presenter_bandRows(placement, band, bands, &top, &bottom);
-    glEnable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    NativeRect bars[4];
-    presenter_barsAround(placement, top, bottom, bars);
-    for (const NativeRect& bar : bars) {
-        if (bar.width > 0 && bar.height > 0) {
-            glScissor(bar.x, placement.windowHeight - bar.y - bar.height, bar.width, bar.height);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
-    }
-    int pictureBottom = placement.y + placement.height;
-    int pictureRight = placement.x + placement.width;
-    glScissor(0, placement.windowHeight - bottom, placement.windowWidth, bottom - top);
+    glDrawing_clearBars(placement, top, bottom);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, asDrawn ? offscreen.colour : offscreen.shown);
@@ -342,24 +299,10 @@ void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placem
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    auto left = static_cast<GLfloat>(placement.x), right = static_cast<GLfloat>(pictureRight);
-    auto upper = static_cast<GLfloat>(placement.y), lower = static_cast<GLfloat>(pictureBottom);
-    glBegin(GL_QUADS);  // the texture's first row is the picture's bottom
-    glTexCoord2f(0, 0);
-    glVertex2f(left, lower);
-    glTexCoord2f(1, 0);
-    glVertex2f(right, lower);
-    glTexCoord2f(1, 1);
-    glVertex2f(right, upper);
-    glTexCoord2f(0, 1);
-    glVertex2f(left, upper);
-    glEnd();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_TEXTURE);
-    glPopMatrix();
+    glDrawing_quad(static_cast<float>(placement.x), static_cast<float>(placement.y),
+                   static_cast<float>(placement.x + placement.width),
+                   static_cast<float>(placement.y + placement.height));
+    glDrawing_popMatrices();
     glPopAttrib();
 }
 
