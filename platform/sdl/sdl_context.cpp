@@ -1,7 +1,7 @@
 // OpenGL contexts on SDL windows: created, made current, swapped, deleted.
 // Contexts are legacy (compatibility) ones on the window's own visual, so
 // that the fixed-function calls of OpenGL 1.1 all work.
-#include "interfaces/backend.h"
+#include "interfaces/harness.h"
 #include "interfaces/sdl_backend.h"
 #include "interfaces/upcalls.h"
 #include "sdl/native_handles.h"
@@ -31,5 +31,5 @@ void sdlContext_delete(NativeContext context) {
 
 void sdlContext_swap(NativeWindow window) {
     SDL_GL_SwapWindow(nativeHandles_window(window));
-    backend_presented();
+    harness_presented();
 }

@@ -1,11 +1,11 @@
 // The tests' hooks, each made of the layer's own calls; the layer itself
-// never calls them. The clock and the message-box hook are the tests' back
-// end's (testing_backend.cpp).
+// never calls them. The clock and the message-box hook are the tests'
+// harness's (testing_harness.cpp).
 #include "platform/testing.h"
 
 #include "platform/observe.h"
 #include "sdl/keymap.h"
-#include "testing/testing_backend.h"
+#include "testing/testing_harness.h"
 #include "win32/win32_rules.h"
 #include "win32/win32_state.h"
 

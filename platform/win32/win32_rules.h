@@ -50,7 +50,7 @@ void window_dropFrame(HWND window);
 bool window_recreateOnVisual(HWND window, unsigned long visualId);
 
 // ---- win32/queue.cpp ----
-uint64_t queue_now();  // milliseconds of the back end's clock (interfaces/backend.h)
+uint64_t queue_now();  // milliseconds of the harness's clock (interfaces/harness.h)
 void queue_postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void queue_forgetWindow(HWND window);
 

@@ -7,7 +7,7 @@
 // hands over plain pixels, its 640x480 picture and the layer's parts, only
 // while this thread is idle, so neither waits for the other.
 #include "gl/gl_drawing.h"
-#include "interfaces/backend.h"
+#include "interfaces/harness.h"
 #include "interfaces/x11_backend.h"
 #include "x11/x11_state.h"
 
@@ -266,7 +266,7 @@ void presentThread_present(PresentThread* self, Display* display, Shown* shown) 
         }
         presentThread_drawParts(*shown, picture.placement);
         glXSwapBuffers(display, xWindow);
-        backend_presented();
+        harness_presented();
         lock.lock();
         self->presenting = -1;
     }
