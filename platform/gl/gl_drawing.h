@@ -113,8 +113,7 @@ struct GlFramebufferCalls {
 // Each call looked up by its name and `suffix` ("" or "EXT"), through the
 // room's own look-up (SDL's or GLX's); a call not found stays null.
 template <typename Lookup>
-void glDrawing_loadFramebufferCalls(GlFramebufferCalls* calls, const char* suffix,
-                                    Lookup lookup) {
+void glDrawing_loadFramebufferCalls(GlFramebufferCalls* calls, const char* suffix, Lookup lookup) {
     auto load = [&](auto* call, const char* name) {
         std::string full = std::string(name) + suffix;
         *call = reinterpret_cast<std::remove_reference_t<decltype(*call)>>(lookup(full.c_str()));

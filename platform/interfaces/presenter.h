@@ -78,7 +78,7 @@ struct PresentFrame {
 };
 
 class ScreenPresenter {
-  public:
+public:
     explicit ScreenPresenter(const PresenterAbilities& can) : abilities(can) {}
     const PresenterAbilities abilities;  // for its whole life
 
@@ -106,7 +106,7 @@ class ScreenPresenter {
     // Stopped: nothing is drawn on the target's window after this returns.
     virtual void stop(const PresentTarget&) {}
 
-  protected:
+protected:
     ~ScreenPresenter() = default;
 };
 
@@ -118,9 +118,9 @@ constexpr int PRESENTER_MOST_BANDS = 16;
 
 // How many bands a present takes that cost `nanoseconds` whole last time.
 inline int presenter_bands(uint64_t nanoseconds) {
-    return std::clamp(static_cast<int>((nanoseconds + PRESENTER_BAND_BUDGET_NS - 1) /
-                                       PRESENTER_BAND_BUDGET_NS),
-                      1, PRESENTER_MOST_BANDS);
+    return std::clamp(
+        static_cast<int>((nanoseconds + PRESENTER_BAND_BUDGET_NS - 1) / PRESENTER_BAND_BUDGET_NS),
+        1, PRESENTER_MOST_BANDS);
 }
 
 // The window's rows of band `band` of `bands`, from `top` down to (not

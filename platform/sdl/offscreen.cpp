@@ -1,9 +1,12 @@
 // Offscreen framebuffers that stand for a window's own: the program draws
-// into one at the window's size, in 640x480 coordinates as ever, and each
-// swap draws it scaled onto the real window, which covers the monitor at the
-// monitor's own mode. A program of OpenGL 1.1 never binds a framebuffer
-// itself; what it names as the window's buffers (GL_BACK, GL_FRONT) means
-// this one's colour buffer while it is bound.
+// into one at the window's size, in 640x480 coordinates as ever, while the
+// real window covers the monitor at the monitor's own mode. What a swap then
+// shows is the scaled screen's to decide (win32/scaled_screen.cpp); this
+// room makes the framebuffers, reads them back for a presenter that takes
+// pixels, and draws them scaled onto the window for the program's own
+// present. A program of OpenGL 1.1 never binds a framebuffer itself; what it
+// names as the window's buffers (GL_BACK, GL_FRONT) means this one's colour
+// buffer while it is bound.
 #include "gl/gl_drawing.h"
 #include "interfaces/presenter.h"
 #include "interfaces/sdl_backend.h"

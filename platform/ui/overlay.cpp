@@ -1,6 +1,9 @@
-// The layer's own parts of a window (its menu bar, an open dialog), drawn with
-// Dear ImGui into the game's frame just before the buffers are swapped. The
-// game's OpenGL state is saved whole around it and put back as it was.
+// The layer's own parts of a window (its menu bar, an open dialog, a message
+// box), drawn with Dear ImGui as the window's picture is swapped: into the
+// game's frame (overlay_draw), or, for a presenter that takes pixels, into a
+// framebuffer of their own over transparent black, to be handed over with
+// the picture (overlay_drawParts). The game's OpenGL state is saved whole
+// around it and put back as it was.
 #define GL_GLEXT_PROTOTYPES  // glBlendFuncSeparate, of OpenGL 1.4, before any GL header
 #include "gl/gl_drawing.h"
 #include "interfaces/ui_backend.h"
@@ -35,8 +38,7 @@ OverlayState& overlay_state() { return uiState().overlay; }
 // The menu font: read from its file and rasterised into ImGui's atlas, time
 // that the first frame would wait for. It needs
 // nothing of SDL, OpenGL or an ImGui context, so it is built on a thread of
-// its own while SDL and OpenGL start (tens of milliseconds), and the first
-// frame takes it finished.
+// its own while SDL and OpenGL start, and the first frame takes it finished.
 
 void overlay_buildFontsAt(ImFontAtlas* fonts, float size) {
     if (std::FILE* file = std::fopen(FONT_PATH, "rb")) {

@@ -13,7 +13,7 @@ PresenterAbilities contextPresent_abilities() {
 }
 
 class ContextPresenter final : public ScreenPresenter {
-  public:
+public:
     ContextPresenter() : ScreenPresenter(contextPresent_abilities()) {}
 
     bool start(const PresentTarget&, bool* fresh) override {

@@ -197,7 +197,6 @@ bool scaledScreen_handOver(ScreenPresenter& presenter, const PresentTarget& targ
     return true;
 }
 
-
 // The picture's framebuffer bound for the program, or the window's own;
 // `placement` where it is known already, else asked.
 bool scaledScreen_bindFor(HDC dc, HGLRC context, const ScreenPlacement* placement) {
@@ -224,8 +223,8 @@ bool scaledScreen_bindFor(HDC dc, HGLRC context, const ScreenPlacement* placemen
         state.bands = ScaledScreenBands{};  // the picture is new: so is its schedule
         state.nextPresentDue = 0;
     }
-    state.offscreenBound = !scaledScreen_isIdentity(placement ? *placement
-                                                              : scaledScreen_now(window).placement);
+    state.offscreenBound =
+        !scaledScreen_isIdentity(placement ? *placement : scaledScreen_now(window).placement);
     if (!state.offscreenBound) {
         state.bands.next = 0;  // a present under way is dropped
     }

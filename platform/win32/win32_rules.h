@@ -68,7 +68,6 @@ char menu_accessKey(const char* text);
 // with Alt) and SC_MOUSEMENU: the bar becomes active, and the menu's loop
 // runs until it is left.
 void menu_systemCommand(HWND window, WPARAM command, LPARAM key);
-void menu_handleKey(HWND window, UINT virtualKey);  // a key pressed while the menu is active
 
 // ---- win32/gdi.cpp ----
 bool gdi_isLive(HDC dc);  // a described one, or the one of a live window
@@ -112,7 +111,6 @@ void scaledScreen_forgetContext(HGLRC context);  // before the context is delete
 ScreenPresenter& contextPresent_presenter();
 
 // ---- win32/dialog.cpp ----
-bool dialog_handleKey(HWND dialog, UINT virtualKey);
 void dialog_forget(HWND dialog);
 HWND dialog_create(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
 

@@ -440,7 +440,7 @@ PresenterAbilities presentThread_abilities() {
 }
 
 class ThreadPresenter final : public ScreenPresenter {
-  public:
+public:
     ThreadPresenter() : ScreenPresenter(presentThread_abilities()) {}
     bool start(const PresentTarget& target, bool* fresh) override {
         return presentThread_start(target.x11, fresh);

@@ -72,8 +72,8 @@ struct PresentThread;  // a thread and what it shares with the program's
 struct PresentThreadState {
     PresentThread* running = nullptr;  // the one presenting, on one window
     // Threads off their windows that keep their context and X connection
-    // until the next one starts: letting those go takes Mesa some 30 ms,
-    // which a program at its end does not wait for.
+    // until the next one starts: letting those go takes Mesa long enough to
+    // be felt, and a program at its end does not wait for it.
     std::vector<PresentThread*> released;
     bool exitHooked = false;  // kept by the reset, as the handler stays registered
 };
