@@ -34,6 +34,13 @@ bool events_shiftHeld();
 // Empties SDL's queue, a pending quit included.
 void events_discard();
 
+// ---- sdl/keymap.cpp ----
+// The virtual-key code of an SDL key (SDL's scancode and keycode, as plain
+// numbers) with Num Lock on or off, as SDL's events get it; 0 for a key the
+// layer ignores. For the tests (platform_testing::virtualKeyFor), which name
+// no SDL type.
+UINT keymap_virtualKeyFor(int sdlScancode, int sdlKeycode, bool numLock);
+
 // ---- sdl/sdl_context.cpp ----
 // A legacy (compatibility) context on the window's visual, which SDL makes
 // current as it creates it; null where SDL cannot create one.

@@ -32,5 +32,12 @@ if found=$(grep -rnE '\bSDL_[A-Za-z]+[[:space:]]*\(' win32 x11 ui interfaces gl)
   echo "$found" >&2
   failed=1
 fi
+# The harnesses reach the rooms below through their interfaces alone: their
+# build sees all of platform/, so only a grep holds it.
+if found=$(grep -rnE "$include(sdl|x11|ui)/" testing harness); then
+  echo "FAIL: a harness includes a room's own files:" >&2
+  echo "$found" >&2
+  failed=1
+fi
 [ $failed -eq 0 ] && echo "each room names its own outside library alone: ok"
 exit $failed
