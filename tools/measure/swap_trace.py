@@ -87,7 +87,7 @@ def main():
                     crossings += 1
                     crossed.append(f"{stack[-1]}:{names_stack[-1]} -> {here}:{name}")
             stack.append(here)
-            names_stack.append(name.split("(")[0])
+            names_stack.append(name.replace("(anonymous namespace)::", "").split("(")[0])
         elif stack:
             stack.pop()
             names_stack.pop()
