@@ -10,7 +10,10 @@
 // To add a way to present (a compositor's scaling, a present by the CPU):
 //   1. implement ScreenPresenter in the room whose library it needs, and
 //      declare the call that hands it out in that room's interface header
-//      (as presentThread_presenter in x11_backend.h);
+//      (as presentThread_presenter in x11_backend.h); in a room that draws
+//      with OpenGL, gl/gl_drawing.h has the bars, the bands' rows and the
+//      quad; each picture that reaches the screen is told to the harness
+//      (harness_presented, interfaces/harness.h), from whichever thread;
 //   2. say in its abilities what it can do: the scaled screen hands pixels to
 //      one that takes them, and has any other draw in the program's context;
 //   3. put it in scaledScreen_presenters (win32/scaled_screen.cpp) ahead of
@@ -88,7 +91,7 @@ public:
     // shown nothing yet.
     virtual bool start(const PresentTarget& target, bool* fresh) = 0;
 
-    // ---- where abilities().takesPixels ----
+    // ---- where abilities.takesPixels ----
     // The picture to fill in, where one can be handed over now; null while
     // it is busy or starting, and this frame is not shown.
     virtual PresentPicture* idlePicture(const PresentTarget&) { return nullptr; }
