@@ -5,6 +5,7 @@
 #pragma once
 
 #include "handles.h"
+#include "presenter.h"
 
 #include <vector>
 
@@ -30,26 +31,14 @@ bool waylandConnection_readyToSleep(const WaylandWindow& window, int* descriptor
 
 // ---- wayland/compositor_present.cpp ----
 // A scaled window's picture shown by the compositor, scaled on its side to
-// its place: the program neither scales nor blits it, and no thread of its
-// own presents. Bars are black whatever the compositor shows around the
-// window; the layer's parts lie over the picture at the window's own pixels.
-// One window at a time. False where the compositor lacks what it takes
-// (sub-surfaces, shared memory, the viewporter): the program presents itself.
-bool compositorPresent_start(const WaylandWindow& window);
-// Memory for the next picture, width x height as B, G, R, X bytes with the
-// bottom row first, where the compositor has shown the last one and a buffer
-// is free; else null, and this frame is not shown.
-unsigned char* compositorPresent_pictureMemory(const WaylandWindow& window, int width, int height);
-// Memory for the parts, where they changed: premultiplied B, G, R, A, the
-// bottom row first; null where no buffer is free.
-unsigned char* compositorPresent_partsMemory(const WaylandWindow& window, int width, int height);
-// The picture filled in shown at `placement` (in the window's pixels, the
-// window `logicalWidth` x `logicalHeight` of the compositor's units), and the
-// parts filled in at `partsAt` where given.
-void compositorPresent_post(const WaylandWindow& window, const ScreenPlacement& placement,
-                            int logicalWidth, int logicalHeight, const NativeRect* partsAt);
-// Its surfaces gone from the window (null surface: whichever window's).
-void compositorPresent_stop(const WaylandWindow& window);
+// its place: the program neither scales nor draws it on the window, and no
+// thread of its own presents. The bars are black whatever the compositor
+// shows around the window; the layer's parts lie over the picture at the
+// window's own pixels. It takes pixels (presenter.h), one window at a time,
+// and refuses a target with no Wayland surface, or a compositor that lacks
+// what it takes (sub-surfaces, shared memory, the viewporter).
+ScreenPresenter& compositorPresent_presenter();
+void compositorPresent_endAll();  // its surfaces let go of, whichever window's
 
 // ---- wayland/wayland_state.cpp ----
 // The room back to its start, for the tests: the formats forgotten, the

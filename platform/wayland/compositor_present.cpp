@@ -7,6 +7,7 @@
 // window's surface only where they move. Their events come on a queue of
 // their own, so that SDL's reading of the connection hands them over but
 // never dispatches them.
+#include "interfaces/harness.h"
 #include "interfaces/wayland_backend.h"
 #include "wayland/wayland_state.h"
 
@@ -17,7 +18,9 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -217,10 +220,9 @@ ShmBuffer* compositorPresent_freeOf(CompositorPresentState& state, ShmBuffer* se
     return nullptr;
 }
 
-}  // namespace
-
-bool compositorPresent_start(const WaylandWindow& window) {
+bool compositorPresent_startOn(const WaylandWindow& window, bool* fresh) {
     CompositorPresentState& state = compositorPresent_state();
+    *fresh = false;
     if (state.parent == window.surface && state.display) {
         return true;
     }
@@ -241,17 +243,12 @@ bool compositorPresent_start(const WaylandWindow& window) {
     if (wl_display_roundtrip_queue(display, queue) < 0 || !state.compositor ||
         !state.subcompositor || !state.shm || !state.viewporter) {
         compositorPresent_end(state);
-        state.refused = window.surface;  // asked once: the program scales its picture itself
+        state.refused = window.surface;  // asked once: the next presenter shows it
         return false;
     }
     compositorPresent_makeSurface(state, &state.black, &state.blackSub, &state.blackView);
     compositorPresent_makeSurface(state, &state.picture, &state.pictureSub, &state.pictureView);
     compositorPresent_makeSurface(state, &state.parts, &state.partsSub, nullptr);
-    // Pictures come bottom row first, as OpenGL reads them: turned over here.
-    wl_surface_set_buffer_transform(static_cast<wl_surface*>(state.picture),
-                                    WL_OUTPUT_TRANSFORM_FLIPPED_180);
-    wl_surface_set_buffer_transform(static_cast<wl_surface*>(state.parts),
-                                    WL_OUTPUT_TRANSFORM_FLIPPED_180);
     if (!compositorPresent_makeBuffer(state, &state.blackBuffer, 1, 1, false)) {
         compositorPresent_end(state);
         return false;
@@ -260,58 +257,91 @@ bool compositorPresent_start(const WaylandWindow& window) {
     auto* black = static_cast<wl_surface*>(state.black);
     wl_surface_attach(black, static_cast<wl_buffer*>(state.blackBuffer.buffer), 0, 0);
     wl_surface_damage_buffer(black, 0, 0, 1, 1);
+    *fresh = true;
     return true;
 }
 
-unsigned char* compositorPresent_pictureMemory(const WaylandWindow& window, int width,
-                                               int height) {
-    CompositorPresentState& state = compositorPresent_state();
-    if (!state.display || state.parent != window.surface) {
-        return nullptr;
+// RGBA rows, the bottom one first, as B, G, R, A rows top first: the order
+// of Wayland's ARGB8888 and XRGB8888 in memory. `into` is `stride` pixels
+// wide; the rows go to its column x, row y.
+void compositorPresent_copyRows(const std::vector<unsigned char>& from, int width, int height,
+                                unsigned char* into, int stride, int x, int y) {
+    for (int row = 0; row < height; ++row) {
+        const unsigned char* source = from.data() + static_cast<size_t>(height - 1 - row) *
+                                                        static_cast<size_t>(width) * 4;
+        unsigned char* target =
+            into + (static_cast<size_t>(y + row) * static_cast<size_t>(stride) + x) * 4;
+        for (int column = 0; column < width; ++column, source += 4, target += 4) {
+            target[0] = source[2];
+            target[1] = source[1];
+            target[2] = source[0];
+            target[3] = source[3];
+        }
     }
-    compositorPresent_takeEvents(state);
-    if (state.frame || wl_display_get_error(static_cast<wl_display*>(state.display)) != 0) {
-        return nullptr;  // the compositor has not shown the last one yet
-    }
-    ShmBuffer* buffer =
-        compositorPresent_freeOf(state, state.pictures, PICTURE_BUFFERS, width, height, false);
-    state.nextPicture = buffer;
-    return buffer ? static_cast<unsigned char*>(buffer->memory) : nullptr;
 }
 
-unsigned char* compositorPresent_partsMemory(const WaylandWindow& window, int width, int height) {
-    CompositorPresentState& state = compositorPresent_state();
-    if (!state.display || state.parent != window.surface || width <= 0 || height <= 0) {
-        return nullptr;
-    }
-    ShmBuffer* buffer =
-        compositorPresent_freeOf(state, state.partsBuffers, PARTS_BUFFERS, width, height, true);
-    state.nextParts = buffer;
-    return buffer ? static_cast<unsigned char*>(buffer->memory) : nullptr;
-}
-
-void compositorPresent_post(const WaylandWindow& window, const ScreenPlacement& placement,
-                            int logicalWidth, int logicalHeight, const NativeRect* partsAt) {
-    CompositorPresentState& state = compositorPresent_state();
-    if (!state.display || state.parent != window.surface || !state.nextPicture ||
-        placement.windowWidth <= 0 || placement.windowHeight <= 0) {
+// The parts handed over, on their surface at the window's own pixels: the
+// surface counts whole units of the compositor, so its buffer is the parts'
+// place rounded out to them, clear where the parts do not reach.
+void compositorPresent_showParts(CompositorPresentState& state, const PresentPicture& picture,
+                                 int factor) {
+    auto* parts = static_cast<wl_surface*>(state.parts);
+    const NativeRect& at = picture.partsAt;
+    if (at.width <= 0 || at.height <= 0 ||
+        picture.parts.size() < static_cast<size_t>(at.width) * static_cast<size_t>(at.height) * 4) {
+        wl_surface_attach(parts, nullptr, 0, 0);  // no part shows
+        wl_surface_commit(parts);
         return;
     }
-    // The window's pixels in the compositor's units: the window's drawable
-    // is a whole multiple of its logical size.
-    int factor = placement.windowWidth / (logicalWidth > 0 ? logicalWidth : placement.windowWidth);
-    if (factor < 1) {
-        factor = 1;
+    int left = at.x / factor * factor, top = at.y / factor * factor;
+    int width = (at.x + at.width - left + factor - 1) / factor * factor;
+    int height = (at.y + at.height - top + factor - 1) / factor * factor;
+    ShmBuffer* buffer =
+        compositorPresent_freeOf(state, state.partsBuffers, PARTS_BUFFERS, width, height, true);
+    if (!buffer) {
+        return;  // both with the compositor still: these parts are not shown
     }
-    auto* parent = static_cast<wl_surface*>(state.parent);
-    bool moved = false;
+    std::memset(buffer->memory, 0, buffer->bytes);
+    compositorPresent_copyRows(picture.parts, at.width, at.height,
+                               static_cast<unsigned char*>(buffer->memory), width, at.x - left,
+                               at.y - top);
+    wl_surface_set_buffer_scale(parts, factor);
+    wl_surface_attach(parts, static_cast<wl_buffer*>(buffer->buffer), 0, 0);
+    wl_surface_damage_buffer(parts, 0, 0, width, height);
+    buffer->busy = true;
+    wl_surface_commit(parts);
+    if (left / factor != state.partsAt.x || top / factor != state.partsAt.y) {
+        state.partsAt = NativeRect{left / factor, top / factor, 0, 0};
+        wl_subsurface_set_position(static_cast<wl_subsurface*>(state.partsSub), state.partsAt.x,
+                                   state.partsAt.y);
+        state.moved = true;
+    }
+}
+
+void compositorPresent_show(const PresentTarget& target) {
+    CompositorPresentState& state = compositorPresent_state();
+    PresentPicture& picture = state.handed;
+    const ScreenPlacement& placement = picture.placement;
+    if (!state.display || state.parent != target.wayland.surface || picture.width <= 0 ||
+        picture.height <= 0) {
+        return;
+    }
+    int factor = std::max(1, target.pixelsPerUnit);
+    ShmBuffer* buffer = compositorPresent_freeOf(state, state.pictures, PICTURE_BUFFERS,
+                                                 picture.width, picture.height, false);
+    if (!buffer) {
+        return;
+    }
+    compositorPresent_copyRows(picture.pixels, picture.width, picture.height,
+                               static_cast<unsigned char*>(buffer->memory), picture.width, 0, 0);
+    int logicalWidth = placement.windowWidth / factor, logicalHeight = placement.windowHeight / factor;
     if (logicalWidth != state.logicalWidth || logicalHeight != state.logicalHeight) {
         state.logicalWidth = logicalWidth;
         state.logicalHeight = logicalHeight;
         wp_viewport_set_destination(static_cast<wp_viewport*>(state.blackView), logicalWidth,
                                     logicalHeight);
         wl_surface_commit(static_cast<wl_surface*>(state.black));
-        moved = true;
+        state.moved = true;
     }
     NativeRect at{placement.x / factor, placement.y / factor, placement.width / factor,
                   placement.height / factor};
@@ -321,48 +351,77 @@ void compositorPresent_post(const WaylandWindow& window, const ScreenPlacement& 
         wl_subsurface_set_position(static_cast<wl_subsurface*>(state.pictureSub), at.x, at.y);
         wp_viewport_set_destination(static_cast<wp_viewport*>(state.pictureView), at.width,
                                     at.height);
-        moved = true;
+        state.moved = true;
     }
-    auto* picture = static_cast<wl_surface*>(state.picture);
-    ShmBuffer* buffer = state.nextPicture;
-    wl_surface_attach(picture, static_cast<wl_buffer*>(buffer->buffer), 0, 0);
-    wl_surface_damage_buffer(picture, 0, 0, buffer->width, buffer->height);
+    auto* surface = static_cast<wl_surface*>(state.picture);
+    wl_surface_attach(surface, static_cast<wl_buffer*>(buffer->buffer), 0, 0);
+    wl_surface_damage_buffer(surface, 0, 0, buffer->width, buffer->height);
     buffer->busy = true;
-    state.nextPicture = nullptr;
-    auto* frame = wl_surface_frame(picture);
+    auto* frame = wl_surface_frame(surface);
     wl_callback_add_listener(frame, &compositorPresent_frameListener, &state);
     state.frame = frame;
-    wl_surface_commit(picture);
-    if (partsAt && partsAt->width <= 0) {
-        // No part shows: the surface shows nothing.
-        wl_surface_attach(static_cast<wl_surface*>(state.parts), nullptr, 0, 0);
-        wl_surface_commit(static_cast<wl_surface*>(state.parts));
-    } else if (partsAt && state.nextParts) {
-        auto* parts = static_cast<wl_surface*>(state.parts);
-        ShmBuffer* partsBuffer = state.nextParts;
-        wl_surface_set_buffer_scale(parts, factor);
-        wl_surface_attach(parts, static_cast<wl_buffer*>(partsBuffer->buffer), 0, 0);
-        wl_surface_damage_buffer(parts, 0, 0, partsBuffer->width, partsBuffer->height);
-        partsBuffer->busy = true;
-        state.nextParts = nullptr;
-        wl_surface_commit(parts);
-        if (partsAt->x / factor != state.partsAt.x || partsAt->y / factor != state.partsAt.y) {
-            state.partsAt = NativeRect{partsAt->x / factor, partsAt->y / factor, 0, 0};
-            wl_subsurface_set_position(static_cast<wl_subsurface*>(state.partsSub),
-                                       state.partsAt.x, state.partsAt.y);
-            moved = true;
-        }
+    wl_surface_commit(surface);
+    if (picture.partsChanged) {
+        compositorPresent_showParts(state, picture, factor);
     }
     // Where the sub-surfaces are is the parent's state, taken at its commit.
-    if (moved) {
-        wl_surface_commit(parent);
+    if (state.moved) {
+        wl_surface_commit(static_cast<wl_surface*>(state.parent));
+        state.moved = false;
     }
     wl_display_flush(static_cast<wl_display*>(state.display));
+    harness_presented();
 }
 
-void compositorPresent_stop(const WaylandWindow& window) {
+// The picture to fill in, where the compositor has shown the last one and a
+// buffer is free for the next.
+PresentPicture* compositorPresent_idle(const PresentTarget& target) {
     CompositorPresentState& state = compositorPresent_state();
-    if (state.display && (!window.surface || state.parent == window.surface)) {
-        compositorPresent_end(state);
+    if (!state.display || state.parent != target.wayland.surface) {
+        return nullptr;
     }
+    compositorPresent_takeEvents(state);
+    if (state.frame || wl_display_get_error(static_cast<wl_display*>(state.display)) != 0) {
+        return nullptr;
+    }
+    for (const ShmBuffer& buffer : state.pictures) {
+        if (!buffer.busy) {
+            return &state.handed;
+        }
+    }
+    return nullptr;
 }
+
+PresenterAbilities compositorPresent_abilities() {
+    PresenterAbilities can;
+    can.takesPixels = true;
+    can.scalesItself = true;
+    return can;
+}
+
+class CompositorPresenter final : public ScreenPresenter {
+public:
+    CompositorPresenter() : ScreenPresenter(compositorPresent_abilities()) {}
+    bool start(const PresentTarget& target, bool* fresh) override {
+        return compositorPresent_startOn(target.wayland, fresh);
+    }
+    PresentPicture* idlePicture(const PresentTarget& target) override {
+        return compositorPresent_idle(target);
+    }
+    void post(const PresentTarget& target) override { compositorPresent_show(target); }
+    void stop(const PresentTarget& target) override {
+        CompositorPresentState& state = compositorPresent_state();
+        if (state.display && state.parent == target.wayland.surface) {
+            compositorPresent_end(state);
+        }
+    }
+};
+
+}  // namespace
+
+ScreenPresenter& compositorPresent_presenter() {
+    static CompositorPresenter presenter;  // keeps nothing: the surfaces are the room's state
+    return presenter;
+}
+
+void compositorPresent_endAll() { compositorPresent_end(compositorPresent_state()); }

@@ -9,6 +9,6 @@ WaylandState& waylandState() {
 }
 
 void waylandState_reset() {
-    compositorPresent_stop(WaylandWindow{});  // the surfaces of whichever window it presents
+    compositorPresent_endAll();  // the surfaces of whichever window it presents
     waylandState() = WaylandState{};
 }

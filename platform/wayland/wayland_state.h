@@ -5,6 +5,7 @@
 #pragma once
 
 #include "interfaces/handles.h"
+#include "interfaces/presenter.h"
 
 #include <cstddef>
 #include <vector>
@@ -45,8 +46,8 @@ struct CompositorPresentState {
     ShmBuffer blackBuffer;
     ShmBuffer pictures[PICTURE_BUFFERS];
     ShmBuffer partsBuffers[PARTS_BUFFERS];
-    ShmBuffer* nextPicture = nullptr;  // handed out, not yet posted
-    ShmBuffer* nextParts = nullptr;
+    PresentPicture handed;  // the picture the scaled screen fills in
+    bool moved = false;     // a sub-surface moved: the parent commits
     void* frame = nullptr;  // the last picture's frame callback, until the compositor shows it
     int logicalWidth = 0, logicalHeight = 0;
     NativeRect pictureAt{-1, -1, 0, 0};  // in the compositor's units

@@ -3,7 +3,7 @@
 // (wayland/egl_configs.cpp); setting one puts the still-hidden window on that
 // very visual, or makes it again on a config of those very bits, so a
 // description always tells what the window really got.
-#include "interfaces/backend.h"
+#include "interfaces/harness.h"
 #include "win32/win32_rules.h"
 
 #include <algorithm>
@@ -87,13 +87,12 @@ const PIXELFORMATDESCRIPTOR& gdi_formatDescription(HWND window, int index, unsig
                               : visuals_description(window, index, parts);
 }
 
+// A window's own first: it is the one every swap asks about.
 bool gdi_isLive(HDC dc) {
-    if (handles_isLive(backend_describedDCs(), dc)) {
-        return true;
-    }
     const std::vector<HWND>& windows = window_all();
-    return dc && std::any_of(windows.begin(), windows.end(),
-                             [dc](HWND window) { return &window->dc == dc; });
+    return dc && (std::any_of(windows.begin(), windows.end(),
+                              [dc](HWND window) { return &window->dc == dc; }) ||
+                  handles_isLive(harness_describedDCs(), dc));
 }
 
 void gdi_unselectPalette(HPALETTE palette) {
@@ -102,7 +101,7 @@ void gdi_unselectPalette(HPALETTE palette) {
             window->dc.palette = nullptr;
         }
     }
-    for (HDC dc : backend_describedDCs()) {
+    for (HDC dc : harness_describedDCs()) {
         if (dc->palette == palette) {
             dc->palette = nullptr;
         }
