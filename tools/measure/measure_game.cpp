@@ -608,6 +608,71 @@ std::string shellQuoted(const std::string& text) {
     return quoted + "'";
 }
 
+// The same game on a headless sway (tools/scripts/with-sway.sh, beside
+// WITH_XVFB), at each output size and scale: the game's own CPU beside its
+// 640x480 figure on X11, the compositor's CPU over the whole run, the ticks,
+// the swaps and the pictures the compositor took a second. Skipped, and
+// said, where sway cannot start.
+struct WaylandOutput {
+    const char* screen;
+    const char* label;
+};
+constexpr WaylandOutput WAYLAND_OUTPUTS[] = {
+    {"1920x1080", "1920x1080"}, {"1920x1080@2", "1920x1080 x2"}, {"3840x2160@2", "3840x2160 x2"}};
+
+void measureWaylandRows(const std::string& withXvfb, double seconds, const std::string& optionText,
+                        double x11Cpu640) {
+    std::string withSway = withXvfb.substr(0, withXvfb.rfind('/') + 1) + "with-sway.sh";
+    std::string self = besideSelf("quorvax_measure");
+    std::vector<std::map<std::string, std::string>> outputs;
+    for (const WaylandOutput& output : WAYLAND_OUTPUTS) {
+        std::fprintf(stderr, "quorvax_measure: sway at %s\n", output.screen);
+        // The compositor's CPU from its /proc record, around the game's run.
+        std::string run =
+            "ticks() { awk '{ print $14 + $15 }' /proc/$SWAY_PID/stat; }; "
+            "start=$(date +%s%N); before=$(ticks); env -u DISPLAY " + shellQuoted(self) +
+            " --game " + std::to_string(seconds) + optionText +
+            "; after=$(ticks); end=$(date +%s%N); "
+            "echo compositor_cpu $(awk -v t=$((after - before)) -v hz=$(getconf CLK_TCK) "
+            "-v ns=$((end - start)) 'BEGIN { printf \"%.1f\", 100 * t / hz / (ns / 1e9) }')";
+        outputs.push_back(readFigures(shellQuoted(withSway) + " " + output.screen + " bash -c " +
+                                      shellQuoted(run) + " 2>/dev/null"));
+    }
+    auto number = [](const std::map<std::string, std::string>& figures, const char* name) {
+        auto found = figures.find(name);
+        return found == figures.end() ? 0.0 : std::atof(found->second.c_str());
+    };
+    if (std::all_of(outputs.begin(), outputs.end(),
+                    [](const auto& figures) { return figures.empty(); })) {
+        std::printf("\nOn Wayland: skipped, sway could not start\n");
+        return;
+    }
+    std::printf("\nOn Wayland, sway headless (pixman), the compositor scaling; %.0f s each\n",
+                seconds);
+    std::printf("%-46s", "");
+    for (const WaylandOutput& output : WAYLAND_OUTPUTS) {
+        std::printf(" %12s", output.label);
+    }
+    std::printf("\n");
+    auto row = [&](const char* name, const char* format, const char* key) {
+        std::vector<double> values;
+        for (auto& figures : outputs) {
+            values.push_back(number(figures, key));
+        }
+        printRow(name, format, values);
+    };
+    row("the game's CPU, % of one core", "%.0f", "cpu_percent");
+    std::vector<double> ratios;
+    for (auto& figures : outputs) {
+        ratios.push_back(x11Cpu640 > 0 ? number(figures, "cpu_percent") / x11Cpu640 : 0);
+    }
+    printRow("against its own 640x480 on X11", "%.2fx", ratios);
+    row("the compositor's CPU, % of one core", "%.0f", "compositor_cpu");
+    row("world ticks per second", "%.1f", "ticks_per_s");
+    row("SwapBuffers per second", "%.1f", "swaps_per_s");
+    row("pictures the compositor took, per second", "%.1f", "presents_per_s");
+}
+
 int measureRigs(const std::string& withXvfb, double seconds,
                 const std::vector<std::string>& options) {
     std::string self = besideSelf("quorvax_measure");
@@ -732,6 +797,7 @@ int measureRigs(const std::string& withXvfb, double seconds,
         }
         std::printf("\n");
     }
+    measureWaylandRows(withXvfb, seconds, optionText, number(desktops[0], "cpu"));
     return 0;
 }
 

@@ -23,7 +23,7 @@ packages=(
   libosmesa6-dev                     # the icons: the craft drawn offscreen, without a display
   libxtst-dev                        # make measure: key presses injected with a timestamp
   unzip                              # the test of the Windows zip's contents
-  libwayland-dev wayland-protocols libegl-dev  # the Wayland room: wayland-client, the viewporter's and fractional scale's protocols, EGL
+  libwayland-dev wayland-protocols libegl-dev  # the Wayland room: wayland-client, the viewporter's protocol, EGL
   sway grim wtype wlr-randr          # the Wayland tests: a headless compositor, its captures, keys and output modes
   libdecor-0-plugin-1-cairo          # a window's frame drawn by the game where the compositor draws none (GNOME)
   weston mutter                      # the Wayland tests: two more headless compositors
