@@ -251,12 +251,20 @@ std::vector<const char*> entry_readOptions(int argc, char** argv, bool outputWas
     if (line.help || line.version) {
         entry_answer(outputWasOpen, line);
     }
+    // Only what the command line names changes the options: what it leaves
+    // unsaid keeps the value the options had before it was read.
     LayerOptions& options = entry_state().options;
-    options.screen = line.window       ? ScreenKind::window
-                     : line.modeSwitch ? ScreenKind::modeSwitch
-                                       : ScreenKind::scaled;
-    options.integerScale = line.integerScale;
-    options.display = line.display;
+    if (line.window) {
+        options.screen = ScreenKind::window;
+    } else if (line.modeSwitch) {
+        options.screen = ScreenKind::modeSwitch;
+    }
+    if (line.integerScale) {
+        options.integerScale = true;
+    }
+    if (line.display >= 0) {
+        options.display = line.display;
+    }
     return rest;
 }
 
