@@ -4,6 +4,9 @@
 #             picture fills the largest 4:3 rectangle, matching the game's own
 #             frame within the X11 test's bound (e2e_scaled_screen), the bars
 #             black, nothing said on stderr
+#   integer   --integer-scale at 1920x1080, scale 2: the picture exactly
+#             twice its size in the middle (the game makes the multiple, not
+#             the compositor's filter), black all round
 #   sharp     the menu bar's letters at scale 2 as sharp as on X11 at the same
 #             1920x1080: the steepest and the mean step between neighbouring
 #             pixels across the titles, beside X11's
@@ -33,6 +36,7 @@ cases=(
   "fullhd      sway    1920x1080"
   "fullhd2     sway    1920x1080@2"
   "uhd2        sway    3840x2160@2"
+  "integer     sway    1920x1080@2"
   "sharp       sway    1920x1080@2"
   "keys        sway    1920x1080@2"
   "modeswitch  sway    1920x1080"
@@ -152,6 +156,23 @@ case_picture() {
   frame_and_capture
   [[ ! -s "$workdir/errors" ]] || fail "$E2E_CASE: stderr says: $(cat "$workdir/errors")"
   check_picture "$workdir/shown.png" "$E2E_CASE"
+}
+
+# Shrunk back by averaging each 2x2 block, the doubled picture is the frame
+# itself, as on X11 (e2e_scaled_screen's integer case).
+case_integer() {
+  frame_and_capture --integer-scale
+  local around
+  around=$(convert "$workdir/shown.png" -fill black -draw "rectangle 320,60 1599,1019" \
+    -format '%[fx:int(255*maxima)]' info:)
+  [[ "$around" == 0 ]] || fail "integer: not black around the picture (brightest $around)"
+  convert "$workdir/shown.png" -crop 1280x960+320+60 +repage -filter Box -resize '640x480!' \
+    -crop 640x461+0+19 +repage "$workdir/down.png"
+  convert "$workdir/frame.ppm" -crop 640x461+0+19 +repage "$workdir/frame.png"
+  local differ
+  differ=$(compare -metric AE "$workdir/down.png" "$workdir/frame.png" null: 2>&1 || true)
+  [[ "$differ" == 0 ]] || fail "integer: $differ pixels of the doubled picture differ from the frame"
+  echo "integer: twice the frame's size in the middle, black all round, every pixel the frame's"
 }
 
 case_sharp() {
