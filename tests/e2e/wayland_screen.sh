@@ -23,6 +23,7 @@
 #   both      DISPLAY and WAYLAND_DISPLAY both set: the game is on the
 #             compositor; with --x11, on the X display
 #   forced    --wayland with no compositor: one line, exit code 1
+#   x11forced --x11 on the compositor with no X display: one line, exit code 1
 #   weston    weston's headless back end has no seat, on which SDL's Wayland
 #             driver of Debian 12 crashes: with --wayland, one line says so
 #             and the game ends with exit code 1; by default, it is said and
@@ -44,6 +45,7 @@ cases=(
   "killed      sway    1920x1080"
   "both        sway    1920x1080"
   "forced      none    -"
+  "x11forced   sway    1920x1080"
   "weston      weston  1920x1080"
   "mutter      mutter  1920x1080"
 )
@@ -325,6 +327,15 @@ case_weston() {
     grep -q "trying X11" "$workdir/errors" && grep -q "DISPLAY is not set" "$workdir/errors" ||
     fail "weston: exit code $exit_code, stderr says: $(cat "$workdir/errors")"
   echo "weston: no seat, said: \"$(head -n1 "$workdir/errors")\""
+}
+
+case_x11forced() {
+  start_game --x11 2>"$workdir/errors"
+  wait_for_exit 10
+  [[ "$exit_code" == 1 && "$(wc -l <"$workdir/errors")" == 1 ]] &&
+    grep -q "DISPLAY is not set" "$workdir/errors" ||
+    fail "x11forced: exit code $exit_code, stderr says: $(cat "$workdir/errors")"
+  echo "x11forced: exit code 1, said \"$(cat "$workdir/errors")\""
 }
 
 case_mutter() {
