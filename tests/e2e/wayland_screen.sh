@@ -182,9 +182,18 @@ case_sharp() {
   read -r wayland_max wayland_mean <<<"$(steps "$workdir/shown.png")"
   # The same bar on an X display of the same size, the reference.
   local x11_shot=$workdir/x11.png
+  # Taken once the bar shows its titles the same in two captures running.
   "$tools/with-xvfb.sh" 1920x1080 bash -c '
     (cd "$1" && exec "$2") & game=$!
-    sleep 3; import -window root "$3"; kill -9 $game' _ "$run_dir" "$game" "$x11_shot" 2>/dev/null
+    last=
+    for _ in $(seq 60); do
+      sleep 0.25; import -window root "$3"
+      now=$(convert "$3" -crop 400x26+260+8 +repage -colorspace gray \( +clone -roll +1+0 \) \
+        -compose difference -composite -format "%[fx:int(1000*maxima)] %[fx:int(1000*mean)]" info:)
+      [[ "${now% *}" -gt 300 && "$now" == "$last" ]] && break
+      last=$now
+    done
+    kill -9 $game' _ "$run_dir" "$game" "$x11_shot" 2>/dev/null
   read -r x11_max x11_mean <<<"$(steps "$x11_shot")"
   echo "sharp: steps across the titles at scale 2 max $wayland_max mean $wayland_mean;" \
     "X11 at 1920x1080 max $x11_max mean $x11_mean (of 1000)"
@@ -288,10 +297,17 @@ case_both() {
     # The game started with the options given: whether its window is on the
     # compositor (sway lists its process) and on the X display (a window of
     # its process there).
+    # Looked at until one shows it, for 10 s at most, then a moment more.
     shown_on() {
       (cd "$run_dir" && exec "$game" "$@") & local pid=$!
-      sleep 3
       local on_wayland=no on_x11=no
+      for _ in $(seq 50); do
+        sleep 0.2
+        ! swaymsg -t get_tree | grep -q "\"pid\": $pid," || on_wayland=yes
+        [[ -z "$(xdotool search --onlyvisible --pid $pid 2>/dev/null)" ]] || on_x11=yes
+        [[ "$on_wayland$on_x11" == nono ]] || break
+      done
+      sleep 1
       ! swaymsg -t get_tree | grep -q "\"pid\": $pid," || on_wayland=yes
       [[ -z "$(xdotool search --onlyvisible --pid $pid 2>/dev/null)" ]] || on_x11=yes
       kill -9 $pid; wait $pid 2>/dev/null || true
