@@ -20,6 +20,7 @@
 #include "platform/observe.h"
 #include "platform/program.h"
 #include "platform/win32.h"
+#include "tools/measure/wayland_keys.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -76,7 +77,38 @@ std::atomic<bool> keyRunning{false};
 std::vector<double> keyLatencies;
 std::thread keyThread;
 
+// The same through a virtual keyboard of the compositor, where the game
+// plays on Wayland: Q is evdev's code 16.
+void pressWaylandKeys() {
+    constexpr uint32_t EVDEV_Q = 16;
+    WaylandKeyboard* keyboard = waylandKeys_open();
+    if (!keyboard) {
+        std::fprintf(stderr, "quorvax_measure: no virtual keyboard: no key latency\n");
+        return;
+    }
+    // The game takes the new keyboard (the compositor moves the focus to it
+    // and back) before the first press.
+    usleep(300000);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> pause(3000, 13000);
+    for (int i = 0; i < KEY_PRESSES && keyRunning; ++i) {
+        usleep(pause(random));
+        keySentAt = nowNs();
+        waylandKeys_send(keyboard, EVDEV_Q, true);
+        for (int wait = 0; wait < 500 && keySentAt != 0 && keyRunning; ++wait) {
+            usleep(200);
+        }
+        waylandKeys_send(keyboard, EVDEV_Q, false);
+    }
+    waylandKeys_close(keyboard);
+}
+
 void pressKeys() {
+    const char* x11 = std::getenv("DISPLAY");
+    if (!x11 || !*x11) {
+        pressWaylandKeys();
+        return;
+    }
     Display* display = XOpenDisplay(nullptr);
     int event = 0, error = 0, major = 0, minor = 0;
     if (!display || !XTestQueryExtension(display, &event, &error, &major, &minor)) {
@@ -369,7 +401,9 @@ struct Run {
 // counts, xrandr reads the screen; `endWith` (a signal) ends the game then.
 Run runProgram(const std::vector<std::string>& arguments, Display* display, int endWith = 0) {
     unsigned desktopWidth = 0, desktopHeight = 0;
-    screenSize(display, &desktopWidth, &desktopHeight);
+    if (display) {  // none on Wayland: no screen to wait for
+        screenSize(display, &desktopWidth, &desktopHeight);
+    }
     int output[2];
     if (pipe(output) != 0) {
         return {};
@@ -397,7 +431,7 @@ Run runProgram(const std::vector<std::string>& arguments, Display* display, int 
         std::string name;
         fields >> name;
         if (name == "counting") {
-            run.xrandrDuring = xrandrOutput();
+            run.xrandrDuring = display ? xrandrOutput() : std::string();
             if (endWith) {
                 kill(child, endWith);
             }
@@ -415,7 +449,7 @@ Run runProgram(const std::vector<std::string>& arguments, Display* display, int 
     // A game killed leaves the mode to its watcher, which takes a moment.
     for (int i = 0; i < (endWith ? 3000 : 1000); ++i) {
         unsigned width = 0, height = 0;
-        if (!screenSize(display, &width, &height) ||
+        if (!display || !screenSize(display, &width, &height) ||
             (width == desktopWidth && height == desktopHeight)) {
             break;
         }
@@ -571,6 +605,51 @@ int measureThisDesktop(double seconds, const std::vector<std::string>& options) 
     return 0;
 }
 
+// The CPU time a process has taken so far, in seconds, from its /proc record.
+double processCpuSeconds(const char* pid) {
+    std::string path = std::string("/proc/") + pid + "/stat";
+    FILE* stat = std::fopen(path.c_str(), "r");
+    if (!stat) {
+        return 0;
+    }
+    char line[4096] = "";
+    size_t got = std::fread(line, 1, sizeof line - 1, stat);
+    std::fclose(stat);
+    line[got] = '\0';
+    // Past the command's name in parentheses: field 3 on; utime, stime are 14, 15.
+    const char* after = std::strrchr(line, ')');
+    unsigned long user = 0, system = 0;
+    if (!after || std::sscanf(after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
+                              &user, &system) != 2) {
+        return 0;
+    }
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The figures of the compositor this runs on (with-sway.sh's SWAY_PID), for
+// --rigs' Wayland rows: as on an X desktop, less the screen's modes and the
+// probe, with the compositor's CPU over the game's long run.
+int measureThisOutput(double seconds, const std::vector<std::string>& options) {
+    std::string self = besideSelf("quorvax_measure");
+    const char* compositor = std::getenv("SWAY_PID");
+    Figures figures{};
+    double compositorCpu = 0;
+    {
+        int64_t from = nowNs();
+        double before = compositor ? processCpuSeconds(compositor) : 0;
+        figures = measure(self, besideSelf("quorvax_minimal_gl"), seconds, nullptr, options);
+        double after = compositor ? processCpuSeconds(compositor) : 0;
+        compositorCpu = 100.0 * (after - before) / ((nowNs() - from) / 1e9);
+    }
+    std::printf(
+        "cpu %.1f\nticks %.2f\nswaps %.2f\npresents %.2f\nkey_median %.2f\nkey_p90 %.2f\n"
+        "keys %zu\nfirst_frame %.1f\nminimal_first_frame %.1f\nexit %.1f\ncompositor_cpu %.1f\n",
+        figures.cpu, figures.ticks, figures.swaps, figures.presents, figures.keyMedian,
+        figures.keyP90, figures.keys, figures.gameStart, figures.minimalStart, figures.exit,
+        compositorCpu);
+    return 0;
+}
+
 // --rigs: every desktop in turn, each on a virtual display of its own
 // (WITH_XVFB, tools/scripts/with-xvfb.sh), and the freezes under each manager.
 struct Desktop {
@@ -627,16 +706,10 @@ void measureWaylandRows(const std::string& withXvfb, double seconds, const std::
     std::vector<std::map<std::string, std::string>> outputs;
     for (const WaylandOutput& output : WAYLAND_OUTPUTS) {
         std::fprintf(stderr, "quorvax_measure: sway at %s\n", output.screen);
-        // The compositor's CPU from its /proc record, around the game's run.
-        std::string run =
-            "ticks() { awk '{ print $14 + $15 }' /proc/$SWAY_PID/stat; }; "
-            "start=$(date +%s%N); before=$(ticks); env -u DISPLAY " + shellQuoted(self) +
-            " --game " + std::to_string(seconds) + optionText +
-            "; after=$(ticks); end=$(date +%s%N); "
-            "echo compositor_cpu $(awk -v t=$((after - before)) -v hz=$(getconf CLK_TCK) "
-            "-v ns=$((end - start)) 'BEGIN { printf \"%.1f\", 100 * t / hz / (ns / 1e9) }')";
-        outputs.push_back(readFigures(shellQuoted(withSway) + " " + output.screen + " bash -c " +
-                                      shellQuoted(run) + " 2>/dev/null"));
+        outputs.push_back(readFigures(shellQuoted(withSway) + " " + output.screen +
+                                      " env -u DISPLAY " + shellQuoted(self) +
+                                      " --wayland-output " + std::to_string(seconds) + optionText +
+                                      " 2>/dev/null"));
     }
     auto number = [](const std::map<std::string, std::string>& figures, const char* name) {
         auto found = figures.find(name);
@@ -661,16 +734,22 @@ void measureWaylandRows(const std::string& withXvfb, double seconds, const std::
         }
         printRow(name, format, values);
     };
-    row("the game's CPU, % of one core", "%.0f", "cpu_percent");
+    row("the game's CPU, % of one core", "%.0f", "cpu");
     std::vector<double> ratios;
     for (auto& figures : outputs) {
-        ratios.push_back(x11Cpu640 > 0 ? number(figures, "cpu_percent") / x11Cpu640 : 0);
+        ratios.push_back(x11Cpu640 > 0 ? number(figures, "cpu") / x11Cpu640 : 0);
     }
     printRow("against its own 640x480 on X11", "%.2fx", ratios);
     row("the compositor's CPU, % of one core", "%.0f", "compositor_cpu");
-    row("world ticks per second", "%.1f", "ticks_per_s");
-    row("SwapBuffers per second", "%.1f", "swaps_per_s");
-    row("pictures the compositor took, per second", "%.1f", "presents_per_s");
+    row("world ticks per second", "%.1f", "ticks");
+    row("SwapBuffers per second", "%.1f", "swaps");
+    row("pictures the compositor took, per second", "%.1f", "presents");
+    row("key to WM_KEYDOWN, median ms", "%.2f", "key_median");
+    row("key to WM_KEYDOWN, 90th percentile ms", "%.2f", "key_p90");
+    row("key presses measured", "%.0f", "keys");
+    row("first frame, ms after the start", "%.0f", "first_frame");
+    row("minimal SDL2 OpenGL program, ms", "%.0f", "minimal_first_frame");
+    row("File > Exit to the process end, ms", "%.0f", "exit");
 }
 
 int measureRigs(const std::string& withXvfb, double seconds,
@@ -814,6 +893,9 @@ int main(int argc, char** argv) {
         freezeRun = true;
         argv[1] = argv[0];
         return runGame(argc - 1, argv + 1);
+    }
+    if (argc > 2 && std::strcmp(argv[1], "--wayland-output") == 0) {
+        return measureThisOutput(std::atof(argv[2]), {argv + 3, argv + argc});
     }
     if (argc > 2 && std::strcmp(argv[1], "--desktop") == 0) {
         return measureThisDesktop(std::atof(argv[2]), {argv + 3, argv + argc});

@@ -38,6 +38,7 @@ test_packages=(
   wine64 wine                        # the Windows program and its tests under Wine
   lintian desktop-file-utils appstream  # the package's checks
   libxtst-dev                        # make measure: key presses injected with a timestamp
+  libxkbcommon-dev                   # make measure on Wayland: the virtual keyboard's keymap
   unzip                              # the test of the Windows zip's contents
   sway grim wtype wlr-randr          # the Wayland tests: a headless compositor, its captures, keys and output modes
   weston mutter                      # the Wayland tests: two more headless compositors
