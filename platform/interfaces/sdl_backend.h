@@ -20,9 +20,9 @@ enum class VideoDriver { X11, WAYLAND };
 // WAYLAND_DISPLAY names; false where it cannot start (video_error says why).
 bool video_init(const char* displayName, VideoDriver driver);
 VideoDriver video_driver();  // the one started; X11 before any
-const char* video_error();  // why SDL's last call failed
-bool video_isStarted();     // whether video_init started SDL's video
-void video_quit();          // SDL let go of whole, at the process's exit
+const char* video_error();   // why SDL's last call failed
+bool video_isStarted();      // whether video_init started SDL's video
+void video_quit();           // SDL let go of whole, at the process's exit
 
 // ---- sdl/events.cpp ----
 // SDL's events, each turned into a call of upcalls.h.

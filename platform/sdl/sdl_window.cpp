@@ -71,8 +71,9 @@ NativeWindow sdlWindow_createWithBits(NativeWindow like, const char* title, int 
                                       const PIXELFORMATDESCRIPTOR& format) {
     int x = 0, y = 0;
     SDL_GetWindowPosition(sdl(like), &x, &y);
-    Uint32 flags = SDL_GetWindowFlags(sdl(like)) & (SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN |
-                                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags =
+        SDL_GetWindowFlags(sdl(like)) &
+        (SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     // SDL's EGL takes, of the configs with at least these bits, the first
     // whose colour and alpha bits are these exactly; EGL lists those with
     // the fewest depth and stencil bits first.

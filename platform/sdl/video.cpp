@@ -24,8 +24,8 @@ bool video_init(const char* displayName, VideoDriver driver) {
     // The layer knows two of SDL's drivers, X11 and Wayland, and chooses
     // between them itself, whatever the player's SDL_VIDEODRIVER asks for
     // other SDL programs.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver == VideoDriver::WAYLAND ? "wayland" : "x11",
-                            SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER,
+                            driver == VideoDriver::WAYLAND ? "wayland" : "x11", SDL_HINT_OVERRIDE);
     // The layer restores the display itself on signals (x11/signals.cpp); SDL's own
     // handlers would turn SIGINT and SIGTERM into quit events instead.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -124,8 +124,8 @@ void compositorPresent_takeEvents(CompositorPresentState& state) {
 
 // A surface of the layer's own, a sub-surface of the window's committing on
 // its own, with a viewport where it is scaled.
-void compositorPresent_makeSurface(CompositorPresentState& state, void** surface,
-                                   void** subsurface, void** viewport) {
+void compositorPresent_makeSurface(CompositorPresentState& state, void** surface, void** subsurface,
+                                   void** viewport) {
     auto* made = wl_compositor_create_surface(static_cast<wl_compositor*>(state.compositor));
     auto* sub = wl_subcompositor_get_subsurface(static_cast<wl_subcompositor*>(state.subcompositor),
                                                 made, static_cast<wl_surface*>(state.parent));
@@ -267,8 +267,8 @@ bool compositorPresent_startOn(const WaylandWindow& window, bool* fresh) {
 void compositorPresent_copyRows(const std::vector<unsigned char>& from, int width, int height,
                                 unsigned char* into, int stride, int x, int y) {
     for (int row = 0; row < height; ++row) {
-        const unsigned char* source = from.data() + static_cast<size_t>(height - 1 - row) *
-                                                        static_cast<size_t>(width) * 4;
+        const unsigned char* source =
+            from.data() + static_cast<size_t>(height - 1 - row) * static_cast<size_t>(width) * 4;
         unsigned char* target =
             into + (static_cast<size_t>(y + row) * static_cast<size_t>(stride) + x) * 4;
         for (int column = 0; column < width; ++column, source += 4, target += 4) {
@@ -334,7 +334,8 @@ void compositorPresent_show(const PresentTarget& target) {
     }
     compositorPresent_copyRows(picture.pixels, picture.width, picture.height,
                                static_cast<unsigned char*>(buffer->memory), picture.width, 0, 0);
-    int logicalWidth = placement.windowWidth / factor, logicalHeight = placement.windowHeight / factor;
+    int logicalWidth = placement.windowWidth / factor,
+        logicalHeight = placement.windowHeight / factor;
     if (logicalWidth != state.logicalWidth || logicalHeight != state.logicalHeight) {
         state.logicalWidth = logicalWidth;
         state.logicalHeight = logicalHeight;

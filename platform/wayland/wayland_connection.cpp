@@ -12,8 +12,7 @@ struct ProbedGlobals {
     bool seat = false, compositor = false, shell = false;
 };
 
-void waylandConnection_global(void* data, wl_registry*, uint32_t, const char* interface,
-                              uint32_t) {
+void waylandConnection_global(void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
     auto* found = static_cast<ProbedGlobals*>(data);
     found->seat |= std::strcmp(interface, "wl_seat") == 0;
     found->compositor |= std::strcmp(interface, "wl_compositor") == 0;

@@ -77,7 +77,8 @@ const char* module_waylandName() {
 // a compositor; false where it did not start (said where it was forced, or
 // where the compositor answers but cannot have the game: *said).
 bool module_startWayland(DisplaySystem system, bool* said) {
-    if (system == DisplaySystem::x11 || (system == DisplaySystem::chosen && !*module_waylandName())) {
+    if (system == DisplaySystem::x11 ||
+        (system == DisplaySystem::chosen && !*module_waylandName())) {
         return false;
     }
     CompositorAnswer answer = waylandConnection_probe();

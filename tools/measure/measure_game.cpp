@@ -706,10 +706,9 @@ void measureWaylandRows(const std::string& withXvfb, double seconds, const std::
     std::vector<std::map<std::string, std::string>> outputs;
     for (const WaylandOutput& output : WAYLAND_OUTPUTS) {
         std::fprintf(stderr, "quorvax_measure: sway at %s\n", output.screen);
-        outputs.push_back(readFigures(shellQuoted(withSway) + " " + output.screen +
-                                      " env -u DISPLAY " + shellQuoted(self) +
-                                      " --wayland-output " + std::to_string(seconds) + optionText +
-                                      " 2>/dev/null"));
+        outputs.push_back(readFigures(
+            shellQuoted(withSway) + " " + output.screen + " env -u DISPLAY " + shellQuoted(self) +
+            " --wayland-output " + std::to_string(seconds) + optionText + " 2>/dev/null"));
     }
     auto number = [](const std::map<std::string, std::string>& figures, const char* name) {
         auto found = figures.find(name);

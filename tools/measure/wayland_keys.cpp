@@ -30,8 +30,8 @@ const wl_message keyboardRequests[] = {
     {"modifiers", "uuuu", noTypes},
     {"destroy", "", noTypes},
 };
-const wl_interface virtualKeyboardInterface = {
-    "zwp_virtual_keyboard_v1", 1, 4, keyboardRequests, 0, nullptr};
+const wl_interface virtualKeyboardInterface = {"zwp_virtual_keyboard_v1", 1, 4,
+                                               keyboardRequests,          0, nullptr};
 
 enum KeyboardRequest : uint32_t { KEYMAP = 0, KEY = 1, DESTROY = 3 };
 
@@ -40,20 +40,23 @@ struct Globals {
     wl_proxy* manager = nullptr;
 };
 
-void announced(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
+void waylandKeys_announced(void* data, wl_registry* registry, uint32_t name, const char* interface,
+                           uint32_t) {
     auto* globals = static_cast<Globals*>(data);
     if (std::strcmp(interface, wl_seat_interface.name) == 0 && !globals->seat) {
-        globals->seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+        globals->seat =
+            static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
     } else if (std::strcmp(interface, managerInterface.name) == 0) {
-        globals->manager = static_cast<wl_proxy*>(wl_registry_bind(registry, name, &managerInterface, 1));
+        globals->manager =
+            static_cast<wl_proxy*>(wl_registry_bind(registry, name, &managerInterface, 1));
     }
 }
 
-void gone(void*, wl_registry*, uint32_t) {}
+void waylandKeys_gone(void*, wl_registry*, uint32_t) {}
 
-const wl_registry_listener registryListener = {announced, gone};
+const wl_registry_listener registryListener = {waylandKeys_announced, waylandKeys_gone};
 
-uint32_t milliseconds() {
+uint32_t waylandKeys_milliseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
@@ -79,9 +82,8 @@ WaylandKeyboard* waylandKeys_open() {
     // The keymap, as text in shared memory: the US layout of evdev's codes.
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     xkb_rule_names names{"evdev", "pc105", "us", "", ""};
-    xkb_keymap* keymap = context ? xkb_keymap_new_from_names(context, &names,
-                                                              XKB_KEYMAP_COMPILE_NO_FLAGS)
-                                 : nullptr;
+    xkb_keymap* keymap =
+        context ? xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS) : nullptr;
     char* text = keymap ? xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1) : nullptr;
     if (!globals.seat || !globals.manager || !text) {
         std::free(text);
@@ -111,7 +113,7 @@ WaylandKeyboard* waylandKeys_open() {
 }
 
 void waylandKeys_send(WaylandKeyboard* keyboard, uint32_t evdevCode, bool pressed) {
-    wl_proxy_marshal(keyboard->keyboard, KEY, milliseconds(), evdevCode,
+    wl_proxy_marshal(keyboard->keyboard, KEY, waylandKeys_milliseconds(), evdevCode,
                      pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
     wl_display_flush(keyboard->display);
 }
