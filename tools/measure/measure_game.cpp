@@ -388,6 +388,32 @@ std::string currentMode(const std::string& xrandr) {
     return std::to_string(width) + "x" + std::to_string(height);
 }
 
+// The CPU time a process has taken so far, in seconds, from its /proc record.
+double processCpuSeconds(const char* pid) {
+    std::string path = std::string("/proc/") + pid + "/stat";
+    FILE* stat = std::fopen(path.c_str(), "r");
+    if (!stat) {
+        return 0;
+    }
+    char line[4096] = "";
+    size_t got = std::fread(line, 1, sizeof line - 1, stat);
+    std::fclose(stat);
+    line[got] = '\0';
+    // Past the command's name in parentheses: field 3 on; utime, stime are 14, 15.
+    const char* after = std::strrchr(line, ')');
+    unsigned long user = 0, system = 0;
+    if (!after || std::sscanf(after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
+                              &user, &system) != 2) {
+        return 0;
+    }
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The compositor the game runs on (SWAY_PID, on Wayland), and its CPU while
+// the last run that counted was counting, % of one core.
+const char* compositorPid = nullptr;
+double compositorCpuCounting = 0;
+
 // What one run of a program saw: its `name value...` lines, and the screen
 // as xrandr read it while the game counted.
 struct Run {
@@ -424,6 +450,8 @@ Run runProgram(const std::vector<std::string>& arguments, Display* display, int 
     }
     close(output[1]);
     Run run;
+    int64_t countedFrom = 0;
+    double compositorBefore = 0;
     FILE* lines = fdopen(output[0], "r");
     char buffer[65536];
     while (lines && std::fgets(buffer, sizeof buffer, lines)) {
@@ -432,6 +460,8 @@ Run runProgram(const std::vector<std::string>& arguments, Display* display, int 
         fields >> name;
         if (name == "counting") {
             run.xrandrDuring = display ? xrandrOutput() : std::string();
+            countedFrom = nowNs();
+            compositorBefore = compositorPid ? processCpuSeconds(compositorPid) : 0;
             if (endWith) {
                 kill(child, endWith);
             }
@@ -446,6 +476,10 @@ Run runProgram(const std::vector<std::string>& arguments, Display* display, int 
     int status = 0;
     waitpid(child, &status, 0);
     int64_t ended = nowNs();
+    if (countedFrom && compositorPid) {
+        compositorCpuCounting = 100.0 * (processCpuSeconds(compositorPid) - compositorBefore) /
+                                ((ended - countedFrom) / 1e9);
+    }
     // A game killed leaves the mode to its watcher, which takes a moment.
     for (int i = 0; i < (endWith ? 3000 : 1000); ++i) {
         unsigned width = 0, height = 0;
@@ -605,42 +639,15 @@ int measureThisDesktop(double seconds, const std::vector<std::string>& options) 
     return 0;
 }
 
-// The CPU time a process has taken so far, in seconds, from its /proc record.
-double processCpuSeconds(const char* pid) {
-    std::string path = std::string("/proc/") + pid + "/stat";
-    FILE* stat = std::fopen(path.c_str(), "r");
-    if (!stat) {
-        return 0;
-    }
-    char line[4096] = "";
-    size_t got = std::fread(line, 1, sizeof line - 1, stat);
-    std::fclose(stat);
-    line[got] = '\0';
-    // Past the command's name in parentheses: field 3 on; utime, stime are 14, 15.
-    const char* after = std::strrchr(line, ')');
-    unsigned long user = 0, system = 0;
-    if (!after || std::sscanf(after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
-                              &user, &system) != 2) {
-        return 0;
-    }
-    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 // The figures of the compositor this runs on (with-sway.sh's SWAY_PID), for
 // --rigs' Wayland rows: as on an X desktop, less the screen's modes and the
-// probe, with the compositor's CPU over the game's long run.
+// probe, with the compositor's CPU while the game counts (from its
+// "counting" to its end, the exit included).
 int measureThisOutput(double seconds, const std::vector<std::string>& options) {
     std::string self = besideSelf("quorvax_measure");
-    const char* compositor = std::getenv("SWAY_PID");
-    Figures figures{};
-    double compositorCpu = 0;
-    {
-        int64_t from = nowNs();
-        double before = compositor ? processCpuSeconds(compositor) : 0;
-        figures = measure(self, besideSelf("quorvax_minimal_gl"), seconds, nullptr, options);
-        double after = compositor ? processCpuSeconds(compositor) : 0;
-        compositorCpu = 100.0 * (after - before) / ((nowNs() - from) / 1e9);
-    }
+    compositorPid = std::getenv("SWAY_PID");
+    Figures figures = measure(self, besideSelf("quorvax_minimal_gl"), seconds, nullptr, options);
+    double compositorCpu = compositorCpuCounting;
     std::printf(
         "cpu %.1f\nticks %.2f\nswaps %.2f\npresents %.2f\nkey_median %.2f\nkey_p90 %.2f\n"
         "keys %zu\nfirst_frame %.1f\nminimal_first_frame %.1f\nexit %.1f\ncompositor_cpu %.1f\n",
