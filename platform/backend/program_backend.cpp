@@ -19,6 +19,8 @@ void backend_swapped(HDC) {}
 
 void backend_presented() {}
 
+bool backend_presentWithGL() { return false; }
+
 const std::vector<HDC>& backend_describedDCs() {
     static const std::vector<HDC> none;
     return none;

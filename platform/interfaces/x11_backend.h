@@ -92,9 +92,11 @@ bool xConnection_whyNoWindow(const char* displayName, std::string* why);
 
 // ---- x11/present_thread.cpp ----
 // A scaled window's pictures put on the screen by a thread of its own, over
-// an X connection and a GL context of its own: scaling costs a software
-// renderer every pixel of the monitor, more than the program's tick, and the
-// program's thread never waits for it. The program's thread hands over its
+// an X connection of its own: scaling costs a software renderer every pixel
+// of the monitor, more than the program's tick, and the program's thread
+// never waits for it. With a GPU's driver the thread blits with a GL context
+// of its own; where OpenGL is a software renderer it scales on the processor
+// into an X image (x11/cpu_present.cpp), with no GL at all. The program's thread hands over its
 // picture and the layer's parts as plain pixels, the next one while the
 // thread shows the last.
 struct PresentPicture {
@@ -109,11 +111,13 @@ struct PresentPicture {
     bool nearest = false;
 };
 // Starts the thread for the window (one window at a time) where none runs
-// for it; false where it cannot present there, and the program presents
-// itself. *fresh: this call started it, and nothing was handed over yet.
-bool presentThread_start(const X11Window& window, bool* fresh);
-// The picture to fill in, where the thread is ready and has taken the one
-// handed over last; else null.
+// for it, presenting on the processor where `onCpu`; false where it cannot
+// present there, and the program presents itself. *fresh: this call started
+// it, and nothing was handed over yet.
+bool presentThread_start(const X11Window& window, bool onCpu, bool* fresh);
+// The picture to fill in, where the thread has taken the one handed over
+// last (one handed over before the thread is ready is shown once it is);
+// else null.
 PresentPicture* presentThread_idlePicture(const X11Window& window);
 void presentThread_post(const X11Window& window);  // the picture filled in, to the screen
 // Tells the thread presenting on the window to stop, without waiting for it:

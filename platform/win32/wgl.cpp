@@ -284,7 +284,10 @@ bool wgl_presentOffThread(HWND window, const ScreenPlacement& placement) {
     }
     X11Window native = sdlWindow_x11(window->native);
     bool fresh = false;
-    if (!presentThread_start(native, &fresh)) {
+    // A software renderer's blit costs far more than the processor's own
+    // scaling: there the thread scales on the processor.
+    bool onCpu = !backend_presentWithGL() && sdlContext_softwareRenderer();
+    if (!presentThread_start(native, onCpu, &fresh)) {
         return false;
     }
     if (fresh) {

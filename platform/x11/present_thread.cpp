@@ -8,6 +8,7 @@
 // while this thread is idle, so neither waits for the other.
 #include "interfaces/backend.h"
 #include "interfaces/x11_backend.h"
+#include "x11/cpu_present.h"
 #include "x11/x11_state.h"
 
 #include <GL/gl.h>
@@ -26,6 +27,7 @@
 struct Presenter {
     X11Window window;  // as the program's connection names it
     std::string displayName;
+    bool onCpu = false;  // scaled by the processor into an X image, no GL
     std::thread thread;
     std::mutex mutex;
     std::condition_variable changed;
@@ -39,6 +41,7 @@ struct Presenter {
     int filling = 0;      // the one handed out to fill in
     int posted = -1;      // handed over, not yet taken
     int presenting = -1;  // being shown
+    void* glContext = nullptr;  // the GL present's, kept until the thread ends
 };
 
 namespace {
@@ -276,10 +279,10 @@ GLXContext presentThread_makeContext(Display* display, ::Window window) {
     return context;
 }
 
-// Shows each picture handed over, until told to stop.
-void presentThread_present(Presenter* self, Display* display, Shown* shown) {
-    auto xWindow = static_cast<::Window>(self->window.id);
-    glDisable(GL_DITHER);
+// Shows each picture handed over with `show` (false: stopped halfway, or
+// it cannot show), until told to stop.
+template <typename Show>
+void presentThread_present(Presenter* self, Show show) {
     while (true) {
         std::unique_lock<std::mutex> lock(self->mutex);
         self->changed.wait(lock, [self] { return self->posted >= 0 || self->stopping; });
@@ -291,48 +294,97 @@ void presentThread_present(Presenter* self, Display* display, Shown* shown) {
         self->presenting = self->posted;
         self->posted = -1;
         lock.unlock();
-        PresentPicture& picture = self->pictures[self->presenting];
-        presentThread_upload(&shown->picture, &shown->pictureWidth, &shown->pictureHeight,
-                             picture.width, picture.height, picture.pixels.data());
-        if (picture.partsChanged) {
-            shown->partsAt = picture.partsAt;
-            if (picture.partsAt.width > 0 && picture.partsAt.height > 0) {
-                presentThread_upload(&shown->parts, &shown->partsTextureWidth,
-                                     &shown->partsTextureHeight, picture.partsAt.width,
-                                     picture.partsAt.height, picture.parts.data());
-            }
+        if (!show(self->pictures[self->presenting])) {
+            return;
         }
-        if (!presentThread_blit(self, shown, picture) || presentThread_stopping(self)) {
-            return;  // stopped halfway, or before the swap: the window is about to go
-        }
-        presentThread_drawParts(*shown, picture.placement);
-        glXSwapBuffers(display, xWindow);
         backend_presented();
         lock.lock();
         self->presenting = -1;
     }
 }
 
-void presentThread_run(Presenter* self) {
-    Display* display = XOpenDisplay(self->displayName.c_str());
-    GLXContext context =
-        display ? presentThread_makeContext(display, static_cast<::Window>(self->window.id))
-                : nullptr;
+// A picture through the thread's GL context: uploaded, blitted, the parts
+// drawn over it, swapped.
+bool presentThread_showWithGL(Presenter* self, Display* display, Shown* shown,
+                              PresentPicture& picture) {
+    presentThread_upload(&shown->picture, &shown->pictureWidth, &shown->pictureHeight,
+                         picture.width, picture.height, picture.pixels.data());
+    if (picture.partsChanged) {
+        shown->partsAt = picture.partsAt;
+        if (picture.partsAt.width > 0 && picture.partsAt.height > 0) {
+            presentThread_upload(&shown->parts, &shown->partsTextureWidth,
+                                 &shown->partsTextureHeight, picture.partsAt.width,
+                                 picture.partsAt.height, picture.parts.data());
+        }
+    }
+    if (!presentThread_blit(self, shown, picture) || presentThread_stopping(self)) {
+        return false;  // stopped halfway, or before the swap: the window is about to go
+    }
+    presentThread_drawParts(*shown, picture.placement);
+    glXSwapBuffers(display, static_cast<::Window>(self->window.id));
+    return true;
+}
+
+// The thread told whether it can present, and the program's thread woken.
+void presentThread_setReady(Presenter* self, bool ready) {
+    {
+        std::lock_guard<std::mutex> lock(self->mutex);
+        self->ready = ready;
+        self->failed = !ready;
+    }
+    self->changed.notify_all();
+}
+
+// Presents with GL until told to stop; false where no context can be made.
+bool presentThread_runWithGL(Presenter* self, Display* display) {
+    GLXContext context = presentThread_makeContext(display, static_cast<::Window>(self->window.id));
     Shown shown;
     if (context && !presentThread_loadCalls(&shown.calls)) {
         glXMakeCurrent(display, None, nullptr);
         glXDestroyContext(display, context);
         context = nullptr;
     }
-    {
-        std::lock_guard<std::mutex> lock(self->mutex);
-        self->ready = context != nullptr;
-        self->failed = !context;
+    presentThread_setReady(self, context != nullptr);
+    if (!context) {
+        return false;
     }
-    self->changed.notify_all();
-    if (context) {
-        presentThread_present(self, display, &shown);
-        glXMakeCurrent(display, None, nullptr);
+    glDisable(GL_DITHER);
+    presentThread_present(self, [&](PresentPicture& picture) {
+        return presentThread_showWithGL(self, display, &shown, picture);
+    });
+    glXMakeCurrent(display, None, nullptr);
+    self->glContext = context;  // let go of at the thread's end
+    return true;
+}
+
+// Presents on the processor until told to stop, or until the window's
+// image cannot be made (then the program's thread presents again).
+void presentThread_runOnCpu(Presenter* self, Display* display) {
+    CpuShown shown;
+    bool opened = cpuPresent_open(display, static_cast<::Window>(self->window.id), &shown);
+    presentThread_setReady(self, opened);
+    if (!opened) {
+        return;
+    }
+    bool failed = false;
+    presentThread_present(self, [&](PresentPicture& picture) {
+        failed = !cpuPresent_show(&shown, picture);
+        return !failed;
+    });
+    cpuPresent_close(&shown);
+    if (failed) {
+        presentThread_setReady(self, false);
+    }
+}
+
+void presentThread_run(Presenter* self) {
+    Display* display = XOpenDisplay(self->displayName.c_str());
+    if (!display) {
+        presentThread_setReady(self, false);
+    } else if (self->onCpu) {
+        presentThread_runOnCpu(self, display);
+    } else {
+        presentThread_runWithGL(self, display);
     }
     if (display) {
         XSync(display, False);  // nothing of the window's left to arrive after it went
@@ -343,8 +395,8 @@ void presentThread_run(Presenter* self) {
         self->changed.notify_all();
         self->changed.wait(lock, [self] { return self->ending; });
     }
-    if (context) {
-        glXDestroyContext(display, context);
+    if (self->glContext) {
+        glXDestroyContext(display, static_cast<GLXContext>(self->glContext));
     }
     if (display) {
         XCloseDisplay(display);
@@ -401,7 +453,7 @@ bool presentThread_on(const Presenter* presenter, const X11Window& window) {
 
 }  // namespace
 
-bool presentThread_start(const X11Window& window, bool* fresh) {
+bool presentThread_start(const X11Window& window, bool onCpu, bool* fresh) {
     PresentThreadState& state = presentThread_state();
     *fresh = false;
     if (presentThread_on(state.running, window)) {
@@ -414,6 +466,7 @@ bool presentThread_start(const X11Window& window, bool* fresh) {
     }
     auto* made = new Presenter;
     made->window = window;
+    made->onCpu = onCpu;
     made->displayName = DisplayString(static_cast<Display*>(window.display));
     try {
         made->thread = std::thread(presentThread_run, made);
@@ -436,8 +489,8 @@ PresentPicture* presentThread_idlePicture(const X11Window& window) {
         return nullptr;
     }
     std::lock_guard<std::mutex> lock(running->mutex);
-    if (!running->ready || running->posted >= 0) {
-        return nullptr;  // starting, or the picture handed over last is still to be shown
+    if (running->failed || running->posted >= 0) {
+        return nullptr;  // the picture handed over last is still to be shown
     }
     running->filling = running->presenting == 0 ? 1 : 0;
     return &running->pictures[running->filling];

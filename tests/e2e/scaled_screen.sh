@@ -7,6 +7,10 @@
 #             a click on a bar opens nothing
 #   integer   --integer-scale on 1920x1080: the picture twice its size in the
 #             middle, black all round, its pixels whole
+#   glblit, glinteger
+#             the picture of fullhd and of integer again, the present thread
+#             blitting with GL where it otherwise scales on the processor
+#             (the tests' OpenGL is a software renderer)
 #   openbox, fluxbox
 #             a 1024x768 desktop that offers 640x480 too: the screen stays
 #             1024x768, another window activated comes in front, and the game
@@ -27,6 +31,8 @@ cases=(
   "identity  640x480           -"
   "fullhd    1920x1080         -"
   "integer   1920x1080         -"
+  "glblit    1920x1080         -"
+  "glinteger 1920x1080         -"
   "openbox   1024x768+640x480  openbox"
   "fluxbox   1024x768+640x480  fluxbox"
   "ways-out  1024x768+640x480  openbox"
@@ -160,11 +166,13 @@ check_picture() {
 }
 
 # frame_on_screen OUT.ppm ROOT.png [OPTION...]: the game's 60th frame as it
-# reads it back, and the root window while that frame is on it.
+# reads it back, and the root window while that frame is on it; $tool_flags
+# go to the frame tool.
+tool_flags=
 frame_on_screen() {
   local frame=$1 root=$2
   shift 2
-  (cd "$run_dir" && exec "$build/quorvax_first_frame" --hold 3 "$frame" 60 -- "$@") &
+  (cd "$run_dir" && exec "$build/quorvax_first_frame" $tool_flags --hold 3 "$frame" 60 -- "$@") &
   local tool=$!
   poll 10 frame_complete "$frame" || fail "no frame saved"
   sleep 0.5
@@ -200,6 +208,16 @@ case_integer() {
   differ=$(compare -metric AE "$workdir/down.png" "$workdir/frame.png" null: 2>&1 || true)
   [[ "$differ" == 0 ]] || fail "$differ pixels of the doubled picture differ from the frame"
   echo "integer: twice the frame's size in the middle, black all round, every pixel the frame's"
+}
+
+case_glblit() {
+  tool_flags=--gl-present
+  check_picture
+}
+
+case_glinteger() {
+  tool_flags=--gl-present
+  case_integer
 }
 
 case_oldgl() {
