@@ -45,9 +45,6 @@ bool sdlContext_makeCurrent(NativeWindow window, NativeContext context);
 void sdlContext_dontWaitForRetrace();
 void sdlContext_delete(NativeContext context);
 void sdlContext_swap(NativeWindow window);  // the back buffer to the screen
-// Whether the current context's OpenGL is a software renderer (Mesa's
-// llvmpipe, softpipe or swrast), by what its renderer string says.
-bool sdlContext_softwareRenderer();
 
 // ---- sdl/offscreen.cpp ----
 // The largest rectangle of the picture's shape in the window's middle; with

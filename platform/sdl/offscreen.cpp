@@ -4,6 +4,7 @@
 // monitor's own mode. A program of OpenGL 1.1 never binds a framebuffer
 // itself; what it names as the window's buffers (GL_BACK, GL_FRONT) means
 // this one's colour buffer while it is bound.
+#include "interfaces/presenter.h"
 #include "interfaces/sdl_backend.h"
 #include "interfaces/upcalls.h"
 #include "sdl/native_handles.h"
@@ -333,12 +334,12 @@ void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placem
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // Black where the picture is not, in the band's rows: software rendering
     // pays for every pixel cleared, so the picture's own are not.
-    int top = placement.windowHeight * band / bands;
-    int bottom = placement.windowHeight * (band + 1) / bands;
+    int top = 0, bottom = 0;
+    presenter_bandRows(placement, band, bands, &top, &bottom);
     glEnable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     NativeRect bars[4];
-    handles_barsAround(placement, top, bottom, bars);
+    presenter_barsAround(placement, top, bottom, bars);
     for (const NativeRect& bar : bars) {
         if (bar.width > 0 && bar.height > 0) {
             glScissor(bar.x, placement.windowHeight - bar.y - bar.height, bar.width, bar.height);

@@ -6,10 +6,6 @@
 #include "interfaces/upcalls.h"
 #include "sdl/native_handles.h"
 
-#include <SDL_opengl.h>
-
-#include <cstring>
-
 NativeContext sdlContext_create(NativeWindow window) {
     // Below version 3, with no profile and no flags, SDL creates the context
     // with glXCreateContext on the window's visual: the legacy kind.
@@ -34,17 +30,4 @@ void sdlContext_delete(NativeContext context) {
 void sdlContext_swap(NativeWindow window) {
     SDL_GL_SwapWindow(nativeHandles_window(window));
     backend_presented();
-}
-
-bool sdlContext_softwareRenderer() {
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (!renderer) {
-        return false;
-    }
-    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
-        if (std::strstr(renderer, name)) {
-            return true;
-        }
-    }
-    return false;
 }

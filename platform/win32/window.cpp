@@ -180,7 +180,7 @@ bool window_recreateOnVisual(HWND window, unsigned long visualId) {
     if (!fresh) {
         return false;
     }
-    wgl_stopPresenting(window);
+    scaledScreen_stop(window);
     overlay_forgetWindow(window);
     sdlWindow_destroy(window->native);
     window->native = fresh;
@@ -407,7 +407,7 @@ BOOL WINAPI DestroyWindow(HWND window) {
         return FALSE;
     }
     window->destroying = true;
-    wgl_windowEnding(window);  // while the program lets go of what it drew with
+    scaledScreen_windowEnding(window);  // while the program lets go of what it drew with
     if (window->openDialog) {
         DestroyWindow(window->openDialog);  // owned windows go first
     }

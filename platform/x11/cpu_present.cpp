@@ -33,7 +33,7 @@ void cpuPresent_clearBarsUnder(const PixelRows& rows, const ScreenPlacement& pla
         return;
     }
     NativeRect bars[4];
-    handles_barsAround(placement, under.y, under.y + under.height, bars);
+    presenter_barsAround(placement, under.y, under.y + under.height, bars);
     for (const NativeRect& bar : bars) {
         int left = std::max(bar.x, under.x), right = std::min(bar.x + bar.width, under.x + under.width);
         if (bar.width > 0 && bar.height > 0 && left < right) {

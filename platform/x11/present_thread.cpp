@@ -15,16 +15,16 @@
 #include <GL/glext.h>
 #include <GL/glx.h>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
 
-struct Presenter {
+struct PresentThread {
     X11Window window;  // as the program's connection names it
     std::string displayName;
     bool onCpu = false;  // scaled by the processor into an X image, no GL
@@ -41,7 +41,7 @@ struct Presenter {
     int filling = 0;      // the one handed out to fill in
     int posted = -1;      // handed over, not yet taken
     int presenting = -1;  // being shown
-    void* glContext = nullptr;  // the GL present's, kept until the thread ends
+    GLXContext glContext = nullptr;  // a GL present's, let go of as the thread ends
 };
 
 namespace {
@@ -119,12 +119,12 @@ void presentThread_blitBand(Shown* shown, const ScreenPlacement& placement, bool
         calls.framebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                                    shown->picture, 0);
     }
-    int top = placement.windowHeight * band / bands;
-    int bottom = placement.windowHeight * (band + 1) / bands;
+    int top = 0, bottom = 0;
+    presenter_bandRows(placement, band, bands, &top, &bottom);
     glEnable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     NativeRect bars[4];
-    handles_barsAround(placement, top, bottom, bars);
+    presenter_barsAround(placement, top, bottom, bars);
     for (const NativeRect& bar : bars) {
         if (bar.width > 0 && bar.height > 0) {
             glScissor(bar.x, placement.windowHeight - bar.y - bar.height, bar.width, bar.height);
@@ -176,20 +176,19 @@ void presentThread_drawParts(const Shown& shown, const ScreenPlacement& placemen
     glDisable(GL_TEXTURE_2D);
 }
 
-bool presentThread_stopping(Presenter* self) {
+bool presentThread_stopping(PresentThread* self) {
     std::lock_guard<std::mutex> lock(self->mutex);
     return self->stopping;
 }
 
 // The picture onto the window. Where that takes long (a software renderer
 // at 4K: longer than the program's end may wait for the thread), it is drawn
-// in bands, each waited for, and given up between two where the thread is
-// to stop. False where given up.
-bool presentThread_blit(Presenter* self, Shown* shown, const PresentPicture& picture) {
-    constexpr auto BAND_TIME = std::chrono::milliseconds(10);
-    constexpr int MOST_BANDS = 8;
+// in the layer's bands (interfaces/presenter.h), each waited for, and given
+// up between two where the thread is to stop. False where given up.
+bool presentThread_blit(PresentThread* self, Shown* shown, const PresentPicture& picture) {
     auto start = std::chrono::steady_clock::now();
-    int bands = std::clamp(static_cast<int>(shown->blitTime / BAND_TIME), 1, MOST_BANDS);
+    int bands = presenter_bands(static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(shown->blitTime).count()));
     for (int band = 0; band < bands; ++band) {
         if (band > 0) {
             glFinish();
@@ -282,7 +281,7 @@ GLXContext presentThread_makeContext(Display* display, ::Window window) {
 // Shows each picture handed over with `show` (false: stopped halfway, or
 // it cannot show), until told to stop.
 template <typename Show>
-void presentThread_present(Presenter* self, Show show) {
+void presentThread_present(PresentThread* self, Show show) {
     while (true) {
         std::unique_lock<std::mutex> lock(self->mutex);
         self->changed.wait(lock, [self] { return self->posted >= 0 || self->stopping; });
@@ -305,7 +304,7 @@ void presentThread_present(Presenter* self, Show show) {
 
 // A picture through the thread's GL context: uploaded, blitted, the parts
 // drawn over it, swapped.
-bool presentThread_showWithGL(Presenter* self, Display* display, Shown* shown,
+bool presentThread_showWithGL(PresentThread* self, Display* display, Shown* shown,
                               PresentPicture& picture) {
     presentThread_upload(&shown->picture, &shown->pictureWidth, &shown->pictureHeight,
                          picture.width, picture.height, picture.pixels.data());
@@ -325,8 +324,8 @@ bool presentThread_showWithGL(Presenter* self, Display* display, Shown* shown,
     return true;
 }
 
-// The thread told whether it can present, and the program's thread woken.
-void presentThread_setReady(Presenter* self, bool ready) {
+// The thread tells whether it can present, and wakes the program's thread.
+void presentThread_setReady(PresentThread* self, bool ready) {
     {
         std::lock_guard<std::mutex> lock(self->mutex);
         self->ready = ready;
@@ -335,8 +334,9 @@ void presentThread_setReady(Presenter* self, bool ready) {
     self->changed.notify_all();
 }
 
-// Presents with GL until told to stop; false where no context can be made.
-bool presentThread_runWithGL(Presenter* self, Display* display) {
+// Presents with a GL context of the thread's own until told to stop; the
+// context is kept until the thread ends.
+void presentThread_runWithGL(PresentThread* self, Display* display) {
     GLXContext context = presentThread_makeContext(display, static_cast<::Window>(self->window.id));
     Shown shown;
     if (context && !presentThread_loadCalls(&shown.calls)) {
@@ -346,20 +346,19 @@ bool presentThread_runWithGL(Presenter* self, Display* display) {
     }
     presentThread_setReady(self, context != nullptr);
     if (!context) {
-        return false;
+        return;
     }
     glDisable(GL_DITHER);
     presentThread_present(self, [&](PresentPicture& picture) {
         return presentThread_showWithGL(self, display, &shown, picture);
     });
     glXMakeCurrent(display, None, nullptr);
-    self->glContext = context;  // let go of at the thread's end
-    return true;
+    self->glContext = context;
 }
 
-// Presents on the processor until told to stop, or until the window's
-// image cannot be made (then the program's thread presents again).
-void presentThread_runOnCpu(Presenter* self, Display* display) {
+// Presents on the processor until told to stop, or until no image of the
+// window's size can be made (then the program's thread presents again).
+void presentThread_runOnCpu(PresentThread* self, Display* display) {
     CpuShown shown;
     bool opened = cpuPresent_open(display, static_cast<::Window>(self->window.id), &shown);
     presentThread_setReady(self, opened);
@@ -377,7 +376,7 @@ void presentThread_runOnCpu(Presenter* self, Display* display) {
     }
 }
 
-void presentThread_run(Presenter* self) {
+void presentThread_run(PresentThread* self) {
     Display* display = XOpenDisplay(self->displayName.c_str());
     if (!display) {
         presentThread_setReady(self, false);
@@ -396,7 +395,7 @@ void presentThread_run(Presenter* self) {
         self->changed.wait(lock, [self] { return self->ending; });
     }
     if (self->glContext) {
-        glXDestroyContext(display, static_cast<GLXContext>(self->glContext));
+        glXDestroyContext(display, self->glContext);
     }
     if (display) {
         XCloseDisplay(display);
@@ -406,7 +405,7 @@ void presentThread_run(Presenter* self) {
 // The thread presenting stops and lets go of its window; it waits to end.
 void presentThread_stopRunning() {
     PresentThreadState& state = presentThread_state();
-    Presenter* running = state.running;
+    PresentThread* running = state.running;
     if (!running) {
         return;
     }
@@ -422,7 +421,7 @@ void presentThread_stopRunning() {
 // The threads released earlier end, their contexts and connections let go.
 void presentThread_endReleased() {
     PresentThreadState& state = presentThread_state();
-    for (Presenter* done : state.released) {
+    for (PresentThread* done : state.released) {
         {
             std::lock_guard<std::mutex> lock(done->mutex);
             done->ending = true;
@@ -440,19 +439,24 @@ void presentThread_endReleased() {
 void presentThread_atExit() {
     PresentThreadState& state = presentThread_state();
     presentThread_stopRunning();
-    for (Presenter* done : state.released) {
+    for (PresentThread* done : state.released) {
         done->thread.detach();
     }
     state.released.clear();
 }
 
-bool presentThread_on(const Presenter* presenter, const X11Window& window) {
+bool presentThread_on(const PresentThread* presenter, const X11Window& window) {
     return presenter && presenter->window.display == window.display &&
            presenter->window.id == window.id;
 }
 
 }  // namespace
 
+namespace {
+
+// A thread already presenting on the window answers for it, whichever way
+// it presents: a present on the processor that failed is not taken over by
+// a GL one on the same software renderer.
 bool presentThread_start(const X11Window& window, bool onCpu, bool* fresh) {
     PresentThreadState& state = presentThread_state();
     *fresh = false;
@@ -464,7 +468,7 @@ bool presentThread_start(const X11Window& window, bool onCpu, bool* fresh) {
     if (!window.display || !window.id) {
         return false;
     }
-    auto* made = new Presenter;
+    auto* made = new PresentThread;
     made->window = window;
     made->onCpu = onCpu;
     made->displayName = DisplayString(static_cast<Display*>(window.display));
@@ -484,7 +488,7 @@ bool presentThread_start(const X11Window& window, bool onCpu, bool* fresh) {
 }
 
 PresentPicture* presentThread_idlePicture(const X11Window& window) {
-    Presenter* running = presentThread_state().running;
+    PresentThread* running = presentThread_state().running;
     if (!presentThread_on(running, window)) {
         return nullptr;
     }
@@ -497,7 +501,7 @@ PresentPicture* presentThread_idlePicture(const X11Window& window) {
 }
 
 void presentThread_post(const X11Window& window) {
-    Presenter* running = presentThread_state().running;
+    PresentThread* running = presentThread_state().running;
     if (!presentThread_on(running, window)) {
         return;
     }
@@ -509,7 +513,7 @@ void presentThread_post(const X11Window& window) {
 }
 
 void presentThread_stopSoon(const X11Window& window) {
-    Presenter* running = presentThread_state().running;
+    PresentThread* running = presentThread_state().running;
     if (presentThread_on(running, window)) {
         std::lock_guard<std::mutex> lock(running->mutex);
         running->stopping = true;
@@ -521,6 +525,66 @@ void presentThread_stop(const X11Window& window) {
     if (presentThread_on(presentThread_state().running, window)) {
         presentThread_stopRunning();
     }
+}
+
+// Whether the program's current context is a software renderer's (Mesa's
+// llvmpipe, softpipe or swrast), by what its renderer string says.
+bool presentThread_softwareRenderer() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer) {
+        return false;
+    }
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (std::strstr(renderer, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The thread, presenting with GL or on the processor. The one on the
+// processor takes only a software renderer's windows: there a GL blit
+// costs many times the processor's own loop, and with a GPU's driver far
+// less.
+class ThreadPresenter final : public ScreenPresenter {
+  public:
+    explicit ThreadPresenter(bool onCpu) : onCpu(onCpu) {}
+    PresenterAbilities abilities() const override {
+        PresenterAbilities can;
+        can.ownThread = true;
+        can.takesPixels = true;
+        can.inBands = !onCpu;
+        return can;
+    }
+    bool start(const PresentTarget& target, bool* fresh) override {
+        if (onCpu && (backend_presentWithGL() || !presentThread_softwareRenderer())) {
+            *fresh = false;
+            return false;
+        }
+        return presentThread_start(target.x11, onCpu, fresh);
+    }
+    PresentPicture* idlePicture(const PresentTarget& target) override {
+        return presentThread_idlePicture(target.x11);
+    }
+    void post(const PresentTarget& target) override { presentThread_post(target.x11); }
+    void stopSoon(const PresentTarget& target) override { presentThread_stopSoon(target.x11); }
+    void stop(const PresentTarget& target) override { presentThread_stop(target.x11); }
+
+  private:
+    const bool onCpu;
+};
+
+}  // namespace
+
+// Neither keeps anything: the threads are the room's state.
+ScreenPresenter& presentThread_presenter() {
+    static ThreadPresenter presenter(false);
+    return presenter;
+}
+
+ScreenPresenter& presentThread_cpuPresenter() {
+    static ThreadPresenter presenter(true);
+    return presenter;
 }
 
 void presentThread_endAll() {

@@ -68,13 +68,13 @@ struct WatcherState {
 };
 
 // ---- x11/present_thread.cpp ----
-struct Presenter;  // a thread and what it shares with the program's
+struct PresentThread;  // a thread and what it shares with the program's
 struct PresentThreadState {
-    Presenter* running = nullptr;  // the one presenting, on one window
+    PresentThread* running = nullptr;  // the one presenting, on one window
     // Threads off their windows that keep their context and X connection
     // until the next one starts: letting those go takes Mesa some 30 ms,
     // which a program at its end does not wait for.
-    std::vector<Presenter*> released;
+    std::vector<PresentThread*> released;
     bool exitHooked = false;  // kept by the reset, as the handler stays registered
 };
 // Every thread stopped and ended, for the reset.
