@@ -11,6 +11,8 @@
 #             the picture of fullhd and of integer again, the present thread
 #             blitting with GL where it otherwise scales on the processor
 #             (the tests' OpenGL is a software renderer)
+#   noshm     the picture of fullhd on a server without MIT-SHM: scaled on
+#             the processor and sent over the connection
 #   openbox, fluxbox
 #             a 1024x768 desktop that offers 640x480 too: the screen stays
 #             1024x768, another window activated comes in front, and the game
@@ -26,13 +28,14 @@
 #             its own can present, and the game's thread shows the same picture
 #   identity  a 640x480 desktop: the screen shows the game's own frame, bit for bit
 #   options   --help, and the options the game refuses
-#   case      screen            manager
+#   case      screen            manager  the server's options
 cases=(
   "identity  640x480           -"
   "fullhd    1920x1080         -"
   "integer   1920x1080         -"
   "glblit    1920x1080         -"
   "glinteger 1920x1080         -"
+  "noshm     1920x1080         -        -extension MIT-SHM"
   "openbox   1024x768+640x480  openbox"
   "fluxbox   1024x768+640x480  fluxbox"
   "ways-out  1024x768+640x480  openbox"
@@ -45,10 +48,11 @@ cases=(
 if [[ -z "${E2E_CASE:-}" ]]; then
   failed=()
   for row in "${cases[@]}"; do
-    read -r name screen manager <<<"$row"
+    read -r name screen manager options <<<"$row"
     [[ "$manager" == - ]] && manager=
     echo "--- $name"
-    E2E_CASE=$name E2E_SCREEN=$screen XVFB_WM=$manager bash "$0" "$@" || failed+=("$name")
+    E2E_CASE=$name E2E_SCREEN=$screen XVFB_WM=$manager XVFB_OPTIONS=$options bash "$0" "$@" ||
+      failed+=("$name")
   done
   ((${#failed[@]} == 0)) || { echo "FAIL: ${failed[*]}" >&2; exit 1; }
   echo "all ${#cases[@]} cases: ok"
@@ -208,6 +212,11 @@ case_integer() {
   differ=$(compare -metric AE "$workdir/down.png" "$workdir/frame.png" null: 2>&1 || true)
   [[ "$differ" == 0 ]] || fail "$differ pixels of the doubled picture differ from the frame"
   echo "integer: twice the frame's size in the middle, black all round, every pixel the frame's"
+}
+
+case_noshm() {
+  ! xdpyinfo | grep -q MIT-SHM || fail "the server has MIT-SHM"
+  check_picture
 }
 
 case_glblit() {

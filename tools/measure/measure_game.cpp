@@ -68,6 +68,11 @@ bool exitChosen = false;
 long ticks = 0;
 long swaps = 0;
 std::atomic<long> presents{0};
+// The processor time of a thread presenting on its own, per picture: its
+// thread clock from one picture to the next, while the game counts.
+std::thread::id gameThread;
+std::atomic<int64_t> presentThreadCpuNs{0};
+std::atomic<long> presentThreadPictures{0};
 long ticksSeen = 0;
 rusage usageAtStart{};
 
@@ -128,6 +133,10 @@ void reportRun() {
     std::printf("ticks_per_s %.2f\nswaps_per_s %.2f\npresents_per_s %.2f\ncpu_percent %.1f\n",
                 ticks / elapsed, swaps / elapsed, presents / elapsed,
                 100.0 * (cpuSeconds(usage) - cpuSeconds(usageAtStart)) / elapsed);
+    if (presentThreadPictures > 0) {
+        std::printf("present_thread_cpu_ms %.3f\n",
+                    presentThreadCpuNs / 1e6 / static_cast<double>(presentThreadPictures));
+    }
     std::printf("key_ms");
     for (double latency : keyLatencies) {
         std::printf(" %.3f", latency);
@@ -261,6 +270,8 @@ void watchDispatch(const MSG& message) {
         countingFrom = nowNs();
         getrusage(RUSAGE_SELF, &usageAtStart);
         presents = 0;
+        presentThreadCpuNs = 0;
+        presentThreadPictures = 0;
         keyRunning = true;
         keyThread = std::thread(pressKeys);
         std::printf("counting\n");  // the driver reads the screen meanwhile
@@ -301,16 +312,32 @@ void watchMessageBox(HWND, LPCSTR text, LPCSTR, UINT) {
     _exit(3);
 }
 
+
+int64_t threadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
 void watchPresent() {
+    thread_local int64_t lastCpu = -1;
+    bool ownThread = std::this_thread::get_id() != gameThread;
+    int64_t cpu = ownThread ? threadCpuNs() : 0;
     if (counting) {
         ++presents;
+        if (ownThread && lastCpu >= 0) {
+            presentThreadCpuNs += cpu - lastCpu;
+            ++presentThreadPictures;
+        }
     }
+    lastCpu = ownThread && counting ? cpu : -1;
 }
 
 // The game with the layer's own options (--mode-switch, say) after ours.
 int runGame(int argc, char** argv) {
     platform_observe::setDispatchObserver(watchDispatch);
     platform_observe::setSwapObserver(watchSwap);
+    gameThread = std::this_thread::get_id();
     platform_observe::setPresentObserver(watchPresent);
     platform_observe::setMessageBoxObserver(watchMessageBox);
     if (freezeRun) {
@@ -563,6 +590,7 @@ struct Figures {
     // The first picture on the screen, as the root window shows it: the
     // game's and the plain scaled program's.
     double gamePicture, plainPicture;
+    double presentThreadCpu;  // ms a picture, where a thread of its own presents
     size_t keys;
     std::string xrandrDuring;
     bool box;  // the game stopped at a message box
@@ -619,6 +647,7 @@ Figures measure(const std::string& self, const std::string& minimal, double seco
                    percentile(exits, 0.5),
                    percentile(gamePictures, 0.5),
                    percentile(plainPictures, 0.5),
+                   first("present_thread_cpu_ms"),
                    running["key_ms"].size(),
                    whole.xrandrDuring,
                    !running["message_box"].empty()};
@@ -674,10 +703,10 @@ int measureThisDesktop(double seconds, const std::vector<std::string>& options) 
     std::printf(
         "cpu %.1f\nticks %.2f\nswaps %.2f\npresents %.2f\nkey_median %.2f\nkey_p90 %.2f\n"
         "keys %zu\nfirst_frame %.1f\nminimal_first_frame %.1f\nexit %.1f\n"
-        "first_picture %.1f\nplain_first_picture %.1f\n",
+        "first_picture %.1f\nplain_first_picture %.1f\npresent_thread_cpu_ms %.3f\n",
         figures.cpu, figures.ticks, figures.swaps, figures.presents, figures.keyMedian,
         figures.keyP90, figures.keys, figures.gameStart, figures.minimalStart, figures.exit,
-        figures.gamePicture, figures.plainPicture);
+        figures.gamePicture, figures.plainPicture, figures.presentThreadCpu);
     // The minimal program's cost of putting 640x480 on this screen as often
     // as the game did (its presents a second, rounded).
     double rate = figures.presents > 1 ? std::round(figures.presents) : 60;
@@ -800,6 +829,7 @@ int measureRigs(const std::string& withXvfb, double seconds,
     row("world ticks per second", "%.1f", "ticks");
     row("SwapBuffers per second", "%.1f", "swaps");
     row("pictures presented per second", "%.1f", "presents");
+    row("present thread's CPU per picture, ms", "%.2f", "present_thread_cpu_ms");
     row("key to WM_KEYDOWN, median ms", "%.2f", "key_median");
     row("key to WM_KEYDOWN, 90th percentile ms", "%.2f", "key_p90");
     row("key presses measured", "%.0f", "keys");
@@ -915,6 +945,8 @@ int main(int argc, char** argv) {
     row("world ticks per second", "%.1f", all.ticks, pair.ticks);
     row("SwapBuffers per second", "%.1f", all.swaps, pair.swaps);
     row("pictures presented per second", "%.1f", all.presents, pair.presents);
+    row("present thread's CPU per picture, ms", "%.2f", all.presentThreadCpu,
+        pair.presentThreadCpu);
     row("key to WM_KEYDOWN, median ms", "%.2f", all.keyMedian, pair.keyMedian);
     row("key to WM_KEYDOWN, 90th percentile ms", "%.2f", all.keyP90, pair.keyP90);
     row("key presses measured", "%.0f", static_cast<double>(all.keys),
