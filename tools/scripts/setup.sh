@@ -22,6 +22,8 @@ packages=(
   lintian desktop-file-utils appstream dpkg-dev file  # make package and its checks
   libosmesa6-dev                     # the icons: the craft drawn offscreen, without a display
   libxtst-dev                        # make measure: key presses injected with a timestamp
+  libxext-dev libx11-xcb-dev libxcb-shm0-dev  # the present on a software renderer: X images in shared memory
+  libpixman-1-dev                    # make bench: pixman's scaling beside the layer's own
   unzip                              # the test of the Windows zip's contents
 )
 
