@@ -28,8 +28,10 @@ bench: build
 # The running game side by side on four virtual desktops (640x480; 1024x768
 # that also offers 640x480; 1920x1080 and 3840x2160 without it), for
 # MEASURE_SECONDS each: the screen's mode before, during and after, CPU, ticks,
-# SwapBuffers and presents a second, key latency, start beside a minimal SDL2
-# program, exit, the probe's blit of 640x480 to the screen; then the longest
+# SwapBuffers and presents a second, the present thread's CPU a picture, key
+# latency, start beside a minimal SDL2 program, the first picture on the
+# screen beside a plain SDL2 program's scaled one, exit, the probe's blit of
+# 640x480 to the screen; then the longest
 # freeze entering full screen under openbox, fluxbox and xfwm4.
 # MEASURE_OPTIONS go to the game (--mode-switch, say).
 MEASURE_SECONDS ?= 10

@@ -48,9 +48,27 @@ bool cpuPresent_open(Display* display, ::Window window, CpuShown* shown) {
     shown->display = display;
     shown->window = window;
     PixelLayout layout;
-    return screenImage_windowVisual(display, window, &shown->visual, &shown->depth) &&
-           cpuScale_layout(shown->visual->red_mask, shown->visual->green_mask,
-                           shown->visual->blue_mask, &layout);
+    int width = 0, height = 0;
+    // Depth 24 alone: on a 32-bit visual the fourth byte would be the
+    // pixel's alpha, which the processor leaves 0 and a compositor reads.
+    if (!screenImage_windowVisual(display, window, &shown->visual, &shown->depth, &width,
+                                  &height) ||
+        shown->depth != 24 ||
+        !cpuScale_layout(shown->visual->red_mask, shown->visual->green_mask,
+                         shown->visual->blue_mask, &layout)) {
+        return false;
+    }
+    // The image of the window's size made, and the window black, while the
+    // program's thread prepares its first picture: that picture then costs
+    // its own pixels alone.
+    if (screenImage_make(&shown->image, display, window, shown->visual, shown->depth, width,
+                         height)) {
+        PixelRows rows = screenImage_rows(shown->image);
+        cpuScale_fill(rows, NativeRect{0, 0, rows.width, rows.height});
+        screenImage_put(&shown->image, NativeRect{0, 0, rows.width, rows.height});
+        shown->blank = true;
+    }
+    return true;
 }
 
 bool cpuPresent_show(CpuShown* shown, const PresentPicture& picture) {
@@ -60,6 +78,7 @@ bool cpuPresent_show(CpuShown* shown, const PresentPicture& picture) {
                         image.image->height != placement.windowHeight)) {
         screenImage_free(&image);
         shown->barsDrawn = false;
+        shown->blank = false;
     }
     if (!image.image &&
         !screenImage_make(&image, shown->display, shown->window, shown->visual, shown->depth,
@@ -67,11 +86,17 @@ bool cpuPresent_show(CpuShown* shown, const PresentPicture& picture) {
         return false;
     }
     PixelRows rows = screenImage_rows(image);
+    // Moved, the picture leaves black bars where it was; on a blank window
+    // they are black already.
     bool moved = !shown->barsDrawn || !cpuPresent_samePlace(shown->shownAt, placement);
-    if (moved) {
+    bool whole = moved && !shown->blank;
+    if (whole) {
         cpuScale_fill(rows, NativeRect{0, 0, rows.width, rows.height});
+    }
+    if (moved) {
         shown->partsShownAt = NativeRect{};
     }
+    shown->blank = false;
     cpuScale_fromReadBack(picture.pixels.data(), picture.width, picture.height, image.layout,
                           &shown->source);
     PixelRows source{shown->source.data(), picture.width, picture.height, picture.width};
@@ -88,7 +113,7 @@ bool cpuPresent_show(CpuShown* shown, const PresentPicture& picture) {
         cpuScale_over(shown->parts.data(), shown->partsAt, image.layout, rows);
     }
     NativeRect changed =
-        moved ? NativeRect{0, 0, rows.width, rows.height}
+        whole ? NativeRect{0, 0, rows.width, rows.height}
               : cpuPresent_union(
                     NativeRect{placement.x, placement.y, placement.width, placement.height},
                     cpuPresent_union(shown->partsShownAt, withParts ? shown->partsAt : NativeRect{}));

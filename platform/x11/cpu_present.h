@@ -21,10 +21,12 @@ struct CpuShown {
     NativeRect partsShownAt;  // where the parts were laid over the image last
     ScreenPlacement shownAt;  // of the picture in the image
     bool barsDrawn = false;
+    bool blank = false;  // the image, and the window, black all over
 };
 
-// Ready to show pictures on `window` of the thread's own connection; false
-// where its visual's pixels are not ones the processor fills.
+// Ready to show pictures on `window` of the thread's own connection, the
+// window made black; false where its visual's pixels are not ones the
+// processor fills (24 bits, a byte a channel).
 bool cpuPresent_open(Display* display, ::Window window, CpuShown* shown);
 // The picture, with its parts, on the window; false where no image of the
 // window's size can be made.

@@ -88,13 +88,16 @@ bool screenImage_plain(ScreenImage* made, Visual* visual, int depth, int width, 
 
 }  // namespace
 
-bool screenImage_windowVisual(Display* display, Window window, Visual** visual, int* depth) {
+bool screenImage_windowVisual(Display* display, Window window, Visual** visual, int* depth,
+                              int* width, int* height) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes)) {
         return false;
     }
     *visual = attributes.visual;
     *depth = attributes.depth;
+    *width = attributes.width;
+    *height = attributes.height;
     return true;
 }
 

@@ -24,9 +24,10 @@ struct ScreenImage {
 // with a byte a channel, or no image can be made.
 bool screenImage_make(ScreenImage* made, Display* display, Drawable target, Visual* visual,
                       int depth, int width, int height);
-// The visual and depth of a window, for screenImage_make; false where the
-// server cannot tell.
-bool screenImage_windowVisual(Display* display, Window window, Visual** visual, int* depth);
+// The visual, depth and size of a window, for screenImage_make; false where
+// the server cannot tell.
+bool screenImage_windowVisual(Display* display, Window window, Visual** visual, int* depth,
+                              int* width, int* height);
 // The image's pixels, for the processor to fill.
 PixelRows screenImage_rows(const ScreenImage& image);
 // `rect` of the image put on the target at the same place; the pixels are

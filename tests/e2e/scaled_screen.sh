@@ -24,8 +24,11 @@
 #             menu bar; resized by the manager, the game draws at the new size
 #   nofbo     OpenGL without framebuffer objects: the real mode switch, said
 #             in one line on stderr
-#   oldgl     OpenGL 2.1 with framebuffer objects, on 1920x1080: no thread of
-#             its own can present, and the game's thread shows the same picture
+#   oldgl     OpenGL 2.1 with framebuffer objects, on 1920x1080, the GL present
+#             asked for: no thread of its own can blit, and the game's thread
+#             shows the same picture
+#   oldcpu    the same OpenGL, on the processor: the thread's present needs
+#             none, and shows the same picture
 #   identity  a 640x480 desktop: the screen shows the game's own frame, bit for bit
 #   options   --help, and the options the game refuses
 #   case      screen            manager  the server's options
@@ -42,6 +45,7 @@ cases=(
   "window    1024x768+640x480  openbox"
   "nofbo     1024x768+640x480  -"
   "oldgl     1920x1080         -"
+  "oldcpu    1920x1080         -"
   "options   640x480           -"
 )
 
@@ -230,6 +234,12 @@ case_glinteger() {
 }
 
 case_oldgl() {
+  export MESA_GL_VERSION_OVERRIDE=2.1
+  tool_flags=--gl-present
+  check_picture
+}
+
+case_oldcpu() {
   export MESA_GL_VERSION_OVERRIDE=2.1
   check_picture
 }
