@@ -134,8 +134,8 @@ struct PlatformWindow {
     bool destroying = false;
     // The window stands for a screen of its own: the program draws into an
     // offscreen framebuffer of the window's size (width, height above, which
-    // the native window's own size no longer changes), and each swap shows it
-    // scaled over the whole monitor.
+    // the native window's own size no longer changes), shown scaled over the
+    // whole monitor (win32/scaled_screen.cpp).
     bool scaled = false;
     PlatformDeviceContext dc;
     Dialog* dialog = nullptr;   // set for a dialog window

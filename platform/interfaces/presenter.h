@@ -10,8 +10,11 @@
 // To add a way to present (a compositor's scaling, a present by the CPU):
 //   1. implement ScreenPresenter in the room whose library it needs, and
 //      declare the call that hands it out in that room's interface header
-//      (as presentThread_presenter in x11_backend.h);
-//   2. say in abilities() what it can do: the scaled screen hands pixels to
+//      (as presentThread_presenter in x11_backend.h); in a room that draws
+//      with OpenGL, gl/gl_drawing.h has the bars, the bands' rows and the
+//      quad; each picture that reaches the screen is told to the harness
+//      (harness_presented, interfaces/harness.h), from whichever thread;
+//   2. say in its abilities what it can do: the scaled screen hands pixels to
 //      one that takes them, and has any other draw in the program's context;
 //   3. put it in scaledScreen_presenters (win32/scaled_screen.cpp) ahead of
 //      those it is preferred to: the first whose start() is true presents,
@@ -78,15 +81,17 @@ struct PresentFrame {
 };
 
 class ScreenPresenter {
-  public:
-    virtual PresenterAbilities abilities() const = 0;
+public:
+    explicit ScreenPresenter(const PresenterAbilities& can) : abilities(can) {}
+    const PresenterAbilities abilities;  // for its whole life
+
     // Ready to present on the target, with whatever it needs started (a
     // thread, a connection); false where it cannot present there, and the
     // next presenter is asked. *fresh: this call started it, and it has
     // shown nothing yet.
     virtual bool start(const PresentTarget& target, bool* fresh) = 0;
 
-    // ---- where abilities().takesPixels ----
+    // ---- where abilities.takesPixels ----
     // The picture to fill in, where one can be handed over now (also while
     // it starts: it shows the picture once it is ready); null while it is
     // busy, and this frame is not shown.
@@ -105,7 +110,7 @@ class ScreenPresenter {
     // Stopped: nothing is drawn on the target's window after this returns.
     virtual void stop(const PresentTarget&) {}
 
-  protected:
+protected:
     ~ScreenPresenter() = default;
 };
 
@@ -117,9 +122,9 @@ constexpr int PRESENTER_MOST_BANDS = 16;
 
 // How many bands a present takes that cost `nanoseconds` whole last time.
 inline int presenter_bands(uint64_t nanoseconds) {
-    return std::clamp(static_cast<int>((nanoseconds + PRESENTER_BAND_BUDGET_NS - 1) /
-                                       PRESENTER_BAND_BUDGET_NS),
-                      1, PRESENTER_MOST_BANDS);
+    return std::clamp(
+        static_cast<int>((nanoseconds + PRESENTER_BAND_BUDGET_NS - 1) / PRESENTER_BAND_BUDGET_NS),
+        1, PRESENTER_MOST_BANDS);
 }
 
 // The window's rows of band `band` of `bands`, from `top` down to (not

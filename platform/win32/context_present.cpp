@@ -6,13 +6,15 @@
 
 namespace {
 
+PresenterAbilities contextPresent_abilities() {
+    PresenterAbilities can;
+    can.inBands = true;
+    return can;
+}
+
 class ContextPresenter final : public ScreenPresenter {
-  public:
-    PresenterAbilities abilities() const override {
-        PresenterAbilities can;
-        can.inBands = true;
-        return can;
-    }
+public:
+    ContextPresenter() : ScreenPresenter(contextPresent_abilities()) {}
 
     bool start(const PresentTarget&, bool* fresh) override {
         *fresh = false;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 
 namespace {
 
@@ -19,16 +20,26 @@ ScaledScreenState& scaledScreen_state() { return win32State().scaledScreen; }
 
 // The presenters in the order they are asked: the first that can present
 // on the window does. The program's own present can always, and comes last.
-std::array<ScreenPresenter*, 3> scaledScreen_presenters() {
-    return {&presentThread_cpuPresenter(), &presentThread_presenter(),
-            &contextPresent_presenter()};
+const std::array<ScreenPresenter*, 3>& scaledScreen_presenters() {
+    static const std::array<ScreenPresenter*, 3> presenters = {
+        &presentThread_cpuPresenter(), &presentThread_presenter(), &contextPresent_presenter()};
+    return presenters;
 }
 
-PresentTarget scaledScreen_target(HWND window) {
+PresentTarget scaledScreen_makeTarget(HWND window) {
     PresentTarget target;
     target.window = window;
     target.native = window->native;
     target.x11 = sdlWindow_x11(window->native);
+    return target;
+}
+
+// The window's target, asked of SDL once while the window presents scaled.
+const PresentTarget& scaledScreen_target(HWND window) {
+    PresentTarget& target = scaledScreen_state().target;
+    if (target.window != window || target.native != window->native) {
+        target = scaledScreen_makeTarget(window);
+    }
     return target;
 }
 
@@ -37,19 +48,30 @@ PresentTarget scaledScreen_target(HWND window) {
 void scaledScreen_take(HGLRC context) {
     ScaledScreenState& state = scaledScreen_state();
     if (state.context != context) {
+        PresentTarget target = state.target;
         bool bound = state.offscreenBound;
         state = ScaledScreenState{};
         state.context = context;
+        state.target = target;
         state.offscreenBound = bound;
     }
 }
 
-// The window's size is the picture's; the native window's, the monitor's.
-ScreenPlacement scaledScreen_placement(HWND window) {
+// What the window is drawn on now: the placement of its picture (the
+// window's size is the picture's; the native window's, the monitor's), and
+// the monitor's refresh rate.
+struct ScaledScreenNow {
+    ScreenPlacement placement;
+    int refresh = 0;
+};
+
+ScaledScreenNow scaledScreen_now(HWND window) {
+    ScaledScreenNow now;
     int width = 0, height = 0;
-    sdlWindow_drawableSize(window->native, &width, &height);
-    return offscreen_place(window->width, window->height, width, height,
-                           entry_options().integerScale);
+    sdlWindow_drawable(window->native, &width, &height, &now.refresh);
+    now.placement = scaledScreen_place(window->width, window->height, width, height,
+                                       entry_options().integerScale);
+    return now;
 }
 
 bool scaledScreen_isIdentity(const ScreenPlacement& placement) {
@@ -66,12 +88,11 @@ uint64_t scaledScreen_nanoseconds() {
 // Due on a schedule of the monitor's rate, rather a swap early than one
 // late: 100 swaps a second give 60 presents, not 50. True where a present
 // is due now, and the next is scheduled.
-bool scaledScreen_due(HWND window, uint64_t now) {
+bool scaledScreen_due(int refresh, uint64_t now) {
     ScaledScreenState& state = scaledScreen_state();
     if (now + 5'000'000 < state.nextPresentDue) {
         return false;
     }
-    int refresh = sdlWindow_refreshRate(window->native);
     uint64_t interval = 1'000'000'000ull / static_cast<uint64_t>(refresh > 0 ? refresh : 60);
     state.nextPresentDue = std::max(state.nextPresentDue + interval, now);
     return true;
@@ -81,16 +102,17 @@ bool scaledScreen_due(HWND window, uint64_t now) {
 // shows one, and never holding the program's swap long enough to slow its
 // world. Where drawing the whole window would take more than a band's
 // budget (software rendering at 1920x1080 and above takes longer than the
-// tick: see the README's Performance), the picture taken at the start is
+// tick: see docs/performance.md), the picture taken at the start is
 // drawn in bands, one a swap, and shown once the last is drawn: presented
 // less often, but whole and with no tearing, while the program swaps as
 // often as ever.
 void scaledScreen_presentInContext(ScreenPresenter& presenter, const PresentTarget& target,
-                                   const ScreenPlacement& placement, Offscreen* picture) {
+                                   const ScaledScreenNow& screen, Offscreen* picture) {
     ScaledScreenBands& bands = scaledScreen_state().bands;
+    const ScreenPlacement& placement = screen.placement;
     uint64_t now = scaledScreen_nanoseconds();
     if (bands.next == 0) {
-        if (!scaledScreen_due(target.window, now)) {
+        if (!scaledScreen_due(screen.refresh, now)) {
             return;
         }
         bands.cost = 0;
@@ -108,7 +130,7 @@ void scaledScreen_presentInContext(ScreenPresenter& presenter, const PresentTarg
         return;
     }
     presenter.swap(target);
-    PresenterAbilities can = presenter.abilities();
+    const PresenterAbilities& can = presenter.abilities;
     bands.count = can.inBands && !can.scalesItself ? presenter_bands(bands.cost) : 1;
     bands.next = 0;
 }
@@ -118,8 +140,9 @@ void scaledScreen_presentInContext(ScreenPresenter& presenter, const PresentTarg
 // often as the monitor shows one and only while the presenter is idle.
 // False where it cannot present, and the next presenter must.
 bool scaledScreen_handOver(ScreenPresenter& presenter, const PresentTarget& target,
-                           const ScreenPlacement& placement, Offscreen* picture) {
+                           const ScaledScreenNow& screen, Offscreen* picture) {
     ScaledScreenState& state = scaledScreen_state();
+    const ScreenPlacement& placement = screen.placement;
     bool sized =
         state.partsWidth == placement.windowWidth && state.partsHeight == placement.windowHeight;
     if (sized && !state.parts.framebuffer) {
@@ -155,35 +178,28 @@ bool scaledScreen_handOver(ScreenPresenter& presenter, const PresentTarget& targ
         overlay_prepareScale(placement.scale);
         return true;  // busy: this frame is not shown
     }
-    if (!scaledScreen_due(target.window, scaledScreen_nanoseconds())) {
+    if (!scaledScreen_due(screen.refresh, scaledScreen_nanoseconds())) {
         return true;
     }
     handed->width = picture->width;
     handed->height = picture->height;
     handed->placement = placement;
     handed->nearest = entry_options().integerScale;
-    offscreen_bind(picture);
-    offscreen_read(0, 0, picture->width, picture->height, &handed->pixels);
+    offscreen_read(*picture, 0, 0, picture->width, picture->height, &handed->pixels);
     offscreen_bind(&state.parts);
     NativeRect& at = handed->partsAt;
     handed->partsChanged = overlay_drawParts(target.window, placement, &at);
     if (handed->partsChanged) {
-        offscreen_read(at.x, placement.windowHeight - at.y - at.height, at.width, at.height,
-                       &handed->parts);
+        offscreen_read(state.parts, at.x, placement.windowHeight - at.y - at.height, at.width,
+                       at.height, &handed->parts);
     }
     presenter.post(target);
     return true;
 }
 
-}  // namespace
-
-// What the current context draws into: the offscreen framebuffer of a
-// scaled window (made in this context at its first use), else the window's
-// own. A scaled window as large as its picture (a 640x480 desktop) is drawn
-// into straight, as an unscaled one: what scaling would show is the same,
-// and the copy would cost time for nothing. False where the offscreen
-// framebuffer cannot be made.
-bool scaledScreen_bindDrawTarget(HDC dc, HGLRC context) {
+// The picture's framebuffer bound for the program, or the window's own;
+// `placement` where it is known already, else asked.
+bool scaledScreen_bindFor(HDC dc, HGLRC context, const ScreenPlacement* placement) {
     ScaledScreenState& state = scaledScreen_state();
     scaledScreen_take(context);
     HWND window = dc->window;
@@ -207,7 +223,8 @@ bool scaledScreen_bindDrawTarget(HDC dc, HGLRC context) {
         state.bands = ScaledScreenBands{};  // the picture is new: so is its schedule
         state.nextPresentDue = 0;
     }
-    state.offscreenBound = !scaledScreen_isIdentity(scaledScreen_placement(window));
+    state.offscreenBound =
+        !scaledScreen_isIdentity(placement ? *placement : scaledScreen_now(window).placement);
     if (!state.offscreenBound) {
         state.bands.next = 0;  // a present under way is dropped
     }
@@ -215,11 +232,55 @@ bool scaledScreen_bindDrawTarget(HDC dc, HGLRC context) {
     return true;
 }
 
+}  // namespace
+
+ScreenPlacement scaledScreen_place(int pictureWidth, int pictureHeight, int windowWidth,
+                                   int windowHeight, bool wholeFactor) {
+    ScreenPlacement placed;
+    placed.windowWidth = windowWidth;
+    placed.windowHeight = windowHeight;
+    if (pictureWidth <= 0 || pictureHeight <= 0) {
+        return placed;
+    }
+    if (wholeFactor) {
+        int factor =
+            std::max(1, std::min(windowWidth / pictureWidth, windowHeight / pictureHeight));
+        placed.width = pictureWidth * factor;
+        placed.height = pictureHeight * factor;
+        placed.scale = static_cast<float>(factor);
+    } else if (static_cast<long>(windowWidth) * pictureHeight >=
+               static_cast<long>(windowHeight) * pictureWidth) {
+        placed.height = windowHeight;  // the window is wider: bars left and right
+        placed.width = static_cast<int>(
+            std::lround(static_cast<double>(windowHeight) * pictureWidth / pictureHeight));
+        placed.scale = static_cast<float>(windowHeight) / static_cast<float>(pictureHeight);
+    } else {
+        placed.width = windowWidth;  // taller: bars above and below
+        placed.height = static_cast<int>(
+            std::lround(static_cast<double>(windowWidth) * pictureHeight / pictureWidth));
+        placed.scale = static_cast<float>(windowWidth) / static_cast<float>(pictureWidth);
+    }
+    placed.x = (windowWidth - placed.width) / 2;
+    placed.y = (windowHeight - placed.height) / 2;
+    return placed;
+}
+
+// What the current context draws into: the offscreen framebuffer of a
+// scaled window (made in this context at its first use), else the window's
+// own. A scaled window as large as its picture (a 640x480 desktop) is drawn
+// into straight, as an unscaled one: what scaling would show is the same,
+// and the copy would cost time for nothing. False where the offscreen
+// framebuffer cannot be made.
+bool scaledScreen_bindDrawTarget(HDC dc, HGLRC context) {
+    return scaledScreen_bindFor(dc, context, nullptr);
+}
+
 void scaledScreen_swap(HDC dc, HGLRC context) {
     ScaledScreenState& state = scaledScreen_state();
     scaledScreen_take(context);
     HWND window = dc->window;
-    ScreenPlacement placement = scaledScreen_placement(window);
+    ScaledScreenNow screen = scaledScreen_now(window);
+    const ScreenPlacement& placement = screen.placement;
     bool identity = scaledScreen_isIdentity(placement);
     // At the picture's own size the layer's parts are part of the picture,
     // as on an unscaled window; else they are drawn over it at the
@@ -235,32 +296,37 @@ void scaledScreen_swap(HDC dc, HGLRC context) {
         offscreen_present(context->offscreen, placement, true, true);
         sdlContext_swap(window->native);
     } else {
-        PresentTarget target = scaledScreen_target(window);
+        const PresentTarget& target = scaledScreen_target(window);
         for (ScreenPresenter* presenter : scaledScreen_presenters()) {
-            if (!presenter->abilities().takesPixels) {
-                scaledScreen_presentInContext(*presenter, target, placement, &context->offscreen);
+            if (!presenter->abilities.takesPixels) {
+                scaledScreen_presentInContext(*presenter, target, screen, &context->offscreen);
                 break;
             }
-            if (scaledScreen_handOver(*presenter, target, placement, &context->offscreen)) {
+            if (scaledScreen_handOver(*presenter, target, screen, &context->offscreen)) {
                 break;
             }
         }
     }
-    scaledScreen_bindDrawTarget(dc, context);  // for the next frame, at the window's size now
+    // For the next frame, at the window's size now: SwapBuffers pumps no
+    // events, so the placement is the one this swap started with.
+    scaledScreen_bindFor(dc, context, &placement);
 }
 
 void scaledScreen_windowEnding(HWND window) {
     if (window->native) {
-        PresentTarget target = scaledScreen_target(window);
+        PresentTarget target = scaledScreen_makeTarget(window);
         for (ScreenPresenter* presenter : scaledScreen_presenters()) {
             presenter->stopSoon(target);
         }
     }
 }
 
+// Asked afresh each time: the native window may be about to go, and the
+// next that takes its place must not be taken for it.
 void scaledScreen_stop(HWND window) {
+    scaledScreen_state().target = PresentTarget{};
     if (window->native) {
-        PresentTarget target = scaledScreen_target(window);
+        PresentTarget target = scaledScreen_makeTarget(window);
         for (ScreenPresenter* presenter : scaledScreen_presenters()) {
             presenter->stop(target);
         }

@@ -1,7 +1,7 @@
 // OpenGL rendering contexts over SDL's (sdl/sdl_context.cpp), and the buffer
 // swap: which context is current on which device context, and what each call
 // returns. A scaled window's swap is the scaled screen's (scaled_screen.cpp).
-#include "interfaces/backend.h"
+#include "interfaces/harness.h"
 #include "win32/win32_rules.h"
 #include "win32/win32_state.h"
 
@@ -162,6 +162,6 @@ BOOL WINAPI SwapBuffers(HDC dc) {
         wgl_drawLayerParts(dc);
         sdlContext_swap(window->native);
     }
-    backend_swapped(dc);
+    harness_swapped(dc);
     return TRUE;
 }

@@ -25,10 +25,14 @@ struct LayerOptions {
 };
 // The options read off the command line; the tests set them directly.
 LayerOptions& entry_options();
+// Ends the program as for a bad command line: --display asked for a monitor
+// past the count the display has.
+[[noreturn]] void entry_refuseMonitor(int asked, int count);
 
 // ---- win32/module.cpp ----
 HINSTANCE module_instance();
 const char* module_displayName();  // the X display asked for, as DISPLAY names it
+const char* module_version();      // the program's version, from its resources; null: none
 // SDL's video started, once, and said why where it cannot start; false then.
 bool module_startVideo();
 const MenuResource* module_findMenu(HINSTANCE instance, LPCSTR name);
@@ -50,7 +54,7 @@ void window_dropFrame(HWND window);
 bool window_recreateOnVisual(HWND window, unsigned long visualId);
 
 // ---- win32/queue.cpp ----
-uint64_t queue_now();  // milliseconds of the back end's clock (interfaces/backend.h)
+uint64_t queue_now();  // milliseconds of the harness's clock (interfaces/harness.h)
 void queue_postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void queue_forgetWindow(HWND window);
 
@@ -68,7 +72,6 @@ char menu_accessKey(const char* text);
 // with Alt) and SC_MOUSEMENU: the bar becomes active, and the menu's loop
 // runs until it is left.
 void menu_systemCommand(HWND window, WPARAM command, LPARAM key);
-void menu_handleKey(HWND window, UINT virtualKey);  // a key pressed while the menu is active
 
 // ---- win32/gdi.cpp ----
 bool gdi_isLive(HDC dc);  // a described one, or the one of a live window
@@ -88,6 +91,11 @@ bool wgl_canScale(HWND window);
 bool wgl_setScaled(HWND window, bool scaled);
 
 // ---- win32/scaled_screen.cpp ----
+// The largest rectangle of the picture's shape in the window's middle; with
+// wholeFactor, the largest whole multiple of the picture's size that fits
+// (the picture's own size where none does).
+ScreenPlacement scaledScreen_place(int pictureWidth, int pictureHeight, int windowWidth,
+                                   int windowHeight, bool wholeFactor);
 // What the context, current on the DC's window, draws into from now on: the
 // offscreen framebuffer where the window is scaled (made at its first use),
 // else the window's own; false where the framebuffer cannot be made.
@@ -107,7 +115,6 @@ void scaledScreen_forgetContext(HGLRC context);  // before the context is delete
 ScreenPresenter& contextPresent_presenter();
 
 // ---- win32/dialog.cpp ----
-bool dialog_handleKey(HWND dialog, UINT virtualKey);
 void dialog_forget(HWND dialog);
 HWND dialog_create(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
 

@@ -122,6 +122,9 @@ struct ScaledScreenState {
     // The context the scaled picture is drawn in: the parts' framebuffer is
     // made in it, and a present under way is of its picture.
     HGLRC context = nullptr;
+    // The window presenting scaled, as the presenters know it; asked again
+    // where the native window changes, and after every stop.
+    PresentTarget target;
     // The context's offscreen framebuffer is bound for the program: not
     // where the window is the picture's size, and drawn into straight.
     bool offscreenBound = false;

@@ -6,7 +6,8 @@
 // scaled never holds up the program's next frame). The program's thread
 // hands over plain pixels, its 640x480 picture and the layer's parts, only
 // while this thread is idle, so neither waits for the other.
-#include "interfaces/backend.h"
+#include "gl/gl_drawing.h"
+#include "interfaces/harness.h"
 #include "interfaces/x11_backend.h"
 #include "x11/cpu_present.h"
 #include "x11/x11_state.h"
@@ -48,37 +49,22 @@ namespace {
 
 PresentThreadState& presentThread_state() { return x11State().presentThread; }
 
-// The framebuffer calls the thread blits with, of OpenGL 3.0 and later.
-struct BlitCalls {
-    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
-    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
-    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
-    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
-};
-
-template <typename Call>
-void presentThread_load(Call* call, const char* name) {
-    *call = reinterpret_cast<Call>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
-}
-
 // False where the context current is older than OpenGL 3.0: GLX hands out
 // an address for any name, so the version tells whether the calls are there.
-bool presentThread_loadCalls(BlitCalls* calls) {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (!version || std::atoi(version) < 3) {
+bool presentThread_loadCalls(GlFramebufferCalls* calls) {
+    if (glDrawing_majorVersion() < 3) {
         return false;
     }
-    presentThread_load(&calls->genFramebuffers, "glGenFramebuffers");
-    presentThread_load(&calls->bindFramebuffer, "glBindFramebuffer");
-    presentThread_load(&calls->framebufferTexture2D, "glFramebufferTexture2D");
-    presentThread_load(&calls->blitFramebuffer, "glBlitFramebuffer");
+    glDrawing_loadFramebufferCalls(calls, "", [](const char* name) {
+        return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name));
+    });
     return calls->genFramebuffers && calls->bindFramebuffer && calls->framebufferTexture2D &&
            calls->blitFramebuffer;
 }
 
 // What the thread keeps in its own context between presents.
 struct Shown {
-    BlitCalls calls;
+    GlFramebufferCalls calls;
     GLuint picture = 0, parts = 0;  // textures
     GLuint source = 0;              // a framebuffer of the picture, to blit from
     int pictureWidth = 0, pictureHeight = 0;
@@ -112,7 +98,7 @@ void presentThread_upload(GLuint* texture, int* textureWidth, int* textureHeight
 // black around it.
 void presentThread_blitBand(Shown* shown, const ScreenPlacement& placement, bool nearest, int band,
                             int bands) {
-    const BlitCalls& calls = shown->calls;
+    const GlFramebufferCalls& calls = shown->calls;
     if (!shown->source) {
         calls.genFramebuffers(1, &shown->source);
         calls.bindFramebuffer(GL_READ_FRAMEBUFFER, shown->source);
@@ -121,17 +107,7 @@ void presentThread_blitBand(Shown* shown, const ScreenPlacement& placement, bool
     }
     int top = 0, bottom = 0;
     presenter_bandRows(placement, band, bands, &top, &bottom);
-    glEnable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    NativeRect bars[4];
-    presenter_barsAround(placement, top, bottom, bars);
-    for (const NativeRect& bar : bars) {
-        if (bar.width > 0 && bar.height > 0) {
-            glScissor(bar.x, placement.windowHeight - bar.y - bar.height, bar.width, bar.height);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
-    }
-    glScissor(0, placement.windowHeight - bottom, placement.windowWidth, bottom - top);
+    glDrawing_clearBars(placement, top, bottom);
     calls.bindFramebuffer(GL_READ_FRAMEBUFFER, shown->source);
     // At the picture's own size the texels are the pixels, whatever filter.
     GLenum filter = nearest || placement.scale == 1 ? GL_NEAREST : GL_LINEAR;
@@ -149,29 +125,14 @@ void presentThread_drawParts(const Shown& shown, const ScreenPlacement& placemen
     if (!shown.parts || at.width <= 0 || at.height <= 0) {
         return;
     }
-    glViewport(0, 0, placement.windowWidth, placement.windowHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, placement.windowWidth, placement.windowHeight, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    glDrawing_windowPixels(placement.windowWidth, placement.windowHeight);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, shown.parts);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    auto left = static_cast<GLfloat>(at.x), right = static_cast<GLfloat>(at.x + at.width);
-    auto top = static_cast<GLfloat>(at.y), bottom = static_cast<GLfloat>(at.y + at.height);
-    glBegin(GL_QUADS);  // the texture's first row is the parts' bottom
-    glTexCoord2f(0, 0);
-    glVertex2f(left, bottom);
-    glTexCoord2f(1, 0);
-    glVertex2f(right, bottom);
-    glTexCoord2f(1, 1);
-    glVertex2f(right, top);
-    glTexCoord2f(0, 1);
-    glVertex2f(left, top);
-    glEnd();
+    glDrawing_quad(static_cast<float>(at.x), static_cast<float>(at.y),
+                   static_cast<float>(at.x + at.width), static_cast<float>(at.y + at.height));
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
 }
@@ -296,7 +257,7 @@ void presentThread_present(PresentThread* self, Show show) {
         if (!show(self->pictures[self->presenting])) {
             return;
         }
-        backend_presented();
+        harness_presented();
         lock.lock();
         self->presenting = -1;
     }
@@ -542,22 +503,24 @@ bool presentThread_softwareRenderer() {
     return false;
 }
 
+PresenterAbilities presentThread_abilities(bool onCpu) {
+    PresenterAbilities can;
+    can.ownThread = true;
+    can.takesPixels = true;
+    can.inBands = !onCpu;
+    return can;
+}
+
 // The thread, presenting with GL or on the processor. The one on the
 // processor takes only a software renderer's windows: there a GL blit
 // costs many times the processor's own loop, and with a GPU's driver far
 // less.
 class ThreadPresenter final : public ScreenPresenter {
-  public:
-    explicit ThreadPresenter(bool onCpu) : onCpu(onCpu) {}
-    PresenterAbilities abilities() const override {
-        PresenterAbilities can;
-        can.ownThread = true;
-        can.takesPixels = true;
-        can.inBands = !onCpu;
-        return can;
-    }
+public:
+    explicit ThreadPresenter(bool onCpu)
+        : ScreenPresenter(presentThread_abilities(onCpu)), onCpu(onCpu) {}
     bool start(const PresentTarget& target, bool* fresh) override {
-        if (onCpu && (backend_presentWithGL() || !presentThread_softwareRenderer())) {
+        if (onCpu && (harness_presentWithGL() || !presentThread_softwareRenderer())) {
             *fresh = false;
             return false;
         }
@@ -570,7 +533,7 @@ class ThreadPresenter final : public ScreenPresenter {
     void stopSoon(const PresentTarget& target) override { presentThread_stopSoon(target.x11); }
     void stop(const PresentTarget& target) override { presentThread_stop(target.x11); }
 
-  private:
+private:
     const bool onCpu;
 };
 

@@ -8,8 +8,9 @@
 # -finstrument-functions, which calls a hook at every function's entry and
 # return, inlined ones too; swap_trace_runtime.c is that hook, and writes the
 # calls made on the thread of the first swaps, from SwapBuffers' entry to its
-# return. swap_trace.py picks a swap that entered presentThread_post (the
-# hand-over) and counts. The game's own folders and the system's headers are
+# return. swap_trace.awk picks a swap that entered presentThread_post (the
+# hand-over; SWAP_TRACE_MARK names another function, SWAP_TRACE_NTH which of
+# those swaps) and counts. The game's own folders and the system's headers are
 # left uninstrumented: only the layer's functions are seen.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -34,4 +35,10 @@ cp -r "$build/run/." "$run/" 2>/dev/null || true
 (cd "$run" && QUORVAX_TRACE_OUT=$trace QUORVAX_TRACE_ENTRY=$offset XVFB_WM=openbox \
   "$root/tools/scripts/with-xvfb.sh" 1024x768+640x480 \
   timeout -s TERM "$seconds" "$program" >/dev/null 2>&1) || true
-python3 "$root/tools/measure/swap_trace.py" "$program" "$trace"
+# Each offset named, with its source file, by addr2line; then counted.
+offsets=$(grep -E '^[EX] ' "$trace" | cut -d' ' -f2 | sort -u)
+addresses=$(for at in $offsets; do printf '0x%x\n' $((0x${base:-0} + 0x$at)); done)
+paste <(echo "$offsets") <(addr2line -f -C -e "$program" $addresses | paste - - |
+  sed 's/:[0-9?]*\( (discriminator [0-9]*)\)\?$//') >"$build/swap_trace_symbols.tsv"
+awk -v mark="${SWAP_TRACE_MARK:-presentThread_post}" -v nth="${SWAP_TRACE_NTH:-}" \
+  -f "$root/tools/measure/swap_trace.awk" "$build/swap_trace_symbols.tsv" "$trace"
