@@ -68,8 +68,8 @@ struct Screen {
         int depth = DefaultDepth(display, screen);
         pixmap = XCreatePixmap(display, DefaultRootWindow(display), static_cast<unsigned>(width),
                                static_cast<unsigned>(height), static_cast<unsigned>(depth));
-        if (!screenImage_make(&image, display, pixmap, DefaultVisual(display, screen), depth,
-                              width, height)) {
+        if (!screenImage_make(&image, display, pixmap, DefaultVisual(display, screen), depth, width,
+                              height)) {
             state.SkipWithError("no image of the screen's pixels");
             return false;
         }
@@ -88,8 +88,8 @@ struct Screen {
         return true;
     }
     void put() {
-        screenImage_put(&image, NativeRect{placement.x, placement.y, placement.width,
-                                           placement.height});
+        screenImage_put(&image,
+                        NativeRect{placement.x, placement.y, placement.width, placement.height});
     }
     ~Screen() {
         if (image.image) {
@@ -163,9 +163,9 @@ void plainLoop(const unsigned char* rgba, const ScreenPlacement& placement, bool
         for (int x = 0; x < width; ++x) {
             uint32_t pixel = 0;
             for (int c = 0; c < 3; ++c) {
-                int value =
-                    (upper[x * 3 + c] * (256 - row.weight) + lower[x * 3 + c] * row.weight + 32768) >>
-                    16;
+                int value = (upper[x * 3 + c] * (256 - row.weight) + lower[x * 3 + c] * row.weight +
+                             32768) >>
+                            16;
                 pixel |= static_cast<uint32_t>(value) << (16 - 8 * c);
             }
             out[x] = pixel;
@@ -201,15 +201,14 @@ void BM_PixmanPut(benchmark::State& state) {
     for (auto _ : state) {
         cpuScale_fromReadBack(picture.data(), PICTURE_WIDTH, PICTURE_HEIGHT, screen.image.layout,
                               &source);
-        pixman_image_t* from = pixman_image_create_bits(PIXMAN_x8r8g8b8, PICTURE_WIDTH,
-                                                        PICTURE_HEIGHT, source.data(),
-                                                        PICTURE_WIDTH * 4);
+        pixman_image_t* from = pixman_image_create_bits(
+            PIXMAN_x8r8g8b8, PICTURE_WIDTH, PICTURE_HEIGHT, source.data(), PICTURE_WIDTH * 4);
         pixman_transform_t scale;
         pixman_transform_init_scale(&scale, pixman_double_to_fixed(1.0 * PICTURE_WIDTH / at.width),
                                     pixman_double_to_fixed(1.0 * PICTURE_HEIGHT / at.height));
         pixman_image_set_transform(from, &scale);
-        pixman_image_set_filter(from, state.range(2) ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST,
-                                nullptr, 0);
+        pixman_image_set_filter(
+            from, state.range(2) ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
         pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
         pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, into, 0, 0, 0, 0, at.x, at.y,
                                  at.width, at.height);

@@ -35,7 +35,8 @@ void cpuPresent_clearBarsUnder(const PixelRows& rows, const ScreenPlacement& pla
     NativeRect bars[4];
     presenter_barsAround(placement, under.y, under.y + under.height, bars);
     for (const NativeRect& bar : bars) {
-        int left = std::max(bar.x, under.x), right = std::min(bar.x + bar.width, under.x + under.width);
+        int left = std::max(bar.x, under.x),
+            right = std::min(bar.x + bar.width, under.x + under.width);
         if (bar.width > 0 && bar.height > 0 && left < right) {
             cpuScale_fill(rows, NativeRect{left, bar.y, right - left, bar.height});
         }
@@ -113,10 +114,11 @@ bool cpuPresent_show(CpuShown* shown, const PresentPicture& picture) {
         cpuScale_over(shown->parts.data(), shown->partsAt, image.layout, rows);
     }
     NativeRect changed =
-        whole ? NativeRect{0, 0, rows.width, rows.height}
-              : cpuPresent_union(
-                    NativeRect{placement.x, placement.y, placement.width, placement.height},
-                    cpuPresent_union(shown->partsShownAt, withParts ? shown->partsAt : NativeRect{}));
+        whole
+            ? NativeRect{0, 0, rows.width, rows.height}
+            : cpuPresent_union(
+                  NativeRect{placement.x, placement.y, placement.width, placement.height},
+                  cpuPresent_union(shown->partsShownAt, withParts ? shown->partsAt : NativeRect{}));
     // Within the window: the parts' rows are the window's.
     int right = std::min(rows.width, changed.x + changed.width);
     int bottom = std::min(rows.height, changed.y + changed.height);

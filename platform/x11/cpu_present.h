@@ -13,8 +13,8 @@ struct CpuShown {
     ::Window window = 0;
     Visual* visual = nullptr;
     int depth = 0;
-    ScreenImage image;                 // of the window's size
-    std::vector<uint32_t> source;      // the picture in the window's pixels
+    ScreenImage image;             // of the window's size
+    std::vector<uint32_t> source;  // the picture in the window's pixels
     ScaleRows rows;
     std::vector<unsigned char> parts;  // as handed over last
     NativeRect partsAt;

@@ -46,7 +46,7 @@ int cpuScale_nearestTap(int i, int count, int texels) {
 // blended over bytes with each pixel's weight spread over its four bytes,
 // which the compiler makes vector code.
 VECTOR_CLONES void cpuScale_across(const uint32_t* row, int texels, ScaleRows* rows, uint32_t* out,
-                     int width) {
+                                   int width) {
     const int* first = rows->firstColumn.data();
     int step = texels > 1 ? 1 : 0;
     rows->left.resize(static_cast<size_t>(width));
@@ -62,17 +62,17 @@ VECTOR_CLONES void cpuScale_across(const uint32_t* row, int texels, ScaleRows* r
     auto* to = reinterpret_cast<uint8_t*>(out);
     const uint16_t* take = rows->byteWeight.data();
     for (int i = 0, bytes = 4 * width; i < bytes; ++i) {
-        to[i] = static_cast<uint8_t>(
-            static_cast<uint16_t>(a[i] * static_cast<uint16_t>(256 - take[i]) + b[i] * take[i] +
-                                  128) >>
-            8);
+        to[i] =
+            static_cast<uint8_t>(static_cast<uint16_t>(a[i] * static_cast<uint16_t>(256 - take[i]) +
+                                                       b[i] * take[i] + 128) >>
+                                 8);
     }
 }
 
 // One row of the window between two rows scaled across, `lower`'s weight
 // `w` of 256: over bytes, in vector registers.
-VECTOR_CLONES void cpuScale_down(const uint32_t* upper, const uint32_t* lower, unsigned w, uint32_t* out,
-                   int width) {
+VECTOR_CLONES void cpuScale_down(const uint32_t* upper, const uint32_t* lower, unsigned w,
+                                 uint32_t* out, int width) {
     if (w == 0) {
         std::memcpy(out, upper, sizeof(uint32_t) * static_cast<size_t>(width));
         return;
@@ -82,8 +82,7 @@ VECTOR_CLONES void cpuScale_down(const uint32_t* upper, const uint32_t* lower, u
     auto* to = reinterpret_cast<uint8_t*>(out);
     auto keep = static_cast<uint16_t>(256 - w), take = static_cast<uint16_t>(w);
     for (int i = 0, bytes = 4 * width; i < bytes; ++i) {
-        to[i] = static_cast<uint8_t>(
-            static_cast<uint16_t>(a[i] * keep + b[i] * take + 128) >> 8);
+        to[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * keep + b[i] * take + 128) >> 8);
     }
 }
 
@@ -102,8 +101,8 @@ const uint32_t* cpuScale_keptRow(const PixelRows& source, int row, ScaleRows* ro
         k = 1 - k;
     }
     rows->across[k].resize(static_cast<size_t>(width));
-    cpuScale_across(source.pixels + static_cast<ptrdiff_t>(row) * source.stride, source.width,
-                    rows, rows->across[k].data(), width);
+    cpuScale_across(source.pixels + static_cast<ptrdiff_t>(row) * source.stride, source.width, rows,
+                    rows->across[k].data(), width);
     rows->sourceRow[k] = row;
     return rows->across[k].data();
 }
@@ -127,8 +126,8 @@ void cpuScale_linear(const PixelRows& source, const ScreenPlacement& placement, 
         const uint32_t* above = cpuScale_keptRow(source, upper, rows, width, -1);
         const uint32_t* below =
             weight ? cpuScale_keptRow(source, upper + step, rows, width, upper) : above;
-        uint32_t* out = target.pixels + static_cast<ptrdiff_t>(placement.y + y) * target.stride +
-                        placement.x;
+        uint32_t* out =
+            target.pixels + static_cast<ptrdiff_t>(placement.y + y) * target.stride + placement.x;
         cpuScale_down(above, below, weight, out, width);
     }
 }
@@ -145,8 +144,8 @@ void cpuScale_nearest(const PixelRows& source, const ScreenPlacement& placement,
     int previousRow = -1;
     for (int y = 0; y < height; ++y) {
         int row = cpuScale_nearestTap(y, height, source.height);
-        uint32_t* out = target.pixels + static_cast<ptrdiff_t>(placement.y + y) * target.stride +
-                        placement.x;
+        uint32_t* out =
+            target.pixels + static_cast<ptrdiff_t>(placement.y + y) * target.stride + placement.x;
         if (row == previousRow) {
             std::memcpy(out, previous, sizeof(uint32_t) * static_cast<size_t>(width));
         } else {
@@ -220,8 +219,7 @@ void cpuScale_fromReadBack(const unsigned char* rgba, int width, int height,
 
 void cpuScale_picture(const PixelRows& source, const ScreenPlacement& placement, bool nearest,
                       ScaleRows* rows, const PixelRows& target) {
-    if (placement.width <= 0 || placement.height <= 0 || source.width <= 0 ||
-        source.height <= 0) {
+    if (placement.width <= 0 || placement.height <= 0 || source.width <= 0 || source.height <= 0) {
         return;
     }
     // At the picture's own size the texels are the pixels, whatever filter.

@@ -39,9 +39,9 @@ struct PresentThread {
     bool ending = false;    // to let its context and connection go, and end
     // Two pictures: one being shown while the next is filled in.
     PresentPicture pictures[2];
-    int filling = 0;      // the one handed out to fill in
-    int posted = -1;      // handed over, not yet taken
-    int presenting = -1;  // being shown
+    int filling = 0;                 // the one handed out to fill in
+    int posted = -1;                 // handed over, not yet taken
+    int presenting = -1;             // being shown
     GLXContext glContext = nullptr;  // a GL present's, let go of as the thread ends
 };
 

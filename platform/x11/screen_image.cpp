@@ -26,9 +26,9 @@ bool screenImage_share(ScreenImage* made, Visual* visual, int depth, int width, 
         (ImageByteOrder(display) == LSBFirst) != screenImage_hostIsLsbFirst()) {
         return false;
     }
-    XImage* image =
-        XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr,
-                        &made->segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XImage* image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr,
+                                    &made->segment, static_cast<unsigned>(width),
+                                    static_cast<unsigned>(height));
     if (!image) {
         return false;
     }
@@ -67,17 +67,17 @@ bool screenImage_share(ScreenImage* made, Visual* visual, int depth, int width, 
 }
 
 bool screenImage_plain(ScreenImage* made, Visual* visual, int depth, int width, int height) {
-    XImage* image = XCreateImage(made->display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
-                                 nullptr, static_cast<unsigned>(width),
-                                 static_cast<unsigned>(height), 32, 0);
+    XImage* image =
+        XCreateImage(made->display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+                     static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
     if (!image) {
         return false;
     }
     // Our own byte order: Xlib turns the pixels round for the server where
     // its order differs.
     image->byte_order = screenImage_hostIsLsbFirst() ? LSBFirst : MSBFirst;
-    image->data = static_cast<char*>(std::calloc(
-        static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height), 1));
+    image->data = static_cast<char*>(
+        std::calloc(static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height), 1));
     if (!image->data) {
         XDestroyImage(image);
         return false;
@@ -107,8 +107,7 @@ bool screenImage_make(ScreenImage* made, Display* display, Drawable target, Visu
     made->display = display;
     made->target = target;
     if (width <= 0 || height <= 0 ||
-        !cpuScale_layout(visual->red_mask, visual->green_mask, visual->blue_mask,
-                         &made->layout)) {
+        !cpuScale_layout(visual->red_mask, visual->green_mask, visual->blue_mask, &made->layout)) {
         return false;
     }
     if (!screenImage_share(made, visual, depth, width, height) &&
@@ -138,8 +137,8 @@ void screenImage_put(ScreenImage* image, const NativeRect& rect) {
     }
     auto width = static_cast<unsigned>(rect.width), height = static_cast<unsigned>(rect.height);
     if (image->shared) {
-        XShmPutImage(image->display, image->target, image->gc, image->image, rect.x, rect.y,
-                     rect.x, rect.y, width, height, False);
+        XShmPutImage(image->display, image->target, image->gc, image->image, rect.x, rect.y, rect.x,
+                     rect.y, width, height, False);
     } else {
         XPutImage(image->display, image->target, image->gc, image->image, rect.x, rect.y, rect.x,
                   rect.y, width, height);

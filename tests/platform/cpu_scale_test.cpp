@@ -42,10 +42,10 @@ TEST(CpuScale, TakesVisualsWithAByteAChannelOnly) {
         bool taken;
     };
     const Case cases[] = {
-        {0xFF0000, 0x00FF00, 0x0000FF, true},   // the common 24-bit visual
-        {0x0000FF, 0x00FF00, 0xFF0000, true},   // blue and red the other way round
-        {0xF800, 0x07E0, 0x001F, false},        // 16 bits
-        {0x3FF00000, 0x000FFC00, 0x3FF, false}, // 30 bits
+        {0xFF0000, 0x00FF00, 0x0000FF, true},    // the common 24-bit visual
+        {0x0000FF, 0x00FF00, 0xFF0000, true},    // blue and red the other way round
+        {0xF800, 0x07E0, 0x001F, false},         // 16 bits
+        {0x3FF00000, 0x000FFC00, 0x3FF, false},  // 30 bits
     };
     for (const Case& c : cases) {
         PixelLayout layout;
@@ -57,8 +57,8 @@ TEST(CpuScale, TakesVisualsWithAByteAChannelOnly) {
 // own layout.
 TEST(CpuScale, TurnsTheReadBackUpAndIntoTheWindowsLayout) {
     const unsigned char rgba[] = {
-        10, 20, 30, 255, 40, 50, 60, 255,   // the bottom row
-        70, 80, 90, 255, 1, 2, 3, 255,      // the top row
+        10, 20, 30, 255, 40, 50, 60, 255,  // the bottom row
+        70, 80, 90, 255, 1,  2,  3,  255,  // the top row
     };
     struct Case {
         unsigned long red, green, blue;
@@ -88,8 +88,8 @@ TEST(CpuScale, NearestMakesEachTexelAWholeBlockInItsRectangleAlone) {
     for (int y = 0; y < 6; ++y) {
         for (int x = 0; x < 6; ++x) {
             bool inside = x >= 1 && x < 5 && y >= 1 && y < 5;
-            uint32_t expected = inside ? texels[static_cast<size_t>((y - 1) / 2 * 2 + (x - 1) / 2)]
-                                       : UNTOUCHED;
+            uint32_t expected =
+                inside ? texels[static_cast<size_t>((y - 1) / 2 * 2 + (x - 1) / 2)] : UNTOUCHED;
             EXPECT_EQ(target.at(x, y), expected) << x << "," << y;
         }
     }
@@ -140,7 +140,6 @@ TEST(CpuScale, PartsGoOverThePictureWithWhatTheirAlphaLeaves) {
 TEST(CpuScale, FillsOnlyTheRectangleWithinTheTarget) {
     Target target(3, 2);
     cpuScale_fill(target.rows, NativeRect{2, 1, 5, 5});
-    const std::vector<uint32_t> expected{UNTOUCHED, UNTOUCHED, UNTOUCHED,
-                                         UNTOUCHED, UNTOUCHED, 0};
+    const std::vector<uint32_t> expected{UNTOUCHED, UNTOUCHED, UNTOUCHED, UNTOUCHED, UNTOUCHED, 0};
     EXPECT_EQ(target.pixels, expected);
 }

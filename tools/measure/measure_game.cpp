@@ -312,7 +312,6 @@ void watchMessageBox(HWND, LPCSTR text, LPCSTR, UINT) {
     _exit(3);
 }
 
-
 int64_t threadCpuNs() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -399,7 +398,7 @@ std::string currentMode(const std::string& xrandr) {
 // of it). The game and the plain program are watched so, one after the
 // other on the same screen.
 class ScreenWatch {
-  public:
+public:
     explicit ScreenWatch(const char* displayName) {
         display = XOpenDisplay(displayName);
         if (display) {
@@ -429,7 +428,7 @@ class ScreenWatch {
         }
     }
 
-  private:
+private:
     XImage* middleRow() {
         unsigned width = 0, height = 0;
         if (!screenSize(display, &width, &height)) {
@@ -437,8 +436,7 @@ class ScreenWatch {
         }
         unsigned pictureHeight = std::min(height, width * 3 / 4);
         int row = static_cast<int>((height - pictureHeight) / 2 + pictureHeight / 50);
-        return XGetImage(display, DefaultRootWindow(display), 0, row, width, 1, AllPlanes,
-                         ZPixmap);
+        return XGetImage(display, DefaultRootWindow(display), 0, row, width, 1, AllPlanes, ZPixmap);
     }
     bool showsPicture(XImage* now) const {
         int width = std::min(now->width, before->width);
