@@ -284,10 +284,11 @@ void signals_armDisplayLoss() {
     XSetIOErrorHandler(signals_onDisplayLost);
     XSetErrorHandler(signals_onXError);
 
-    stack_t alternate{};
-    alternate.ss_sp = std::malloc(ALTERNATE_STACK_SIZE);
-    alternate.ss_size = ALTERNATE_STACK_SIZE;
-    if (alternate.ss_sp) {
+    state.alternateStack = std::malloc(ALTERNATE_STACK_SIZE);
+    if (state.alternateStack) {
+        stack_t alternate{};
+        alternate.ss_sp = state.alternateStack;
+        alternate.ss_size = ALTERNATE_STACK_SIZE;
         sigaltstack(&alternate, nullptr);
     }
     for (int signal : FAULT_SIGNALS) {

@@ -63,6 +63,7 @@ struct SignalsState {
     bool lossArmed = false;  // the X handlers and the wake-up, before the first X call
     pthread_t programThread{};
     int wake = -1;  // an eventfd the queue sleeps on: a signal or a loss to act on
+    void* alternateStack = nullptr;  // the handlers' own, for the whole process
     char displayName[128] = "";
     char serverAddress[64] = "";  // its server's local socket; none over a network
     size_t serverAddressLength = 0;
@@ -82,6 +83,7 @@ struct SignalsState {
         lossArmed = other.lossArmed;
         programThread = other.programThread;
         wake = other.wake;
+        alternateStack = other.alternateStack;
         std::memcpy(displayName, other.displayName, sizeof displayName);
         std::memcpy(serverAddress, other.serverAddress, sizeof serverAddress);
         serverAddressLength = other.serverAddressLength;

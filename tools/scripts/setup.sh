@@ -15,7 +15,8 @@ packages=(
   xserver-xorg-core xserver-xorg-video-dummy  # Xorg with two monitors and a primary, for the desktop tests
   openbox fluxbox xfwm4 wmctrl       # the window managers the tests play under
   xfonts-base                        # the X fonts that SDL's message boxes are drawn in
-  clang-14 libclang-rt-14-dev        # make fuzz: libFuzzer, ASan and UBSan
+  clang-14 libclang-rt-14-dev        # make fuzz: libFuzzer, ASan and UBSan; make sanitize: TSan, ASan, UBSan
+  gdb                                # the display-lost test stops the game at points of its start
   libstb-dev                         # PNG output of the tools (stb_image_write)
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest zip  # make windows
   wine64 wine                        # the Windows program and its tests under Wine
