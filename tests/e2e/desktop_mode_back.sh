@@ -12,6 +12,7 @@ ways=(
   "cut        its X connection is cut (xkill)    1          game"
   "INT        SIGINT                             130        game"
   "TERM       SIGTERM                            143        game"
+  "TERM-early SIGTERM as the screen turns 640x480 143        game"
   "HUP        SIGHUP                             129        game"
   "QUIT       SIGQUIT                            131        game"
   "SEGV       SIGSEGV                            139        watcher"
@@ -112,10 +113,15 @@ game_pid=$!
 poll 100 screen_is 640x480 || fail "$E2E_WAY: the screen is $(screen_size), not 640x480"
 
 watcher=$(pgrep -P "$game_pid" || true)
-[[ -n "$watcher" ]] || fail "$E2E_WAY: no watcher started with the mode switch"
-ticks=$(cpu_ticks "$watcher")
-sleep 1
-[[ "$(cpu_ticks "$watcher")" == "$ticks" ]] || fail "$E2E_WAY: the watcher used the CPU"
+# TERM-early: the signal lands while the game may still be inside its start
+# and its first X requests in the mode, where a handler that made X requests
+# itself could wait for ever (and the alarm would end the game, exit 142).
+if [[ "$E2E_WAY" != TERM-early ]]; then
+  [[ -n "$watcher" ]] || fail "$E2E_WAY: no watcher started with the mode switch"
+  ticks=$(cpu_ticks "$watcher")
+  sleep 1
+  [[ "$(cpu_ticks "$watcher")" == "$ticks" ]] || fail "$E2E_WAY: the watcher used the CPU"
+fi
 
 case "$E2E_WAY" in
 exit)
@@ -125,6 +131,7 @@ exit)
   ;;
 close) wmctrl -c Quorvax ;;
 cut) xkill -id "$(wait_for_window Quorvax)" >/dev/null ;;
+TERM-early) kill -s TERM "$game_pid" ;;
 *) kill -s "$E2E_WAY" "$game_pid" ;;
 esac
 wait_for_exit 10
