@@ -93,7 +93,8 @@ bool signals_serverAnswers() {
         return true;
     }
     for (bool abstract : {true, false}) {
-        int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        // Not blocking: a server alive but slow to accept answers all the same.
+        int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (probe < 0) {
             return true;
         }
@@ -103,7 +104,8 @@ bool signals_serverAnswers() {
         std::memcpy(address.sun_path + offset, state.serverAddress, state.serverAddressLength);
         auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset +
                                              state.serverAddressLength + (abstract ? 0 : 1));
-        bool answered = connect(probe, reinterpret_cast<sockaddr*>(&address), length) == 0;
+        bool answered = connect(probe, reinterpret_cast<sockaddr*>(&address), length) == 0 ||
+                        errno == EAGAIN || errno == EINPROGRESS;
         close(probe);
         if (answered) {
             return true;

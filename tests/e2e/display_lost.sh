@@ -5,7 +5,9 @@
 # are reached under gdb, stopped at the call that begins them, with the
 # server killed there: before the window (SDL_CreateWindow), during the
 # context's creation (SDL_GL_CreateContext) and at the first present
-# (glXSwapBuffers, of whichever thread presents). "play" kills it half a
+# (glXSwapBuffers, of whichever thread presents); "thread-present" stops it
+# at the first present of the present thread itself, whose own connection
+# then meets the loss as the game's thread sleeps. "play" kills it half a
 # second into play, without gdb; "cut" closes only the game's own connection
 # (xkill) and leaves the server, which must then have the desktop's mode
 # back. How long each took to end after the loss is printed, not judged: a
@@ -15,10 +17,12 @@ losses=(
   "scaled-window    1920x1080          -                SDL_CreateWindow"
   "scaled-context   1920x1080          -                SDL_GL_CreateContext"
   "scaled-present   1920x1080          -                glXSwapBuffers"
+  "scaled-thread    1920x1080          -                thread-present"
   "scaled-play      1920x1080          -                play"
   "integer-window   3840x2160          --integer-scale  SDL_CreateWindow"
   "integer-context  3840x2160          --integer-scale  SDL_GL_CreateContext"
   "integer-present  3840x2160          --integer-scale  glXSwapBuffers"
+  "integer-thread   3840x2160          --integer-scale  thread-present"
   "integer-play     3840x2160          --integer-scale  play"
   "window-window    1920x1080          --window         SDL_CreateWindow"
   "window-context   1920x1080          --window         SDL_GL_CreateContext"
@@ -108,10 +112,11 @@ play | cut)
   wait_for_exit 1
   ;;
 *)
-  # gdb stops the game at the call, where a script of its own kills the
-  # server, waits for it to be gone and notes the moment and the processes
-  # under gdb; then the game goes on. The game's own signals pass straight
-  # to it.
+  # gdb stops the thread that makes the call (only that one: stopping them
+  # all, gdb now and then loses one that is ending), where a script of its
+  # own kills the server, waits for it to be gone and notes the moment and
+  # the processes under gdb; then the thread goes on. The game's own
+  # signals pass straight to it.
   cat >"$folder.kill" <<EOF
 kill -KILL $XVFB_PID
 for _ in \$(seq 200); do
@@ -122,11 +127,13 @@ done
 date +%s%N >"$folder.lost"
 for pid in \$(pgrep -P \$PPID | grep -vx \$\$); do echo \$pid; pgrep -P \$pid; done >"$folder.left"
 EOF
+  stop_at=$point
+  [[ "$point" != thread-present ]] || stop_at='glXSwapBuffers if $_thread != 1'
   (cd "$folder" && exec gdb -q -batch -nx \
-    -ex 'set breakpoint pending on' -ex 'set confirm off' \
+    -ex 'set breakpoint pending on' -ex 'set confirm off' -ex 'set non-stop on' \
     -ex 'handle all nostop noprint pass' -ex 'handle SIGINT stop print nopass' \
-    -ex "break $point" -ex "run 2>$errors" -ex delete \
-    -ex "shell bash $folder.kill" -ex continue \
+    -ex "break $stop_at" -ex "run 2>$errors" -ex delete \
+    -ex "shell bash $folder.kill" -ex 'continue -a' \
     --args "$game" "${options[@]}" >"$trace" 2>&1 </dev/null) &
   game_pid=$!
   wait_for_exit 40
