@@ -58,6 +58,21 @@ clean:
 	rm -rf $(BUILD) $(WINDOWS_BUILD)
 
 # ---- Fuzzing the BMP reader and converter (image) ----
+# make measure-key-flood: a 10 ms timer under a flood of keys, in Windows'
+# queue (Wine, the witness) and in the layer's (docs/kept-and-changed.md).
+.PHONY: measure-key-flood
+measure-key-flood: windows
+	@tools/scripts/key_flood.sh $(WINDOWS_BUILD) $(BUILD)
+
+# make sanitize: the layer, the game and their tests built with clang under
+# ThreadSanitizer and under AddressSanitizer with UndefinedBehaviorSanitizer
+# (build-thread, build-address), the platform and app tests and the
+# end-to-end tests of the scaled screen and the menus run with each; fails on
+# a report of the project's code (tests/sanitizers/ holds what is suppressed).
+.PHONY: sanitize
+sanitize: setup
+	@JOBS=$(JOBS) tools/scripts/sanitize.sh
+
 # make fuzz [FUZZ_SECONDS=600]: a clang build of its own with libFuzzer, ASan
 # and UBSan. New inputs go to $(FUZZ_BUILD)/corpus; the seeds, written at build
 # time by fuzz/make_seeds.cpp, to $(FUZZ_BUILD)/seeds.

@@ -10,6 +10,7 @@
 #include "interfaces/harness.h"
 #include "interfaces/x11_backend.h"
 #include "x11/cpu_present.h"
+#include "x11/signals.h"
 #include "x11/x11_state.h"
 
 #include <GL/gl.h>
@@ -37,6 +38,7 @@ struct PresentThread {
     bool stopping = false;  // to stop drawing, and let go of the window
     bool released = false;  // off the window, every request of it done
     bool ending = false;    // to let its context and connection go, and end
+    bool done = false;      // past its last X request: it can be joined
     // Two pictures: one being shown while the next is filled in.
     PresentPicture pictures[2];
     int filling = 0;                 // the one handed out to fill in
@@ -361,6 +363,26 @@ void presentThread_run(PresentThread* self) {
     if (display) {
         XCloseDisplay(display);
     }
+    {
+        std::lock_guard<std::mutex> lock(self->mutex);
+        self->done = true;
+    }
+    self->changed.notify_all();
+}
+
+// The program's thread waits for the thread presenting; should that thread's
+// connection be lost meanwhile, it stops where it is (x11/signals.cpp) and
+// never answers, and the wait ends the process for the lost display instead.
+template <typename Answered>
+void presentThread_waitFor(PresentThread* presenter, std::unique_lock<std::mutex>& lock,
+                           Answered answered) {
+    constexpr auto LOOK_FOR_LOSS = std::chrono::milliseconds(10);
+    while (!presenter->changed.wait_for(lock, LOOK_FOR_LOSS, answered)) {
+        if (signals_displayLost()) {
+            lock.unlock();
+            signals_endForLostDisplay();
+        }
+    }
 }
 
 // The thread presenting stops and lets go of its window; it waits to end.
@@ -373,7 +395,7 @@ void presentThread_stopRunning() {
     std::unique_lock<std::mutex> lock(running->mutex);
     running->stopping = true;
     running->changed.notify_all();
-    running->changed.wait(lock, [running] { return running->released; });
+    presentThread_waitFor(running, lock, [running] { return running->released; });
     lock.unlock();
     state.released.push_back(running);
     state.running = nullptr;
@@ -384,10 +406,11 @@ void presentThread_endReleased() {
     PresentThreadState& state = presentThread_state();
     for (PresentThread* done : state.released) {
         {
-            std::lock_guard<std::mutex> lock(done->mutex);
+            std::unique_lock<std::mutex> lock(done->mutex);
             done->ending = true;
+            done->changed.notify_all();
+            presentThread_waitFor(done, lock, [done] { return done->done; });
         }
-        done->changed.notify_all();
         done->thread.join();
         delete done;
     }

@@ -32,7 +32,8 @@ test_packages=(
   x11-xserver-utils                  # xrandr: the test displays' extra modes
   xserver-xorg-core xserver-xorg-video-dummy  # Xorg with two monitors and a primary, for the desktop tests
   openbox fluxbox xfwm4 wmctrl       # the window managers the tests play under
-  clang-14 libclang-rt-14-dev        # make fuzz: libFuzzer, ASan and UBSan
+  clang-14 libclang-rt-14-dev        # make fuzz: libFuzzer, ASan and UBSan; make sanitize: TSan, ASan, UBSan
+  gdb                                # the display-lost test stops the game at points of its start
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest zip  # make windows
   wine64 wine                        # the Windows program and its tests under Wine
   lintian desktop-file-utils appstream  # the package's checks
