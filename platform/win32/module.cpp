@@ -132,6 +132,9 @@ bool module_startVideo() {
     if (system == DisplaySystem::wayland) {
         return false;  // said why already
     }
+    // The display may go at any moment from the first X call on: its loss
+    // ends the process in one way, whichever connection sees it.
+    signals_armDisplayLoss();
     if (video_init(module_displayName(), VideoDriver::X11)) {
         module_state().videoFailed = false;
         return true;
@@ -143,11 +146,26 @@ bool module_startVideo() {
             : "";
     if (*module_displayName() == '\0') {
         module_reportFailure("no X display to open: DISPLAY is not set%s", alsoWayland);
-    } else {
+        return false;
+    }
+    int screens = 0;
+    switch (xConnection_whyNoDisplay(module_displayName(), &screens)) {
+    case DisplayTrouble::NO_SERVER:
         module_reportFailure(
             "cannot open the X display \"%s\": no X server answers there, "
             "or it refused the connection%s",
             module_displayName(), alsoWayland);
+        break;
+    case DisplayTrouble::NO_SUCH_SCREEN:
+        module_reportFailure(
+            "cannot open the X display \"%s\": its server has no such screen "
+            "(it has %d, numbered from 0)",
+            module_displayName(), screens);
+        break;
+    case DisplayTrouble::OTHER:
+        module_reportFailure("cannot start on the X display \"%s\": %s", module_displayName(),
+                             video_error());
+        break;
     }
     return false;
 }

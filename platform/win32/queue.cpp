@@ -133,8 +133,9 @@ void queue_wait(std::chrono::nanoseconds limit) {
         }
     }
     if (xConnection_readyToSleep(connection, &descriptor)) {
-        events_waitUntil(deadline, descriptor);
+        events_waitUntil(deadline, descriptor, signals_wakeDescriptor());
     }
+    signals_actOnPending();  // woken for a signal, or a display lost
 }
 
 }  // namespace
@@ -160,6 +161,7 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax,
     }
     bool remove = (removeFlags & PM_REMOVE) != 0;
     events_pump();
+    signals_actOnPending();
     if (queue_take(msg, window, filterMin, filterMax, remove)) {
         return TRUE;
     }
@@ -179,6 +181,7 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) 
     }
     for (;;) {
         events_pump();
+        signals_actOnPending();
         if (queue_take(msg, window, filterMin, filterMax, true)) {
             return msg->message == WM_QUIT ? FALSE : TRUE;
         }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Each room of the layer includes only its own outside library: SDL in sdl/,
-# Xlib, RandR and GLX in x11/, wayland-client, its protocols and EGL in
+# Xlib, RandR, GLX and XCB in x11/, wayland-client, its protocols and EGL in
 # wayland/, Dear ImGui in ui/, none in win32/ and none but OpenGL in gl/, the
 # drawing the rooms with OpenGL share.
 #   rooms_name_own_libraries.sh SOURCE_DIR
@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$1/platform"
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]'
 sdl='(SDL|SDL2/)'
-x11='(X11/|GL/glx)'
+x11='(X11/|GL/glx|xcb/)'
 imgui='(imgui|backends/)'
 wayland='(wayland-|EGL/|[a-z-]+-client-protocol\.h)'
 failed=0
