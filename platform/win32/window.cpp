@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <algorithm>
 
@@ -68,6 +69,13 @@ int window_monitor() {
 // display is there to show one.
 void window_reportNoWindow(const char* title) {
     std::string why = video_error();
+    if (module_onWayland()) {
+        // No X display is asked: the game is on the compositor, and SDL says why.
+        const char* compositor = std::getenv("WAYLAND_DISPLAY");
+        module_reportFailure("cannot open the window \"%s\" on the Wayland compositor \"%s\": %s",
+                             title, compositor ? compositor : "", why.c_str());
+        return;
+    }
     // A display without OpenGL is the likely cause; the display tells.
     bool reachable = xConnection_whyNoWindow(module_displayName(), &why);
     if (!reachable) {
