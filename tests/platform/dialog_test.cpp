@@ -63,6 +63,17 @@ TEST_F(DialogTest, EndsWithTheResultOfEachWayOut) {
         {"OK button", [](HWND d) { platform_testing::clickDialogButton(d, IDOK); }, 10 + IDOK},
         // the close box is WM_CLOSE, which the dialog manager makes Cancel
         {"close box", [](HWND d) { platform_testing::clickDialogClose(d); }, 10 + IDCANCEL},
+        // Alt+F4 goes to the dialog in front, not the owner: SC_CLOSE, WM_CLOSE
+        {"Alt+F4",
+         [](HWND) {
+             pushKey(owner, true, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT);
+             pushKey(owner, true, SDL_SCANCODE_F4, SDLK_F4, KMOD_LALT);
+             pushKey(owner, false, SDL_SCANCODE_F4, SDLK_F4, KMOD_LALT);
+             pushKey(owner, false, SDL_SCANCODE_LALT, SDLK_LALT);
+         },
+         10 + IDCANCEL},
+        // and so does the window manager's close of the window it is drawn in
+        {"the window manager's close", [](HWND) { pushClose(owner); }, 10 + IDCANCEL},
     };
     for (const Case& c : cases) {
         onInit = c.act;

@@ -99,6 +99,14 @@ void pushKey(HWND window, bool down, SDL_Scancode scancode, SDL_Keycode keycode,
     SDL_PushEvent(&event);
 }
 
+void pushClose(HWND window) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(sdlOf(window));
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&event);
+}
+
 PIXELFORMATDESCRIPTOR gameRequest() {
     PIXELFORMATDESCRIPTOR request{};
     request.nSize = sizeof request;

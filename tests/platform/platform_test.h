@@ -56,6 +56,10 @@ HWND createTestWindow(bool withMenu = true);
 void pushKey(HWND window, bool down, SDL_Scancode scancode, SDL_Keycode keycode,
              Uint16 mod = KMOD_NONE, bool repeat = false);
 
+// Puts the window manager's close of the window (its close box, its Alt+F4)
+// into SDL's queue.
+void pushClose(HWND window);
+
 // Timers run by this clock from the first use on.
 void setTestClock(uint64_t ms);
 
