@@ -162,6 +162,9 @@ poll() {
 # first three rows.
 MENU_FILE=18 MENU_EFFECTS=66 MENU_VIEW=116 MENU_HELP=159
 MENU_ROWS=(32 49 66)
+# The window menu's separator line, and the middle of Close below it.
+MENU_WINDOW_SEPARATOR=114 MENU_WINDOW_CLOSE=127
+MENU_SEPARATOR=156,156,156
 MENU_BAR=219,219,219     # the bar where no title is lit
 MENU_TITLE_LIT=97,164,244  # a title under the pointer
 
