@@ -425,8 +425,7 @@ void menu_pointItem(HWND window, int item) {
         return;
     }
     const std::vector<MenuItem>& items = menu_openPopup().items;
-    if (item >= 0 && item < static_cast<int>(items.size()) &&
-        (items[item].state & MF_SEPARATOR)) {
+    if (item >= 0 && item < static_cast<int>(items.size()) && (items[item].state & MF_SEPARATOR)) {
         item = -1;  // a separator does not light
     }
     if (tracking.item != item) {

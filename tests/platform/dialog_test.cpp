@@ -239,9 +239,8 @@ TEST_F(DialogTest, ALabelsTextFitsItsControlAtEveryScale) {
     ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &request), &request));
     HGLRC context = wglCreateContext(dc);
     ASSERT_TRUE(wglMakeCurrent(dc, context));
-    HWND dialog = platform_testing::createDialog(module_instance(),
-                                                 MAKEINTRESOURCEA(TEST_DIALOG_LABEL), owner,
-                                                 testDialogProc);
+    HWND dialog = platform_testing::createDialog(
+        module_instance(), MAKEINTRESOURCEA(TEST_DIALOG_LABEL), owner, testDialogProc);
     ASSERT_NE(dialog, nullptr);
     for (float scale : {1.0f, 1.5f, 2.0f, 2.25f, 3.0f, 3.375f}) {
         ScreenPlacement placement;

@@ -283,7 +283,8 @@ TEST_F(Menu, KeysFollowWindowsRules) {
          {INACTIVE, 0, -1}},
         // The window menu's Close stands after a separator, which the arrows
         // pass over.
-        {"F10, Left, Down, Up: Close", {f10, press(VK_LEFT), press(VK_DOWN), press(VK_UP)},
+        {"F10, Left, Down, Up: Close",
+         {f10, press(VK_LEFT), press(VK_DOWN), press(VK_UP)},
          {},
          {LIST_OPEN, WINDOW_MENU, 6}},
         {"F10, Left, Down, Up, Up: Maximize",

@@ -11,7 +11,7 @@ HWND window = nullptr;
 int ticksUnderBox = 0;
 bool boxSeen = false;
 UINT closingKey = 0;
-bool closingWithAlt = false;  // WM_SYSKEYDOWN, as a key held with Alt comes
+bool closingWithAlt = false;   // WM_SYSKEYDOWN, as a key held with Alt comes
 bool closedByManager = false;  // the window manager's close instead of a key
 
 // The window's timer, dispatched by the box's loop: after a few ticks with
