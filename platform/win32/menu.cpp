@@ -81,11 +81,12 @@ void menu_changed() {
 }
 
 // The keyboard drops a list with its first item highlighted, the pointer
-// with none.
+// with none. A list the pointer moves on to from another was dropped the
+// way that one was; one the keys drop is the keys'.
 void menu_showList(int popup, bool selectFirst) {
     MenuTracking& tracking = menu_state().tracking;
     if (tracking.mode != MenuTracking::LIST || selectFirst) {
-        tracking.byMouse = false;  // the list the pointer moves to stays the click's
+        tracking.byMouse = false;
     }
     tracking.mode = MenuTracking::LIST;
     tracking.popup = popup;
