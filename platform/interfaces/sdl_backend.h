@@ -110,6 +110,11 @@ void sdlWindow_cover(NativeWindow window, int width, int height);
 // Full screen over its monitor at the monitor's own mode; false where SDL
 // refuses. `monitor` gets the monitor's place on the screen.
 bool sdlWindow_enterDesktopFullScreen(NativeWindow window, NativeRect* monitor);
+// The window's place on the desktop and its size, frame not counted.
+NativeRect sdlWindow_place(NativeWindow window);
+// Framed again by the window manager, at the place and size given: centred
+// on its monitor where the place is on none of the monitors now.
+void sdlWindow_frame(NativeWindow window, const NativeRect& place);
 int sdlWindow_refreshRate(NativeWindow window);  // of its display's mode; 0 where unknown
 void sdlWindow_drawableSize(NativeWindow window, int* width, int* height);
 // The X connection and window under it; both null where SDL cannot tell.

@@ -51,6 +51,7 @@ int entry_displayNumber(const char* text) {
 // Reads the layer's options; what is left (after "--", or any word that is
 // no option) goes to the program.
 std::vector<const char*> entry_readOptions(int argc, char** argv) {
+    entry_state().options = settings_load();  // the command line's options win over its choices
     std::vector<const char*> rest;
     bool window = false, modeSwitch = false;
     int i = 1;
@@ -88,9 +89,9 @@ std::vector<const char*> entry_readOptions(int argc, char** argv) {
     if (window && modeSwitch) {
         entry_refuse("%s: a window cannot switch the monitor's mode", "--window and --mode-switch");
     }
-    entry_state().options.screen = window       ? ScreenKind::window
-                                   : modeSwitch ? ScreenKind::modeSwitch
-                                                : ScreenKind::scaled;
+    if (window || modeSwitch) {
+        entry_state().options.screen = window ? ScreenKind::window : ScreenKind::modeSwitch;
+    }
     return rest;
 }
 

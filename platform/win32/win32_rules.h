@@ -21,9 +21,28 @@ struct LayerOptions {
     ScreenKind screen = ScreenKind::scaled;
     bool integerScale = false;  // whole factors only, nearest texels
     int display = -1;           // the monitor's index; <0: the one the pointer is on
+    NativeRect window;          // the window's place and size on the desktop; width 0: none
 };
-// The options read off the command line; the tests set them directly.
+// The options the program started with (the screen's choices kept from the
+// last game, then the command line's), the window's place as it goes on;
+// the tests set them directly.
 LayerOptions& entry_options();
+
+// ---- win32/settings.cpp ----
+// The screen's choices kept between games, in screen.conf of the player's
+// config folder ($XDG_CONFIG_HOME/quorvax, by default ~/.config/quorvax).
+// A file's text read onto `options`; false with why where it is not one of
+// ours, and `options` is left as it was.
+bool settings_parse(const std::string& text, LayerOptions* options, std::string* why);
+std::string settings_format(const LayerOptions& options);
+std::string settings_path();  // empty where there is no config folder
+// The choices the last game left, or the defaults where there are none or
+// the file is not ours (said in one line on stderr). From then on the
+// program keeps its own choices with settings_save.
+LayerOptions settings_load();
+// Writes the choices in one step (a temporary file put in the file's
+// place); nothing where the program did not start from the file.
+void settings_save(const LayerOptions& options);
 
 // ---- win32/module.cpp ----
 HINSTANCE module_instance();
@@ -45,6 +64,9 @@ int window_clientHeight(HWND window);
 // Before the window takes the whole screen in a mode of its own: from then on
 // no window manager decorates it (some would keep a title bar over the picture).
 void window_dropFrame(HWND window);
+// The window's size is now that, as the player or the layer made it: the
+// program hears it in WM_SIZE and paints the whole window again.
+void window_resized(HWND window, int width, int height);
 // Replaces the still-hidden native window by one on the given X visual.
 bool window_recreateOnVisual(HWND window, unsigned long visualId);
 
@@ -103,6 +125,12 @@ bool messageBox_isShowing();
 // ---- win32/ddraw.cpp ----
 void ddraw_windowGone(HWND window);
 bool ddraw_holds(HWND window);  // the window holds the display in the game's mode
+// Alt+Enter or F11 in the window: the program's full screen switched to a
+// window of the desktop or back, without the program's knowing but by the
+// WM_SIZE of the new size. False where the window shows no full screen.
+bool ddraw_switchScreen(HWND window);
+// The window's end has begun: the screen's choices kept for the next game.
+void ddraw_windowEnding(HWND window);
 
 // While the game is away from the screen: the desktop's own mode back, and
 // the game's mode again. Each does nothing where what it would set is in

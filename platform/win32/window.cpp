@@ -174,6 +174,15 @@ void window_dropFrame(HWND window) {
     }
 }
 
+void window_resized(HWND window, int width, int height) {
+    window->width = width;
+    window->height = height;
+    window->invalid = true;  // CS_HREDRAW | CS_VREDRAW: the whole area again
+    if (!window->minimized) {
+        window_sendSize(window);
+    }
+}
+
 bool window_recreateOnVisual(HWND window, unsigned long visualId) {
     auto fresh = sdlWindow_createOnVisual(window->native, window->title.c_str(), window->width,
                                           window->height, visualId);
@@ -212,12 +221,7 @@ void window_changed(const WindowChange& change) {
     case WindowChange::RESIZED:
         // A scaled window keeps its size; the native window has the monitor's.
         if (!window->scaled && (change.width != window->width || change.height != window->height)) {
-            window->width = change.width;
-            window->height = change.height;
-            window->invalid = true;  // CS_HREDRAW | CS_VREDRAW: the whole area again
-            if (!window->minimized) {
-                window_sendSize(window);
-            }
+            window_resized(window, change.width, change.height);
         }
         break;
     case WindowChange::MINIMIZED:
@@ -311,8 +315,15 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     }
     // Played in a window, the picture is the client area's: 640x480 under
     // the menu bar, where the game's full screen has the bar over its top.
-    if (entry_options().screen == ScreenKind::window && !parent &&
-        (menu || windowClass->menuName)) {
+    // A window the player sized and placed in the last game comes back so.
+    bool playedInWindow =
+        entry_options().screen == ScreenKind::window && !parent && (menu || windowClass->menuName);
+    const NativeRect& kept = entry_options().window;
+    bool placeKept = playedInWindow && kept.width > 0 && kept.height > 0;
+    if (placeKept) {
+        width = kept.width;
+        height = kept.height;
+    } else if (playedInWindow) {
         height += MENU_BAR_HEIGHT;
     }
     const char* title = windowName ? windowName : "";
@@ -325,6 +336,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     if (!native) {
         window_reportNoWindow(title);
         return nullptr;
+    }
+    if (placeKept) {
+        sdlWindow_frame(native, kept);
     }
     auto* window = new PlatformWindow;
     window->proc = windowClass->fields.lpfnWndProc;
@@ -407,7 +421,8 @@ BOOL WINAPI DestroyWindow(HWND window) {
         return FALSE;
     }
     window->destroying = true;
-    wgl_windowEnding(window);  // while the program lets go of what it drew with
+    wgl_windowEnding(window);
+    ddraw_windowEnding(window);  // while the program lets go of what it drew with
     if (window->openDialog) {
         DestroyWindow(window->openDialog);  // owned windows go first
     }

@@ -232,6 +232,7 @@ struct WNDCLASSA {
 #define VK_F1 0x70
 #define VK_F4 0x73
 #define VK_F10 0x79
+#define VK_F11 0x7A
 #define VK_F12 0x7B
 #define VK_CAPITAL 0x14
 #define VK_NUMLOCK 0x90
