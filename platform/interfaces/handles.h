@@ -61,6 +61,10 @@ inline void handles_barsAround(const ScreenPlacement& placement, int top, int bo
 
 struct PlatformModule {};
 struct PlatformCursor {};
+// An icon of the program's resources, as LoadIconA hands it out.
+struct PlatformIcon {
+    const IconResource* resource = nullptr;
+};
 
 struct MenuItem {
     std::string text;
@@ -149,6 +153,7 @@ struct PlatformWindow {
     HWND owner = nullptr;
     NativeWindow native = nullptr;  // null for a dialog, which lives in its owner's window
     HMENU menu = nullptr;
+    HICON icon = nullptr;       // its class's, shown by the desktop for the window
     int width = 0, height = 0;  // native (outer) size
     bool visible = false;
     bool enabled = true;

@@ -86,6 +86,8 @@ void xConnection_coverWhereUnmanaged(const X11Window& window, const NativeRect& 
 // for the window manager's answer: SDL learns the place from the event that
 // follows, where its own move would poll for it in steps of 10 ms.
 void xConnection_moveTo(const X11Window& window, int x, int y);
+// The window's icon for the desktop (_NET_WM_ICON), at every size it has.
+void xConnection_setIcon(const X11Window& window, const IconResource& icon);
 // Why the X display of that name opens no OpenGL window, where it is the
 // display's lack of GLX; false where the display cannot be reached at all.
 bool xConnection_whyNoWindow(const char* displayName, std::string* why);

@@ -93,6 +93,7 @@ struct SettingsState {
 struct ModuleState {
     PlatformModule module;
     const ModuleResources* resources = nullptr;  // kept by the reset: the program's, for good
+    std::deque<PlatformIcon> icons;  // kept by the reset: loaded icons are shared for good
     bool videoFailed = false;                    // said once, however many calls need the video
 };
 

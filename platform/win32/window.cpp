@@ -51,6 +51,14 @@ void window_sendActivateApp(bool active) {
     }
 }
 
+// The desktop shows the window's icon in its task bar and its Alt+Tab, at
+// the size it wants of those the icon has.
+void window_showIcon(HWND window) {
+    if (window->icon && window->icon->resource) {
+        xConnection_setIcon(sdlWindow_x11(window->native), *window->icon->resource);
+    }
+}
+
 // The monitor the player asked for, where there is one of that number; else
 // the one the pointer is on (-1), where the player is looking.
 int window_monitor() {
@@ -193,6 +201,7 @@ bool window_recreateOnVisual(HWND window, unsigned long visualId) {
     overlay_forgetWindow(window);
     sdlWindow_destroy(window->native);
     window->native = fresh;
+    window_showIcon(window);
     return true;
 }
 
@@ -341,11 +350,13 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         sdlWindow_frame(native, kept);
     }
     auto* window = new PlatformWindow;
+    window->icon = windowClass->fields.hIcon;
     window->proc = windowClass->fields.lpfnWndProc;
     window->title = title;
     window->style = style;
     window->owner = parent;
     window->native = native;
+    window_showIcon(window);
     window->width = width;
     window->height = height;
     window->dc.window = window;

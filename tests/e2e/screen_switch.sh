@@ -1,6 +1,7 @@
 # Alt+Enter and F11 while the game plays, and the screen's choices kept
 # between games, on a 1024x768 desktop that offers 640x480 too, under openbox:
-#   scaled    Alt+Enter: a framed window with the 640x480 screen under the
+#   scaled    the window carries the game's icon at its seven sizes;
+#             Alt+Enter: a framed window with the 640x480 screen under the
 #             menu bar, the desktop untouched, no menu lit; resized, then F11:
 #             the whole monitor again; F11: the window at the size it had;
 #             the game ends by its close box, and the next game starts in
@@ -55,6 +56,10 @@ case_scaled() {
   local window
   window=$(find_window '^Quorvax$') || fail "no window titled Quorvax"
   poll 10 full_screen "$window" || fail "the game does not start full screen"
+  local sizes
+  sizes=$(xprop -len 100000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+  [[ "$sizes" == "Icon (16 x 16) Icon (24 x 24) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) Icon (128 x 128) Icon (256 x 256) " ]] ||
+    fail "the window's icon: ${sizes:-none}"
   press alt+Return
   poll 10 geometry_is "$window" 640x499 ||
     fail "Alt+Enter: the window is $(xdotool getwindowgeometry "$window" | grep Geometry)"

@@ -327,6 +327,7 @@ BOOL WINAPI GetClientRect(HWND window, RECT* rect);
 int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount);
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName);
+HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR iconName);
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
 
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
