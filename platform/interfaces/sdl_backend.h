@@ -45,6 +45,14 @@ bool sdlContext_makeCurrent(NativeWindow window, NativeContext context);
 void sdlContext_dontWaitForRetrace();
 void sdlContext_delete(NativeContext context);
 void sdlContext_swap(NativeWindow window);  // the back buffer to the screen
+// The current context's state at the end of a frame, the next one's start.
+void sdlContext_keepFrameStart(FrameStart* start);
+// The current frame's state set aside (its attributes on OpenGL's own
+// stacks, its matrix in `aside`), and the kept start put in its place.
+void sdlContext_setFrameAside(const FrameStart& start, FrameAside* aside);
+// The frame set aside given its state back; its viewport and projection
+// stay as the frames meanwhile left them, for the window's size now.
+void sdlContext_resumeFrame(const FrameAside& aside);
 
 // ---- sdl/offscreen.cpp ----
 // The largest rectangle of the picture's shape in the window's middle; with

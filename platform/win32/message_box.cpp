@@ -52,6 +52,11 @@ bool messageBox_isKey(UINT message) {
 // press too; every other key is the box's and goes nowhere.
 void messageBox_run(MessageBoxShown& box) {
     HWND host = box.host;
+    // Over a frame the program is drawing (a box from its paint), the frames
+    // it draws meanwhile start as its last whole one ended, not in that
+    // frame's middle with its matrices and switches.
+    FrameAside aside;
+    HGLRC setAside = wgl_setFrameAside(host, &aside);
     menu_cancel(host);
     messageBox_state().open.push_back(&box);
     InvalidateRect(host, nullptr, FALSE);  // the box shows with the host's next frame
@@ -74,6 +79,9 @@ void messageBox_run(MessageBoxShown& box) {
     }
     std::vector<MessageBoxShown*>& open = messageBox_state().open;
     open.erase(std::find(open.begin(), open.end(), &box));
+    if (setAside) {
+        wgl_resumeFrame(host, setAside, aside);
+    }
     if (window_isAlive(host)) {
         InvalidateRect(host, nullptr, FALSE);
     }

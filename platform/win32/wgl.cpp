@@ -186,6 +186,21 @@ void wgl_drawLayerParts(HDC dc) {
     }
 }
 
+HGLRC wgl_setFrameAside(HWND window, FrameAside* aside) {
+    WglState& state = wgl_state();
+    if (!window->painting || !wgl_currentOn(window) || !state.currentContext->frameStart.kept) {
+        return nullptr;
+    }
+    sdlContext_setFrameAside(state.currentContext->frameStart, aside);
+    return state.currentContext;
+}
+
+void wgl_resumeFrame(HWND window, HGLRC context, const FrameAside& aside) {
+    if (window_isAlive(window) && wgl_currentOn(window) && wgl_state().currentContext == context) {
+        sdlContext_resumeFrame(aside);
+    }
+}
+
 bool wgl_canScale(HWND window) {
     if (wgl_currentOn(window)) {
         return offscreen_offered();
@@ -367,6 +382,9 @@ BOOL WINAPI SwapBuffers(HDC dc) {
         wgl_stopPresenting(window);
         wgl_drawLayerParts(dc);
         sdlContext_swap(window->native);
+    }
+    if (wgl_currentOn(window)) {
+        sdlContext_keepFrameStart(&state.currentContext->frameStart);
     }
     backend_swapped(dc);
     return TRUE;

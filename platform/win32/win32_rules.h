@@ -104,6 +104,14 @@ void wgl_stopPresenting(HWND window);
 // The layer's parts of the window (menu bar, dialog) into the back buffer,
 // with a context current on it; SwapBuffers draws them before it swaps.
 void wgl_drawLayerParts(HDC dc);
+// A box comes up over a frame the program is still drawing in the window:
+// the frame is set aside, and the frames drawn while the box is up start
+// where the last whole one ended. The context whose frame was set aside;
+// null where none was.
+HGLRC wgl_setFrameAside(HWND window, FrameAside* aside);
+// The box is gone: the frame set aside goes on, where its context is still
+// the one current on the window.
+void wgl_resumeFrame(HWND window, HGLRC context, const FrameAside& aside);
 // Whether the window can be scaled: the context current on it (or, with none
 // current there, a fresh one on it) draws into framebuffer objects.
 bool wgl_canScale(HWND window);
