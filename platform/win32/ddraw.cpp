@@ -323,12 +323,16 @@ bool ddraw_switchScreen(HWND window) {
     if (window->minimized) {
         return true;  // nothing to switch while the screen is away
     }
+    // The window manager's answers take SDL a tick's time or more; the
+    // game's clock does not run meanwhile.
+    uint64_t started = queue_now();
     if (state.windowed) {
         ddraw_toFullScreen(window);
     } else {
         ddraw_toWindow(window);
     }
     ddraw_keepChoices(window);
+    timer_holdSince(started);
     return true;
 }
 

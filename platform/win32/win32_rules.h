@@ -78,6 +78,10 @@ void queue_forgetWindow(HWND window);
 // ---- win32/timer.cpp ----
 bool timer_take(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG* msg);
 uint64_t timer_nextDue();  // UINT64_MAX when no timer runs
+// The layer held the thread from `since` (queue_now()) to now, for the
+// program's sake: the timers' schedules move on by that time, so that no
+// tick falls in it and none is lost.
+void timer_holdSince(uint64_t since);
 void timer_forgetWindow(HWND window);
 
 // ---- win32/menu.cpp ----
