@@ -162,6 +162,7 @@ bool settings_parse(const std::string& text, LayerOptions* options, std::string*
             read.display = -1;
             understood = value == "pointer" || (settings_number(value, MOST_MONITORS, &read.display) &&
                                                 read.display >= 0);
+            read.displayKept = read.display >= 0;
         } else {
             return fail("\"" + key + "\" is not a setting of the screen");
         }

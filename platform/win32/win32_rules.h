@@ -21,12 +21,16 @@ struct LayerOptions {
     ScreenKind screen = ScreenKind::scaled;
     bool integerScale = false;  // whole factors only, nearest texels
     int display = -1;           // the monitor's index; <0: the one the pointer is on
+    bool displayKept = false;   // the display is the last game's, not the command line's
     NativeRect window;          // the window's place and size on the desktop; width 0: none
 };
 // The options the program started with (the screen's choices kept from the
 // last game, then the command line's), the window's place as it goes on;
 // the tests set them directly.
 LayerOptions& entry_options();
+// Ends the program as for a bad command line: --display asked for a monitor
+// past the count the display has.
+[[noreturn]] void entry_refuseMonitor(int asked, int count);
 
 // ---- win32/settings.cpp ----
 // The screen's choices kept between games, in screen.conf of the player's
@@ -47,6 +51,7 @@ void settings_save(const LayerOptions& options);
 // ---- win32/module.cpp ----
 HINSTANCE module_instance();
 const char* module_displayName();  // the X display asked for, as DISPLAY names it
+const char* module_version();      // the program's version, from its resources; null: none
 // SDL's video started, once, and said why where it cannot start; false then.
 bool module_startVideo();
 const MenuResource* module_findMenu(HINSTANCE instance, LPCSTR name);

@@ -55,7 +55,7 @@ const IconResource icons[] = {{TEST_ICON, iconImages, 2}};
 
 }  // namespace
 
-const ModuleResources testResources = {menus, 2, dialogs, 5, icons, 1};
+const ModuleResources testResources = {menus, 2, dialogs, 5, nullptr, icons, 1};
 
 // The test program's templates, handed to the layer before the first case,
 // as a program's main does.

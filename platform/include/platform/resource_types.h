@@ -60,6 +60,7 @@ struct ModuleResources {
     int menuCount;
     const DialogResource* dialogs;
     int dialogCount;
+    const char* version = nullptr;  // what --version says, as a version resource would
     const IconResource* icons = nullptr;
     int iconCount = 0;
 };
