@@ -97,8 +97,9 @@ void ddraw_toWindow(HWND window) {
         wgl_setScaled(window, false);
         state.scaledWindow = nullptr;
     }
-    NativeRect& place = entry_options().window;
+    NativeRect place = entry_options().window;
     if (place.width <= 0 || place.height <= 0) {
+        // Off every monitor: in the middle of the window's own.
         place = NativeRect{INT_MIN / 2, INT_MIN / 2, state.screenWidth,
                            state.screenHeight + (window->menu ? MENU_BAR_HEIGHT : 0)};
     }

@@ -357,3 +357,20 @@ TEST_F(ScreenSwitch, TheKeysAreTheProgramsWhereNoFullScreenIsShown) {
                                                   {WM_SYSKEYDOWN, VK_RETURN}};
     EXPECT_EQ(keys, expected);
 }
+
+// The monitor the last game was played on may be unplugged since: that is
+// no refusal, as a --display past the monitors is, but the pointer's
+// monitor, said in one line.
+TEST_F(ScreenChoices, AKeptMonitorThatIsGoneIsThePointers) {
+    write("display = 9\n");
+    testing::internal::CaptureStderr();
+    entry_options() = settings_load();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(entry_options().displayKept);
+    testing::internal::CaptureStderr();
+    HWND window = createTestWindow();
+    std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("no monitor 9"), std::string::npos) << said;
+}
