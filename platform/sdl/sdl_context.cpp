@@ -15,9 +15,11 @@ namespace {
 // The capabilities a fixed-function frame turns on and off, and in whose
 // state the next frame expects to find them.
 constexpr GLenum FRAME_CAPABILITIES[] = {
-    GL_TEXTURE_2D,  GL_LIGHTING,  GL_LIGHT0,   GL_COLOR_MATERIAL, GL_NORMALIZE,
-    GL_DEPTH_TEST,  GL_CULL_FACE, GL_BLEND,    GL_FOG,            GL_ALPHA_TEST,
-    GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_POLYGON_OFFSET_FILL, GL_SCISSOR_TEST,
+    GL_TEXTURE_2D,          GL_LIGHTING,      GL_LIGHT0,
+    GL_COLOR_MATERIAL,      GL_NORMALIZE,     GL_DEPTH_TEST,
+    GL_CULL_FACE,           GL_BLEND,         GL_FOG,
+    GL_ALPHA_TEST,          GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T,
+    GL_POLYGON_OFFSET_FILL, GL_SCISSOR_TEST,
 };
 
 // What a frame set aside takes back but its viewport: the window may have

@@ -139,7 +139,8 @@ void sdlWindow_frame(NativeWindow window, const NativeRect& place) {
     SDL_SetWindowSize(sdl(window), place.width, place.height);
     int centred = static_cast<int>(
         SDL_WINDOWPOS_CENTERED_DISPLAY(std::max(0, SDL_GetWindowDisplayIndex(sdl(window)))));
-    SDL_SetWindowPosition(sdl(window), onMonitor ? place.x : centred, onMonitor ? place.y : centred);
+    SDL_SetWindowPosition(sdl(window), onMonitor ? place.x : centred,
+                          onMonitor ? place.y : centred);
 }
 
 int sdlWindow_refreshRate(NativeWindow window) {

@@ -59,8 +59,7 @@ bool settings_number(const std::string& text, int limit, int* value) {
 bool settings_pair(const std::string& text, char separator, int lowest, int limit, int* first,
                    int* second) {
     size_t at = text.find(separator);
-    return at != std::string::npos &&
-           settings_number(text.substr(0, at), limit, first) &&
+    return at != std::string::npos && settings_number(text.substr(0, at), limit, first) &&
            settings_number(text.substr(at + 1), limit, second) && *first >= lowest &&
            *second >= lowest;
 }
@@ -149,8 +148,8 @@ bool settings_parse(const std::string& text, LayerOptions* options, std::string*
             understood = value == "full" || value == "window";
             read.screen = value == "window" ? ScreenKind::window : ScreenKind::scaled;
         } else if (key == "window-size") {
-            understood = settings_pair(value, 'x', 1, MOST_PIXELS, &read.window.width,
-                                       &read.window.height);
+            understood =
+                settings_pair(value, 'x', 1, MOST_PIXELS, &read.window.width, &read.window.height);
             hasSize = true;
         } else if (key == "window-place") {
             understood = settings_pair(value, ',', -FARTHEST_PLACE, FARTHEST_PLACE, &read.window.x,
@@ -160,8 +159,9 @@ bool settings_parse(const std::string& text, LayerOptions* options, std::string*
             understood = settings_yesNo(value, &read.integerScale);
         } else if (key == "display") {
             read.display = -1;
-            understood = value == "pointer" || (settings_number(value, MOST_MONITORS, &read.display) &&
-                                                read.display >= 0);
+            understood =
+                value == "pointer" ||
+                (settings_number(value, MOST_MONITORS, &read.display) && read.display >= 0);
             read.displayKept = read.display >= 0;
         } else {
             return fail("\"" + key + "\" is not a setting of the screen");
@@ -187,8 +187,8 @@ std::string settings_format(const LayerOptions& options) {
         "# written as it ends. An option on the command line wins over a line here.\n"
         "#\n"
         "# screen: full (the whole monitor) or window\n";
-    text += std::string("screen = ") +
-            (options.screen == ScreenKind::window ? "window" : "full") + "\n";
+    text += std::string("screen = ") + (options.screen == ScreenKind::window ? "window" : "full") +
+            "\n";
     if (options.window.width > 0 && options.window.height > 0) {
         text += "# the window's size in pixels, its menu bar in, and its top left corner\n";
         text += "window-size = " + std::to_string(options.window.width) + "x" +
@@ -198,8 +198,9 @@ std::string settings_format(const LayerOptions& options) {
     }
     text += "# integer-scale: yes for whole factors only, with sharp square pixels\n";
     text += std::string("integer-scale = ") + (options.integerScale ? "yes" : "no") + "\n";
-    text += "# display: the monitor's number (0 is the first), or pointer: the one\n"
-            "# the pointer is on as the game starts\n";
+    text +=
+        "# display: the monitor's number (0 is the first), or pointer: the one\n"
+        "# the pointer is on as the game starts\n";
     text += "display = " +
             (options.display >= 0 ? std::to_string(options.display) : std::string("pointer")) +
             "\n";
@@ -227,7 +228,7 @@ LayerOptions settings_load() {
         }
         return options;
     }
-    struct stat status{};
+    struct stat status {};
     std::string text;
     std::string why;
     if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -249,9 +250,10 @@ LayerOptions settings_load() {
     if (why.empty() && settings_parse(text, &options, &why)) {
         return options;
     }
-    module_reportFailure("%s: %s: the file is left aside, and the screen starts as it does by "
-                         "default",
-                         path.c_str(), why.c_str());
+    module_reportFailure(
+        "%s: %s: the file is left aside, and the screen starts as it does by "
+        "default",
+        path.c_str(), why.c_str());
     return LayerOptions{};
 }
 

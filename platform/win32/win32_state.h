@@ -30,7 +30,7 @@ struct WindowState {
 
 // ---- win32/keyboard.cpp ----
 struct KeyboardState {
-    UINT keyTaken = 0;     // the key that switched the screen, until it is released
+    UINT keyTaken = 0;      // the key that switched the screen, until it is released
     bool altTaken = false;  // Alt went with it: its release opens no menu
 };
 
@@ -72,9 +72,9 @@ struct DDrawState {
     // Alt+Enter and F11 switch it between that and a window of the desktop.
     HWND screenWindow = nullptr;
     int screenWidth = 0, screenHeight = 0;
-    bool windowed = false;    // in a window of the desktop now
+    bool windowed = false;      // in a window of the desktop now
     bool switchesMode = false;  // its full screen is a display mode of its own, not scaled
-    bool exitArmed = false;       // kept by the reset: atexit holds it for the process
+    bool exitArmed = false;     // kept by the reset: atexit holds it for the process
 };
 
 // ---- win32/entry.cpp ----
@@ -94,7 +94,7 @@ struct ModuleState {
     PlatformModule module;
     const ModuleResources* resources = nullptr;  // kept by the reset: the program's, for good
     std::deque<PlatformIcon> icons;  // kept by the reset: loaded icons are shared for good
-    bool videoFailed = false;                    // said once, however many calls need the video
+    bool videoFailed = false;        // said once, however many calls need the video
 };
 
 // ---- win32/xinput.cpp ----

@@ -68,9 +68,10 @@ int window_monitor() {
     int count = sdlWindow_monitorCount();
     if (asked >= count && count > 0 && entry_options().displayKept) {
         // The last game's monitor, gone since: no fault of this command line.
-        module_reportFailure("there is no monitor %d, where the last game was played, any more: "
-                             "playing on the one the pointer is on",
-                             asked);
+        module_reportFailure(
+            "there is no monitor %d, where the last game was played, any more: "
+            "playing on the one the pointer is on",
+            asked);
         return -1;
     }
     if (asked >= count && count > 0) {

@@ -17,9 +17,8 @@ std::vector<unsigned long> iconProperty(HWND window) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::vector<unsigned long> items;
-    if (XGetWindowProperty(display, x11.id, XInternAtom(display, "_NET_WM_ICON", False), 0,
-                           1 << 20, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, x11.id, XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 20,
+                           False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
         data && format == 32) {
         // Xlib hands 32-bit items over in longs, sign extended.
         auto* longs = reinterpret_cast<unsigned long*>(data);

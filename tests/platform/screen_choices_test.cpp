@@ -35,8 +35,8 @@ TEST(ScreenChoicesFile, ReadsOnlyWhatItKnowsAndLeavesTheRestAside) {
     struct Case {
         const char* text;
         bool parses;
-        Read read;          // where it parses
-        const char* why;    // where it does not: a part of the reason
+        Read read;        // where it parses
+        const char* why;  // where it does not: a part of the reason
     };
     const Read defaults{ScreenKind::scaled, {}, false, -1};
     const Case cases[] = {
@@ -44,7 +44,9 @@ TEST(ScreenChoicesFile, ReadsOnlyWhatItKnowsAndLeavesTheRestAside) {
         {"# nothing but a comment\n\n   \n", true, defaults, ""},
         {"screen = window\nwindow-size = 800x624\nwindow-place = 10,-20\n"
          "integer-scale = yes\ndisplay = 1\n",
-         true, {ScreenKind::window, {10, -20, 800, 624}, true, 1}, ""},
+         true,
+         {ScreenKind::window, {10, -20, 800, 624}, true, 1},
+         ""},
         {"  screen=full  \r\ndisplay = pointer\r\n", true, defaults, ""},
         {"window-size = 640x504\n", true, {ScreenKind::scaled, {0, 0, 640, 504}, false, -1}, ""},
         {"screen = Window\n", false, {}, "line 1"},
@@ -217,7 +219,7 @@ TEST_F(ScreenChoices, WrittenInOneStepAndReadAtTheNextStart) {
         EXPECT_EQ(entry.path().filename(), "screen.conf") << "no temporary file is left";
     }
     EXPECT_EQ(entries, 1);
-    struct stat status{};
+    struct stat status {};
     ASSERT_EQ(stat((folder + "/quorvax").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u) << "the folder made is the player's alone";
 }
@@ -276,9 +278,9 @@ TEST_F(ScreenSwitch, AltEnterAndF11SwitchTheFullScreenToAWindowAndBack) {
             entry_options().window = NativeRect{};  // no window kept from a game before
             std::string name = std::string(c.name) + (altEnterFirst ? ", Alt+Enter" : ", F11");
             int menuHeight = c.start == ScreenKind::window ? MENU_BAR_HEIGHT : 0;
-            HWND window = CreateWindowExA(0, "TestWithMenu", "test", WS_OVERLAPPEDWINDOW, 0, 0,
-                                          c.width, c.height, nullptr, nullptr, module_instance(),
-                                          nullptr);
+            HWND window =
+                CreateWindowExA(0, "TestWithMenu", "test", WS_OVERLAPPEDWINDOW, 0, 0, c.width,
+                                c.height, nullptr, nullptr, module_instance(), nullptr);
             ASSERT_NE(window, nullptr);
             ShowWindow(window, SW_SHOW);
             HDC dc = GetDC(window);
@@ -321,7 +323,8 @@ TEST_F(ScreenSwitch, AltEnterAndF11SwitchTheFullScreenToAWindowAndBack) {
                     if (isKeyMessage(r.message) && r.wParam != VK_MENU) {
                         otherKey = true;
                     }
-                    if (isKeyMessage(r.message) && r.wParam == VK_MENU && r.message == WM_SYSKEYUP) {
+                    if (isKeyMessage(r.message) && r.wParam == VK_MENU &&
+                        r.message == WM_SYSKEYUP) {
                         otherKey = true;  // a released Alt that would open the menu
                     }
                 }

@@ -75,11 +75,11 @@ TEST_F(Timer, KillTimerStopsItAndDestroyingTheWindowForgetsIt) {
 // ends, and the ones after keep their distance; none is lost to it.
 TEST_F(Timer, AHoldOfTheLayersMovesTheScheduleOn) {
     struct Case {
-        uint64_t from, to;     // the hold, from 1000 on (the timer's start)
-        uint64_t nextTick;     // the first tick after it
+        uint64_t from, to;  // the hold, from 1000 on (the timer's start)
+        uint64_t nextTick;  // the first tick after it
     };
-    for (Case c : {Case{1003, 1025, 1032},   // due at 1010 in the hold: 22 ms later
-                   Case{1012, 1014, 1022},   // after the first tick: the next 2 ms later
+    for (Case c : {Case{1003, 1025, 1032},     // due at 1010 in the hold: 22 ms later
+                   Case{1012, 1014, 1022},     // after the first tick: the next 2 ms later
                    Case{1010, 1010, 1020}}) {  // no time held: as ever
         setTestClock(1000);
         ASSERT_NE(SetTimer(window, 7, 10, nullptr), 0u);

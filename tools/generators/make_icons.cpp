@@ -68,9 +68,11 @@ std::vector<std::vector<Corner>> projectedTriangles(int side, const float shift[
         int corners = static_cast<int>(feedback[at++]);
         std::vector<Corner> polygon;
         for (int c = 0; c < corners; ++c, at += 7) {
-            polygon.push_back(Corner{feedback[at], feedback[at + 1], feedback[at + 2],
-                                     {feedback[at + 3], feedback[at + 4], feedback[at + 5],
-                                      feedback[at + 6]}});
+            polygon.push_back(
+                Corner{feedback[at],
+                       feedback[at + 1],
+                       feedback[at + 2],
+                       {feedback[at + 3], feedback[at + 4], feedback[at + 5], feedback[at + 6]}});
         }
         triangles.push_back(polygon);
     }
@@ -159,8 +161,7 @@ bool writeFile(const std::string& name, const std::string& bytes) {
 
 std::string png(const std::vector<unsigned char>& pixels, int size) {
     int length = 0;
-    unsigned char* bytes =
-        stbi_write_png_to_mem(pixels.data(), size * 4, size, size, 4, &length);
+    unsigned char* bytes = stbi_write_png_to_mem(pixels.data(), size * 4, size, size, 4, &length);
     std::string out(reinterpret_cast<char*>(bytes), static_cast<size_t>(length));
     STBIW_FREE(bytes);
     return out;
@@ -289,8 +290,8 @@ std::string source(const std::vector<std::pair<int, std::vector<unsigned char>>>
         out += "    {" + size + ", reinterpret_cast<const unsigned char*>(icon" + size + ")},\n";
     }
     out += "};\n\n}  // namespace\n\n";
-    out += "const IconResource gameIcons[] = {{ICON_MAIN, images, " +
-           std::to_string(icons.size()) + "}};\n";
+    out += "const IconResource gameIcons[] = {{ICON_MAIN, images, " + std::to_string(icons.size()) +
+           "}};\n";
     return out;
 }
 
