@@ -6,6 +6,7 @@
 #pragma once
 
 #include "handles.h"
+#include "presenter.h"
 
 #include <string>
 #include <vector>
@@ -98,33 +99,9 @@ bool xConnection_whyNoWindow(const char* displayName, std::string* why);
 // renderer every pixel of the monitor, more than the program's tick, and the
 // program's thread never waits for it. The program's thread hands over its
 // picture and the layer's parts as plain pixels, the next one while the
-// thread shows the last.
-struct PresentPicture {
-    std::vector<unsigned char> pixels;  // RGBA, the bottom row first
-    int width = 0, height = 0;
-    // The layer's parts over the picture: premultiplied RGBA, the bottom row
-    // first, at `partsAt` in the window's pixels.
-    std::vector<unsigned char> parts;
-    NativeRect partsAt;
-    bool partsChanged = false;  // else the parts handed over last stay
-    ScreenPlacement placement;
-    bool nearest = false;
-};
-// Starts the thread for the window (one window at a time) where none runs
-// for it; false where it cannot present there, and the program presents
-// itself. *fresh: this call started it, and nothing was handed over yet.
-bool presentThread_start(const X11Window& window, bool* fresh);
-// The picture to fill in, where the thread is ready and has taken the one
-// handed over last; else null.
-PresentPicture* presentThread_idlePicture(const X11Window& window);
-void presentThread_post(const X11Window& window);  // the picture filled in, to the screen
-// Tells the thread presenting on the window to stop, without waiting for it:
-// the window's end has begun, and what comes first (the program letting go
-// of its context) need not wait for the present in flight.
-void presentThread_stopSoon(const X11Window& window);
-// Ends the thread presenting on the window, once its present in flight is
-// given up or done: nothing is drawn on the window after this returns.
-void presentThread_stop(const X11Window& window);
+// thread shows the last. One window at a time; it refuses a window where it
+// cannot present, and the program presents itself.
+ScreenPresenter& presentThread_presenter();
 
 // ---- x11/x11_state.cpp ----
 // The room back to its start, for the tests: the desktop's mode given back

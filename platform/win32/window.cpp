@@ -203,7 +203,7 @@ bool window_recreateOnVisual(HWND window, unsigned long visualId) {
     if (!fresh) {
         return false;
     }
-    wgl_stopPresenting(window);
+    scaledScreen_stop(window);
     overlay_forgetWindow(window);
     sdlWindow_destroy(window->native);
     window->native = fresh;
@@ -438,8 +438,8 @@ BOOL WINAPI DestroyWindow(HWND window) {
         return FALSE;
     }
     window->destroying = true;
-    wgl_windowEnding(window);
-    ddraw_windowEnding(window);  // while the program lets go of what it drew with
+    scaledScreen_windowEnding(window);  // while the program lets go of what it drew with
+    ddraw_windowEnding(window);
     if (window->openDialog) {
         DestroyWindow(window->openDialog);  // owned windows go first
     }

@@ -14,7 +14,7 @@
 // beside the installed games/ folder.
 #include "interfaces/upcalls.h"
 #include "interfaces/x11_backend.h"
-#include "x11/display_mode.h"
+#include "x11/screen_setting.h"
 #include "x11/x11_state.h"
 
 #include <signal.h>

@@ -6,7 +6,7 @@
 // is not in the desktop's last setting, the game did not give it back, and
 // the watcher does.
 #include "interfaces/standard_descriptors.h"
-#include "x11/display_mode.h"
+#include "x11/screen_setting.h"
 
 #include <unistd.h>
 
@@ -85,7 +85,7 @@ int main() {
         return 0;  // the game did not hold its mode when it ended
     }
     ScreenSetting desktop;
-    if (!displayMode_fromText(last, &desktop)) {
+    if (!screenSetting_fromText(last, &desktop)) {
         std::fprintf(stderr, "%s: the desktop's setting came garbled; nothing to do\n", NAME);
         return 1;
     }
@@ -95,12 +95,12 @@ int main() {
         return 0;  // the display went away with the game: no mode to give back
     }
     int status = 0;
-    if (!displayMode_inForce(display, desktop)) {
+    if (!screenSetting_inForce(display, desktop)) {
         std::fprintf(stderr,
                      "%s: the game ended without giving the desktop its display mode back; "
                      "giving it back (a %dx%d screen)\n",
                      NAME, desktop.width, desktop.height);
-        status = displayMode_apply(display, desktop, NAME) ? 0 : 1;
+        status = screenSetting_apply(display, desktop, NAME) ? 0 : 1;
     }
     XCloseDisplay(display);
     return status;

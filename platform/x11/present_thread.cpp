@@ -6,7 +6,8 @@
 // scaled never holds up the program's next frame). The program's thread
 // hands over plain pixels, its 640x480 picture and the layer's parts, only
 // while this thread is idle, so neither waits for the other.
-#include "interfaces/backend.h"
+#include "gl/gl_drawing.h"
+#include "interfaces/harness.h"
 #include "interfaces/x11_backend.h"
 #include "x11/x11_state.h"
 
@@ -14,7 +15,6 @@
 #include <GL/glext.h>
 #include <GL/glx.h>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -23,7 +23,7 @@
 #include <system_error>
 #include <thread>
 
-struct Presenter {
+struct PresentThread {
     X11Window window;  // as the program's connection names it
     std::string displayName;
     std::thread thread;
@@ -45,37 +45,22 @@ namespace {
 
 PresentThreadState& presentThread_state() { return x11State().presentThread; }
 
-// The framebuffer calls the thread blits with, of OpenGL 3.0 and later.
-struct BlitCalls {
-    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
-    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
-    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
-    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
-};
-
-template <typename Call>
-void presentThread_load(Call* call, const char* name) {
-    *call = reinterpret_cast<Call>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
-}
-
 // False where the context current is older than OpenGL 3.0: GLX hands out
 // an address for any name, so the version tells whether the calls are there.
-bool presentThread_loadCalls(BlitCalls* calls) {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (!version || std::atoi(version) < 3) {
+bool presentThread_loadCalls(GlFramebufferCalls* calls) {
+    if (glDrawing_majorVersion() < 3) {
         return false;
     }
-    presentThread_load(&calls->genFramebuffers, "glGenFramebuffers");
-    presentThread_load(&calls->bindFramebuffer, "glBindFramebuffer");
-    presentThread_load(&calls->framebufferTexture2D, "glFramebufferTexture2D");
-    presentThread_load(&calls->blitFramebuffer, "glBlitFramebuffer");
+    glDrawing_loadFramebufferCalls(calls, "", [](const char* name) {
+        return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name));
+    });
     return calls->genFramebuffers && calls->bindFramebuffer && calls->framebufferTexture2D &&
            calls->blitFramebuffer;
 }
 
 // What the thread keeps in its own context between presents.
 struct Shown {
-    BlitCalls calls;
+    GlFramebufferCalls calls;
     GLuint picture = 0, parts = 0;  // textures
     GLuint source = 0;              // a framebuffer of the picture, to blit from
     int pictureWidth = 0, pictureHeight = 0;
@@ -109,26 +94,16 @@ void presentThread_upload(GLuint* texture, int* textureWidth, int* textureHeight
 // black around it.
 void presentThread_blitBand(Shown* shown, const ScreenPlacement& placement, bool nearest, int band,
                             int bands) {
-    const BlitCalls& calls = shown->calls;
+    const GlFramebufferCalls& calls = shown->calls;
     if (!shown->source) {
         calls.genFramebuffers(1, &shown->source);
         calls.bindFramebuffer(GL_READ_FRAMEBUFFER, shown->source);
         calls.framebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                                    shown->picture, 0);
     }
-    int top = placement.windowHeight * band / bands;
-    int bottom = placement.windowHeight * (band + 1) / bands;
-    glEnable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    NativeRect bars[4];
-    handles_barsAround(placement, top, bottom, bars);
-    for (const NativeRect& bar : bars) {
-        if (bar.width > 0 && bar.height > 0) {
-            glScissor(bar.x, placement.windowHeight - bar.y - bar.height, bar.width, bar.height);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
-    }
-    glScissor(0, placement.windowHeight - bottom, placement.windowWidth, bottom - top);
+    int top = 0, bottom = 0;
+    presenter_bandRows(placement, band, bands, &top, &bottom);
+    glDrawing_clearBars(placement, top, bottom);
     calls.bindFramebuffer(GL_READ_FRAMEBUFFER, shown->source);
     // At the picture's own size the texels are the pixels, whatever filter.
     GLenum filter = nearest || placement.scale == 1 ? GL_NEAREST : GL_LINEAR;
@@ -146,47 +121,31 @@ void presentThread_drawParts(const Shown& shown, const ScreenPlacement& placemen
     if (!shown.parts || at.width <= 0 || at.height <= 0) {
         return;
     }
-    glViewport(0, 0, placement.windowWidth, placement.windowHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, placement.windowWidth, placement.windowHeight, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    glDrawing_windowPixels(placement.windowWidth, placement.windowHeight);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, shown.parts);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    auto left = static_cast<GLfloat>(at.x), right = static_cast<GLfloat>(at.x + at.width);
-    auto top = static_cast<GLfloat>(at.y), bottom = static_cast<GLfloat>(at.y + at.height);
-    glBegin(GL_QUADS);  // the texture's first row is the parts' bottom
-    glTexCoord2f(0, 0);
-    glVertex2f(left, bottom);
-    glTexCoord2f(1, 0);
-    glVertex2f(right, bottom);
-    glTexCoord2f(1, 1);
-    glVertex2f(right, top);
-    glTexCoord2f(0, 1);
-    glVertex2f(left, top);
-    glEnd();
+    glDrawing_quad(static_cast<float>(at.x), static_cast<float>(at.y),
+                   static_cast<float>(at.x + at.width), static_cast<float>(at.y + at.height));
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
 }
 
-bool presentThread_stopping(Presenter* self) {
+bool presentThread_stopping(PresentThread* self) {
     std::lock_guard<std::mutex> lock(self->mutex);
     return self->stopping;
 }
 
 // The picture onto the window. Where that takes long (a software renderer
 // at 4K: longer than the program's end may wait for the thread), it is drawn
-// in bands, each waited for, and given up between two where the thread is
-// to stop. False where given up.
-bool presentThread_blit(Presenter* self, Shown* shown, const PresentPicture& picture) {
-    constexpr auto BAND_TIME = std::chrono::milliseconds(10);
-    constexpr int MOST_BANDS = 8;
+// in the layer's bands (interfaces/presenter.h), each waited for, and given
+// up between two where the thread is to stop. False where given up.
+bool presentThread_blit(PresentThread* self, Shown* shown, const PresentPicture& picture) {
     auto start = std::chrono::steady_clock::now();
-    int bands = std::clamp(static_cast<int>(shown->blitTime / BAND_TIME), 1, MOST_BANDS);
+    int bands = presenter_bands(static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(shown->blitTime).count()));
     for (int band = 0; band < bands; ++band) {
         if (band > 0) {
             glFinish();
@@ -277,7 +236,7 @@ GLXContext presentThread_makeContext(Display* display, ::Window window) {
 }
 
 // Shows each picture handed over, until told to stop.
-void presentThread_present(Presenter* self, Display* display, Shown* shown) {
+void presentThread_present(PresentThread* self, Display* display, Shown* shown) {
     auto xWindow = static_cast<::Window>(self->window.id);
     glDisable(GL_DITHER);
     while (true) {
@@ -307,13 +266,13 @@ void presentThread_present(Presenter* self, Display* display, Shown* shown) {
         }
         presentThread_drawParts(*shown, picture.placement);
         glXSwapBuffers(display, xWindow);
-        backend_presented();
+        harness_presented();
         lock.lock();
         self->presenting = -1;
     }
 }
 
-void presentThread_run(Presenter* self) {
+void presentThread_run(PresentThread* self) {
     Display* display = XOpenDisplay(self->displayName.c_str());
     GLXContext context =
         display ? presentThread_makeContext(display, static_cast<::Window>(self->window.id))
@@ -354,7 +313,7 @@ void presentThread_run(Presenter* self) {
 // The thread presenting stops and lets go of its window; it waits to end.
 void presentThread_stopRunning() {
     PresentThreadState& state = presentThread_state();
-    Presenter* running = state.running;
+    PresentThread* running = state.running;
     if (!running) {
         return;
     }
@@ -370,7 +329,7 @@ void presentThread_stopRunning() {
 // The threads released earlier end, their contexts and connections let go.
 void presentThread_endReleased() {
     PresentThreadState& state = presentThread_state();
-    for (Presenter* done : state.released) {
+    for (PresentThread* done : state.released) {
         {
             std::lock_guard<std::mutex> lock(done->mutex);
             done->ending = true;
@@ -388,18 +347,20 @@ void presentThread_endReleased() {
 void presentThread_atExit() {
     PresentThreadState& state = presentThread_state();
     presentThread_stopRunning();
-    for (Presenter* done : state.released) {
+    for (PresentThread* done : state.released) {
         done->thread.detach();
     }
     state.released.clear();
 }
 
-bool presentThread_on(const Presenter* presenter, const X11Window& window) {
+bool presentThread_on(const PresentThread* presenter, const X11Window& window) {
     return presenter && presenter->window.display == window.display &&
            presenter->window.id == window.id;
 }
 
 }  // namespace
+
+namespace {
 
 bool presentThread_start(const X11Window& window, bool* fresh) {
     PresentThreadState& state = presentThread_state();
@@ -412,7 +373,7 @@ bool presentThread_start(const X11Window& window, bool* fresh) {
     if (!window.display || !window.id) {
         return false;
     }
-    auto* made = new Presenter;
+    auto* made = new PresentThread;
     made->window = window;
     made->displayName = DisplayString(static_cast<Display*>(window.display));
     try {
@@ -431,7 +392,7 @@ bool presentThread_start(const X11Window& window, bool* fresh) {
 }
 
 PresentPicture* presentThread_idlePicture(const X11Window& window) {
-    Presenter* running = presentThread_state().running;
+    PresentThread* running = presentThread_state().running;
     if (!presentThread_on(running, window)) {
         return nullptr;
     }
@@ -444,7 +405,7 @@ PresentPicture* presentThread_idlePicture(const X11Window& window) {
 }
 
 void presentThread_post(const X11Window& window) {
-    Presenter* running = presentThread_state().running;
+    PresentThread* running = presentThread_state().running;
     if (!presentThread_on(running, window)) {
         return;
     }
@@ -456,7 +417,7 @@ void presentThread_post(const X11Window& window) {
 }
 
 void presentThread_stopSoon(const X11Window& window) {
-    Presenter* running = presentThread_state().running;
+    PresentThread* running = presentThread_state().running;
     if (presentThread_on(running, window)) {
         std::lock_guard<std::mutex> lock(running->mutex);
         running->stopping = true;
@@ -468,6 +429,35 @@ void presentThread_stop(const X11Window& window) {
     if (presentThread_on(presentThread_state().running, window)) {
         presentThread_stopRunning();
     }
+}
+
+PresenterAbilities presentThread_abilities() {
+    PresenterAbilities can;
+    can.ownThread = true;
+    can.takesPixels = true;
+    can.inBands = true;
+    return can;
+}
+
+class ThreadPresenter final : public ScreenPresenter {
+public:
+    ThreadPresenter() : ScreenPresenter(presentThread_abilities()) {}
+    bool start(const PresentTarget& target, bool* fresh) override {
+        return presentThread_start(target.x11, fresh);
+    }
+    PresentPicture* idlePicture(const PresentTarget& target) override {
+        return presentThread_idlePicture(target.x11);
+    }
+    void post(const PresentTarget& target) override { presentThread_post(target.x11); }
+    void stopSoon(const PresentTarget& target) override { presentThread_stopSoon(target.x11); }
+    void stop(const PresentTarget& target) override { presentThread_stop(target.x11); }
+};
+
+}  // namespace
+
+ScreenPresenter& presentThread_presenter() {
+    static ThreadPresenter presenter;  // keeps nothing: the threads are the room's state
+    return presenter;
 }
 
 void presentThread_endAll() {

@@ -1,13 +1,13 @@
 // Everything the X11 room keeps between calls, in one record: one member per
 // file, each field with its value at start, so that X11State{} is the room
 // as the process starts it. Each file reads and writes only its own member.
-// The RandR library shared with the watcher program (display_mode.cpp) keeps
+// The RandR library shared with the watcher program (screen_setting.cpp) keeps
 // only its X error trap, a record of its own that lives from one trap to its
 // release, inside a single call: nothing there outlasts a call to be reset.
 #pragma once
 
 #include "interfaces/handles.h"
-#include "x11/display_mode.h"
+#include "x11/screen_setting.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -68,13 +68,13 @@ struct WatcherState {
 };
 
 // ---- x11/present_thread.cpp ----
-struct Presenter;  // a thread and what it shares with the program's
+struct PresentThread;  // a thread and what it shares with the program's
 struct PresentThreadState {
-    Presenter* running = nullptr;  // the one presenting, on one window
+    PresentThread* running = nullptr;  // the one presenting, on one window
     // Threads off their windows that keep their context and X connection
-    // until the next one starts: letting those go takes Mesa some 30 ms,
-    // which a program at its end does not wait for.
-    std::vector<Presenter*> released;
+    // until the next one starts: letting those go takes Mesa long enough to
+    // be felt, and a program at its end does not wait for it.
+    std::vector<PresentThread*> released;
     bool exitHooked = false;  // kept by the reset, as the handler stays registered
 };
 // Every thread stopped and ended, for the reset.

@@ -1,5 +1,5 @@
 // Hooks for the tests of the game and of the layer; neither the game nor the
-// layer calls these. They are the layer's test back end (platform/testing/,
+// layer calls these. They are the layer's test harness (platform/testing/,
 // the library quorvax_platform_testing), which only the tests, the benchmarks
 // and the programs that drive or measure the game link; the game has none.
 #pragma once
