@@ -20,6 +20,8 @@ void harness_swapped(HDC) {}
 
 void harness_presented() {}
 
+bool harness_presentWithGL() { return false; }
+
 const std::vector<HDC>& harness_describedDCs() {
     static const std::vector<HDC> none;
     return none;

@@ -32,5 +32,11 @@ void harness_dispatched(const MSG& msg);  // each message DispatchMessageA is ha
 void harness_swapped(HDC dc);             // each buffer swap, after it
 void harness_presented();                 // each picture put on the screen, on any thread
 
+// ---- The present of a scaled window ----
+// Whether the present thread is to blit with GL even where OpenGL is a
+// software renderer, which it otherwise scales past on the processor: the
+// tests ask for it, to see both ways put the same picture on the screen.
+bool harness_presentWithGL();
+
 // ---- Device contexts over a described pixel format, with no window ----
 const std::vector<HDC>& harness_describedDCs();

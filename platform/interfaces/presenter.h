@@ -92,8 +92,9 @@ public:
     virtual bool start(const PresentTarget& target, bool* fresh) = 0;
 
     // ---- where abilities.takesPixels ----
-    // The picture to fill in, where one can be handed over now; null while
-    // it is busy or starting, and this frame is not shown.
+    // The picture to fill in, where one can be handed over now (also while
+    // it starts: it shows the picture once it is ready); null while it is
+    // busy, and this frame is not shown.
     virtual PresentPicture* idlePicture(const PresentTarget&) { return nullptr; }
     virtual void post(const PresentTarget&) {}  // the picture filled in, to the screen
 

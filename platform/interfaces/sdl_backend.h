@@ -23,10 +23,11 @@ void video_quit();          // SDL let go of whole, at the process's exit
 // ---- sdl/events.cpp ----
 // SDL's events, each turned into a call of upcalls.h.
 void events_pump();
-// Sleeps until an event can have arrived, `descriptor` (another input to
-// wake for; <0 none) is readable, or the deadline; returns at once when
-// something is already waiting.
-void events_waitUntil(std::chrono::steady_clock::time_point deadline, int descriptor);
+// Sleeps until an event can have arrived, `descriptor` or `alsoWake` (other
+// inputs to wake for; <0 none) is readable, or the deadline; returns at once
+// when something is already waiting.
+void events_waitUntil(std::chrono::steady_clock::time_point deadline, int descriptor,
+                      int alsoWake = -1);
 // Whether Shift and Caps Lock, as they are now, make letters upper case.
 bool events_lettersUpperCase();
 // Whether the player's Shift is held now.

@@ -66,6 +66,7 @@ void platform_testing::resetLayer() {
     uiState_reset();
     setMessageBoxHook(nullptr);
     setClock(nullptr);
+    setPresentWithGL(false);
     platform_observe::setDispatchObserver(nullptr);
     platform_observe::setSwapObserver(nullptr);
     platform_observe::setMessageBoxObserver(nullptr);

@@ -21,6 +21,7 @@ platform_observe::SwapObserver swapObserver = nullptr;
 std::atomic<platform_observe::PresentObserver> presentObserver{nullptr};
 platform_observe::MessageBoxObserver messageBoxObserver = nullptr;
 std::vector<HDC> describedDCs;
+bool presentWithGL = false;
 
 }  // namespace
 
@@ -62,6 +63,10 @@ void harness_presented() {
         observer();
     }
 }
+
+bool harness_presentWithGL() { return presentWithGL; }
+
+void platform_testing::setPresentWithGL(bool withGL) { presentWithGL = withGL; }
 
 const std::vector<HDC>& harness_describedDCs() { return describedDCs; }
 

@@ -115,8 +115,9 @@ void queue_wait(std::chrono::nanoseconds limit) {
     }
     int descriptor = -1;
     if (xConnection_readyToSleep(connection, &descriptor)) {
-        events_waitUntil(deadline, descriptor);
+        events_waitUntil(deadline, descriptor, signals_wakeDescriptor());
     }
+    signals_actOnPending();  // woken for a signal, or a display lost
 }
 
 }  // namespace
@@ -142,6 +143,7 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax,
     }
     bool remove = (removeFlags & PM_REMOVE) != 0;
     events_pump();
+    signals_actOnPending();
     if (queue_take(msg, window, filterMin, filterMax, remove)) {
         return TRUE;
     }
@@ -161,6 +163,7 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) 
     }
     for (;;) {
         events_pump();
+        signals_actOnPending();
         if (queue_take(msg, window, filterMin, filterMax, true)) {
             return msg->message == WM_QUIT ? FALSE : TRUE;
         }

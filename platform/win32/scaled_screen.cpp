@@ -20,9 +20,9 @@ ScaledScreenState& scaledScreen_state() { return win32State().scaledScreen; }
 
 // The presenters in the order they are asked: the first that can present
 // on the window does. The program's own present can always, and comes last.
-const std::array<ScreenPresenter*, 2>& scaledScreen_presenters() {
-    static const std::array<ScreenPresenter*, 2> presenters = {&presentThread_presenter(),
-                                                               &contextPresent_presenter()};
+const std::array<ScreenPresenter*, 3>& scaledScreen_presenters() {
+    static const std::array<ScreenPresenter*, 3> presenters = {
+        &presentThread_cpuPresenter(), &presentThread_presenter(), &contextPresent_presenter()};
     return presenters;
 }
 
@@ -157,9 +157,10 @@ bool scaledScreen_handOver(ScreenPresenter& presenter, const PresentTarget& targ
     }
     state.bands.next = 0;  // a present in bands under way is dropped
     offscreen_flush();     // the frame rasterised meanwhile, not when it is read
-    // What the first present needs is made a step a frame, while the
-    // presenter starts: the parts' framebuffer, then the menu font at the
-    // scale.
+    // What the first present needs (the parts' framebuffer, the menu font at
+    // the scale) is made in this same swap, and the first picture handed
+    // over at once: the presenter shows it as soon as it is ready, so that
+    // the player's first picture waits for neither.
     if (!sized) {
         offscreen_delete(&state.parts);
         state.partsWidth = placement.windowWidth;
@@ -171,12 +172,11 @@ bool scaledScreen_handOver(ScreenPresenter& presenter, const PresentTarget& targ
             return false;
         }
         overlay_redrawBar();
-        return true;
     }
     PresentPicture* handed = presenter.idlePicture(target);
     if (!handed) {
         overlay_prepareScale(placement.scale);
-        return true;  // busy or starting: this frame is not shown
+        return true;  // busy: this frame is not shown
     }
     if (!scaledScreen_due(screen.refresh, scaledScreen_nanoseconds())) {
         return true;

@@ -166,7 +166,8 @@ void desktopMode_putBack() {
 
 // Ctrl+Z: the player's shell, and whatever they do while the game is
 // stopped, have the desktop's own mode; the game takes its mode again when it
-// is continued. Both run in the signal handler.
+// is continued. Both run on the program's thread, outside the stop's
+// handler (signals.cpp).
 void desktopMode_beforeStop() {
     DesktopModeState& mode = desktopMode_state();
     mode.heldBeforeStop = mode.holding;

@@ -9,6 +9,8 @@
 #include "gl/gl_drawing.h"
 #include "interfaces/harness.h"
 #include "interfaces/x11_backend.h"
+#include "x11/cpu_present.h"
+#include "x11/signals.h"
 #include "x11/x11_state.h"
 
 #include <GL/gl.h>
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -26,6 +29,7 @@
 struct PresentThread {
     X11Window window;  // as the program's connection names it
     std::string displayName;
+    bool onCpu = false;  // scaled by the processor into an X image, no GL
     std::thread thread;
     std::mutex mutex;
     std::condition_variable changed;
@@ -34,11 +38,13 @@ struct PresentThread {
     bool stopping = false;  // to stop drawing, and let go of the window
     bool released = false;  // off the window, every request of it done
     bool ending = false;    // to let its context and connection go, and end
+    bool done = false;      // past its last X request: it can be joined
     // Two pictures: one being shown while the next is filled in.
     PresentPicture pictures[2];
-    int filling = 0;      // the one handed out to fill in
-    int posted = -1;      // handed over, not yet taken
-    int presenting = -1;  // being shown
+    int filling = 0;                 // the one handed out to fill in
+    int posted = -1;                 // handed over, not yet taken
+    int presenting = -1;             // being shown
+    GLXContext glContext = nullptr;  // a GL present's, let go of as the thread ends
 };
 
 namespace {
@@ -235,10 +241,10 @@ GLXContext presentThread_makeContext(Display* display, ::Window window) {
     return context;
 }
 
-// Shows each picture handed over, until told to stop.
-void presentThread_present(PresentThread* self, Display* display, Shown* shown) {
-    auto xWindow = static_cast<::Window>(self->window.id);
-    glDisable(GL_DITHER);
+// Shows each picture handed over with `show` (false: stopped halfway, or
+// it cannot show), until told to stop.
+template <typename Show>
+void presentThread_present(PresentThread* self, Show show) {
     while (true) {
         std::unique_lock<std::mutex> lock(self->mutex);
         self->changed.wait(lock, [self] { return self->posted >= 0 || self->stopping; });
@@ -250,48 +256,97 @@ void presentThread_present(PresentThread* self, Display* display, Shown* shown) 
         self->presenting = self->posted;
         self->posted = -1;
         lock.unlock();
-        PresentPicture& picture = self->pictures[self->presenting];
-        presentThread_upload(&shown->picture, &shown->pictureWidth, &shown->pictureHeight,
-                             picture.width, picture.height, picture.pixels.data());
-        if (picture.partsChanged) {
-            shown->partsAt = picture.partsAt;
-            if (picture.partsAt.width > 0 && picture.partsAt.height > 0) {
-                presentThread_upload(&shown->parts, &shown->partsTextureWidth,
-                                     &shown->partsTextureHeight, picture.partsAt.width,
-                                     picture.partsAt.height, picture.parts.data());
-            }
+        if (!show(self->pictures[self->presenting])) {
+            return;
         }
-        if (!presentThread_blit(self, shown, picture) || presentThread_stopping(self)) {
-            return;  // stopped halfway, or before the swap: the window is about to go
-        }
-        presentThread_drawParts(*shown, picture.placement);
-        glXSwapBuffers(display, xWindow);
         harness_presented();
         lock.lock();
         self->presenting = -1;
     }
 }
 
-void presentThread_run(PresentThread* self) {
-    Display* display = XOpenDisplay(self->displayName.c_str());
-    GLXContext context =
-        display ? presentThread_makeContext(display, static_cast<::Window>(self->window.id))
-                : nullptr;
+// A picture through the thread's GL context: uploaded, blitted, the parts
+// drawn over it, swapped.
+bool presentThread_showWithGL(PresentThread* self, Display* display, Shown* shown,
+                              PresentPicture& picture) {
+    presentThread_upload(&shown->picture, &shown->pictureWidth, &shown->pictureHeight,
+                         picture.width, picture.height, picture.pixels.data());
+    if (picture.partsChanged) {
+        shown->partsAt = picture.partsAt;
+        if (picture.partsAt.width > 0 && picture.partsAt.height > 0) {
+            presentThread_upload(&shown->parts, &shown->partsTextureWidth,
+                                 &shown->partsTextureHeight, picture.partsAt.width,
+                                 picture.partsAt.height, picture.parts.data());
+        }
+    }
+    if (!presentThread_blit(self, shown, picture) || presentThread_stopping(self)) {
+        return false;  // stopped halfway, or before the swap: the window is about to go
+    }
+    presentThread_drawParts(*shown, picture.placement);
+    glXSwapBuffers(display, static_cast<::Window>(self->window.id));
+    return true;
+}
+
+// The thread tells whether it can present, and wakes the program's thread.
+void presentThread_setReady(PresentThread* self, bool ready) {
+    {
+        std::lock_guard<std::mutex> lock(self->mutex);
+        self->ready = ready;
+        self->failed = !ready;
+    }
+    self->changed.notify_all();
+}
+
+// Presents with a GL context of the thread's own until told to stop; the
+// context is kept until the thread ends.
+void presentThread_runWithGL(PresentThread* self, Display* display) {
+    GLXContext context = presentThread_makeContext(display, static_cast<::Window>(self->window.id));
     Shown shown;
     if (context && !presentThread_loadCalls(&shown.calls)) {
         glXMakeCurrent(display, None, nullptr);
         glXDestroyContext(display, context);
         context = nullptr;
     }
-    {
-        std::lock_guard<std::mutex> lock(self->mutex);
-        self->ready = context != nullptr;
-        self->failed = !context;
+    presentThread_setReady(self, context != nullptr);
+    if (!context) {
+        return;
     }
-    self->changed.notify_all();
-    if (context) {
-        presentThread_present(self, display, &shown);
-        glXMakeCurrent(display, None, nullptr);
+    glDisable(GL_DITHER);
+    presentThread_present(self, [&](PresentPicture& picture) {
+        return presentThread_showWithGL(self, display, &shown, picture);
+    });
+    glXMakeCurrent(display, None, nullptr);
+    self->glContext = context;
+}
+
+// Presents on the processor until told to stop, or until no image of the
+// window's size can be made (then the program's thread presents again).
+void presentThread_runOnCpu(PresentThread* self, Display* display) {
+    CpuShown shown;
+    bool opened = cpuPresent_open(display, static_cast<::Window>(self->window.id), &shown);
+    presentThread_setReady(self, opened);
+    if (!opened) {
+        return;
+    }
+    bool failed = false;
+    presentThread_present(self, [&](PresentPicture& picture) {
+        failed = !cpuPresent_show(&shown, picture);
+        return !failed;
+    });
+    cpuPresent_close(&shown);
+    if (failed) {
+        presentThread_setReady(self, false);
+    }
+}
+
+void presentThread_run(PresentThread* self) {
+    Display* display = XOpenDisplay(self->displayName.c_str());
+    if (!display) {
+        presentThread_setReady(self, false);
+    } else if (self->onCpu) {
+        presentThread_runOnCpu(self, display);
+    } else {
+        presentThread_runWithGL(self, display);
     }
     if (display) {
         XSync(display, False);  // nothing of the window's left to arrive after it went
@@ -302,11 +357,31 @@ void presentThread_run(PresentThread* self) {
         self->changed.notify_all();
         self->changed.wait(lock, [self] { return self->ending; });
     }
-    if (context) {
-        glXDestroyContext(display, context);
+    if (self->glContext) {
+        glXDestroyContext(display, self->glContext);
     }
     if (display) {
         XCloseDisplay(display);
+    }
+    {
+        std::lock_guard<std::mutex> lock(self->mutex);
+        self->done = true;
+    }
+    self->changed.notify_all();
+}
+
+// The program's thread waits for the thread presenting; should that thread's
+// connection be lost meanwhile, it stops where it is (x11/signals.cpp) and
+// never answers, and the wait ends the process for the lost display instead.
+template <typename Answered>
+void presentThread_waitFor(PresentThread* presenter, std::unique_lock<std::mutex>& lock,
+                           Answered answered) {
+    constexpr auto LOOK_FOR_LOSS = std::chrono::milliseconds(10);
+    while (!presenter->changed.wait_for(lock, LOOK_FOR_LOSS, answered)) {
+        if (signals_displayLost()) {
+            lock.unlock();
+            signals_endForLostDisplay();
+        }
     }
 }
 
@@ -320,7 +395,7 @@ void presentThread_stopRunning() {
     std::unique_lock<std::mutex> lock(running->mutex);
     running->stopping = true;
     running->changed.notify_all();
-    running->changed.wait(lock, [running] { return running->released; });
+    presentThread_waitFor(running, lock, [running] { return running->released; });
     lock.unlock();
     state.released.push_back(running);
     state.running = nullptr;
@@ -331,10 +406,11 @@ void presentThread_endReleased() {
     PresentThreadState& state = presentThread_state();
     for (PresentThread* done : state.released) {
         {
-            std::lock_guard<std::mutex> lock(done->mutex);
+            std::unique_lock<std::mutex> lock(done->mutex);
             done->ending = true;
+            done->changed.notify_all();
+            presentThread_waitFor(done, lock, [done] { return done->done; });
         }
-        done->changed.notify_all();
         done->thread.join();
         delete done;
     }
@@ -362,7 +438,10 @@ bool presentThread_on(const PresentThread* presenter, const X11Window& window) {
 
 namespace {
 
-bool presentThread_start(const X11Window& window, bool* fresh) {
+// A thread already presenting on the window answers for it, whichever way
+// it presents: a present on the processor that failed is not taken over by
+// a GL one on the same software renderer.
+bool presentThread_start(const X11Window& window, bool onCpu, bool* fresh) {
     PresentThreadState& state = presentThread_state();
     *fresh = false;
     if (presentThread_on(state.running, window)) {
@@ -375,6 +454,7 @@ bool presentThread_start(const X11Window& window, bool* fresh) {
     }
     auto* made = new PresentThread;
     made->window = window;
+    made->onCpu = onCpu;
     made->displayName = DisplayString(static_cast<Display*>(window.display));
     try {
         made->thread = std::thread(presentThread_run, made);
@@ -397,8 +477,8 @@ PresentPicture* presentThread_idlePicture(const X11Window& window) {
         return nullptr;
     }
     std::lock_guard<std::mutex> lock(running->mutex);
-    if (!running->ready || running->posted >= 0) {
-        return nullptr;  // starting, or the picture handed over last is still to be shown
+    if (running->failed || running->posted >= 0) {
+        return nullptr;  // the picture handed over last is still to be shown
     }
     running->filling = running->presenting == 0 ? 1 : 0;
     return &running->pictures[running->filling];
@@ -431,19 +511,43 @@ void presentThread_stop(const X11Window& window) {
     }
 }
 
-PresenterAbilities presentThread_abilities() {
+// Whether the program's current context is a software renderer's (Mesa's
+// llvmpipe, softpipe or swrast), by what its renderer string says.
+bool presentThread_softwareRenderer() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer) {
+        return false;
+    }
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (std::strstr(renderer, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+PresenterAbilities presentThread_abilities(bool onCpu) {
     PresenterAbilities can;
     can.ownThread = true;
     can.takesPixels = true;
-    can.inBands = true;
+    can.inBands = !onCpu;
     return can;
 }
 
+// The thread, presenting with GL or on the processor. The one on the
+// processor takes only a software renderer's windows: there a GL blit
+// costs many times the processor's own loop, and with a GPU's driver far
+// less.
 class ThreadPresenter final : public ScreenPresenter {
 public:
-    ThreadPresenter() : ScreenPresenter(presentThread_abilities()) {}
+    explicit ThreadPresenter(bool onCpu)
+        : ScreenPresenter(presentThread_abilities(onCpu)), onCpu(onCpu) {}
     bool start(const PresentTarget& target, bool* fresh) override {
-        return presentThread_start(target.x11, fresh);
+        if (onCpu && (harness_presentWithGL() || !presentThread_softwareRenderer())) {
+            *fresh = false;
+            return false;
+        }
+        return presentThread_start(target.x11, onCpu, fresh);
     }
     PresentPicture* idlePicture(const PresentTarget& target) override {
         return presentThread_idlePicture(target.x11);
@@ -451,12 +555,21 @@ public:
     void post(const PresentTarget& target) override { presentThread_post(target.x11); }
     void stopSoon(const PresentTarget& target) override { presentThread_stopSoon(target.x11); }
     void stop(const PresentTarget& target) override { presentThread_stop(target.x11); }
+
+private:
+    const bool onCpu;
 };
 
 }  // namespace
 
+// Neither keeps anything: the threads are the room's state.
 ScreenPresenter& presentThread_presenter() {
-    static ThreadPresenter presenter;  // keeps nothing: the threads are the room's state
+    static ThreadPresenter presenter(false);
+    return presenter;
+}
+
+ScreenPresenter& presentThread_cpuPresenter() {
+    static ThreadPresenter presenter(true);
     return presenter;
 }
 

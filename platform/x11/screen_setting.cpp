@@ -274,8 +274,9 @@ struct ErrorTrap {
 };
 ErrorTrap trap;
 
-// Formats into a buffer and writes it at once: this also runs inside a
-// signal handler, where stdio's lock may be held by the interrupted code.
+// Formats into a buffer and writes it at once: this also runs while the
+// game ends for a lost display, inside Xlib's handler of the call that saw
+// it go, where stdio's lock may be held.
 int screenSetting_onError(Display* display, XErrorEvent* error) {
     if (display != trap.display) {
         return trap.previous ? trap.previous(display, error) : 0;

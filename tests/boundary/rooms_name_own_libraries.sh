@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Each room of the layer includes only its own outside library: SDL in sdl/,
-# Xlib, RandR and GLX in x11/, Dear ImGui in ui/, none in win32/ and none
+# Xlib, RandR, GLX and XCB in x11/, Dear ImGui in ui/, none in win32/ and none
 # but OpenGL in gl/, the drawing the rooms with OpenGL share.
 #   rooms_name_own_libraries.sh SOURCE_DIR
 set -euo pipefail
 cd "$1/platform"
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]'
 sdl='(SDL|SDL2/)'
-x11='(X11/|GL/glx)'
+x11='(X11/|GL/glx|xcb/)'
 imgui='(imgui|backends/)'
 failed=0
 check() {  # room, then the libraries it must not name

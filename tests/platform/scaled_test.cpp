@@ -257,10 +257,25 @@ std::array<int, 3> screenPixel(HWND window, int x, int y) {
 
 }  // namespace
 
+// The present scaled on the processor (where OpenGL is a software
+// renderer, as on the tests' display) and blitted with GL.
+class ScaledPresent : public Scaled, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        platform_testing::setPresentWithGL(GetParam());
+        Scaled::SetUp();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothWays, ScaledPresent, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithGL" : "OnTheProcessor";
+                         });
+
 // Shown at twice its size, the picture reaches the screen scaled, with the
 // menu bar over its top at the screen's pixels; the bar stays there while
 // the frames below it change and the bar does not.
-TEST_F(Scaled, TheScreenShowsThePictureWithTheBarOverIt) {
+TEST_P(ScaledPresent, TheScreenShowsThePictureWithTheBarOverIt) {
     presents = 0;
     platform_observe::setPresentObserver(countPresent);
     ASSERT_TRUE(swapUntilPresented(dc, 1, 0, 0, 3));
