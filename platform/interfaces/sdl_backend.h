@@ -57,6 +57,14 @@ bool sdlContext_makeCurrent(NativeWindow window, NativeContext context);
 void sdlContext_dontWaitForRetrace();
 void sdlContext_delete(NativeContext context);
 void sdlContext_swap(NativeWindow window);  // the back buffer to the screen
+// The current context's state at the end of a frame, the next one's start.
+void sdlContext_keepFrameStart(FrameStart* start);
+// The current frame's state set aside (its attributes on OpenGL's own
+// stacks, its matrix in `aside`), and the kept start put in its place.
+void sdlContext_setFrameAside(const FrameStart& start, FrameAside* aside);
+// The frame set aside given its state back; its viewport and projection
+// stay as the frames meanwhile left them, for the window's size now.
+void sdlContext_resumeFrame(const FrameAside& aside);
 
 // ---- sdl/offscreen.cpp ----
 // The room also replaces glDrawBuffer and glReadBuffer for the whole process,
@@ -134,6 +142,11 @@ void sdlWindow_cover(NativeWindow window, int width, int height);
 // Full screen over its monitor at the monitor's own mode; false where SDL
 // refuses. `monitor` gets the monitor's place on the screen.
 bool sdlWindow_enterDesktopFullScreen(NativeWindow window, NativeRect* monitor);
+// The window's place on the desktop and its size, frame not counted.
+NativeRect sdlWindow_place(NativeWindow window);
+// Framed again by the window manager, at the place and size given: centred
+// on its monitor where the place is on none of the monitors now.
+void sdlWindow_frame(NativeWindow window, const NativeRect& place);
 // The size of what the window's context draws on, in pixels, and the refresh
 // rate of its display's mode (0 where unknown): what a scaled window's swap
 // asks of it, in one question.

@@ -6,6 +6,7 @@
 
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -139,6 +140,32 @@ bool sdlWindow_enterDesktopFullScreen(NativeWindow window, NativeRect* monitor) 
         *monitor = NativeRect{bounds.x, bounds.y, bounds.w, bounds.h};
     }
     return true;
+}
+
+NativeRect sdlWindow_place(NativeWindow window) {
+    NativeRect place;
+    SDL_GetWindowPosition(sdl(window), &place.x, &place.y);
+    SDL_GetWindowSize(sdl(window), &place.width, &place.height);
+    return place;
+}
+
+void sdlWindow_frame(NativeWindow window, const NativeRect& place) {
+    // The title bar is what the player takes the window by: that part of it
+    // must be on a monitor, else the window comes back in the middle of its own.
+    SDL_Point title{place.x + place.width / 2, place.y + 8};
+    bool onMonitor = false;
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&title, &bounds)) {
+            onMonitor = true;
+        }
+    }
+    SDL_SetWindowBordered(sdl(window), SDL_TRUE);
+    SDL_SetWindowSize(sdl(window), place.width, place.height);
+    int centred = static_cast<int>(
+        SDL_WINDOWPOS_CENTERED_DISPLAY(std::max(0, SDL_GetWindowDisplayIndex(sdl(window)))));
+    SDL_SetWindowPosition(sdl(window), onMonitor ? place.x : centred,
+                          onMonitor ? place.y : centred);
 }
 
 void sdlWindow_drawable(NativeWindow window, int* width, int* height, int* refresh) {

@@ -261,8 +261,10 @@ std::vector<const char*> entry_readOptions(int argc, char** argv, bool outputWas
         entry_answer(outputWasOpen, line);
     }
     // Only what the command line names changes the options: what it leaves
-    // unsaid keeps the value the options had before it was read.
+    // unsaid keeps the value the options had before it was read, the
+    // screen's choices the last game left.
     LayerOptions& options = entry_state().options;
+    options = settings_load();
     if (line.window) {
         options.screen = ScreenKind::window;
     } else if (line.modeSwitch) {
@@ -273,6 +275,7 @@ std::vector<const char*> entry_readOptions(int argc, char** argv, bool outputWas
     }
     if (line.display >= 0) {
         options.display = line.display;
+        options.displayKept = false;
     }
     if (line.x11 || line.wayland) {
         options.system = line.x11 ? DisplaySystem::x11 : DisplaySystem::wayland;

@@ -43,6 +43,26 @@ void platform_setResources(const ModuleResources& resources) {
     module_state().resources = &resources;
 }
 
+// An icon of the program's resources is loaded once, and that handle is
+// the icon's for the process, as a shared icon is on Windows.
+HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
+    const IconResource* resource =
+        module_holdsResources(instance) && module_state().resources->icons
+            ? module_find(module_state().resources->icons, module_state().resources->iconCount,
+                          name)
+            : nullptr;
+    if (!resource) {
+        return nullptr;
+    }
+    for (PlatformIcon& icon : module_state().icons) {
+        if (icon.resource == resource) {
+            return &icon;
+        }
+    }
+    module_state().icons.push_back(PlatformIcon{resource});
+    return &module_state().icons.back();
+}
+
 // The process has one module: every name, and none, is the program's own.
 HMODULE WINAPI GetModuleHandleA(LPCSTR) { return module_instance(); }
 

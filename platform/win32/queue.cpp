@@ -201,7 +201,15 @@ LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (!window_isAlive(window) || !window->proc) {
         return 0;
     }
-    return window->proc(window, message, wParam, lParam);
+    if (message != WM_PAINT) {
+        return window->proc(window, message, wParam, lParam);
+    }
+    ++window->painting;
+    LRESULT result = window->proc(window, message, wParam, lParam);
+    if (window_isAlive(window)) {
+        --window->painting;
+    }
+    return result;
 }
 
 void WINAPI PostQuitMessage(int exitCode) {

@@ -29,9 +29,18 @@ stop_game() {
 }
 trap stop_game EXIT
 
+# The games of a test keep their screen's choices in the display's own
+# config folder (with-xvfb.sh), never in the player's; each game starts
+# from none unless the test keeps them (KEEP_SCREEN_CHOICES=1).
+[[ "${XDG_CONFIG_HOME:-}" == "${TMPDIR:-/tmp}"/* ]] || export XDG_CONFIG_HOME=$(mktemp -d)
+forget_screen_choices() {
+  rm -rf "$XDG_CONFIG_HOME/quorvax"
+}
+
 # start_game [OPTION]...: runs the game in the background from its run
 # folder, with the options given; sets game_pid.
 start_game() {
+  [[ -n "${KEEP_SCREEN_CHOICES:-}" ]] || forget_screen_choices
   (cd "$run_dir" && exec "$game" "$@") &
   game_pid=$!
 }

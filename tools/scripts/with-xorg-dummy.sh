@@ -31,6 +31,10 @@ command -v Xorg >/dev/null || skip "Xorg is not installed (xserver-xorg-core)"
 [[ $(id -u) -eq 0 ]] || skip "Xorg with the dummy driver needs root here"
 
 workdir=$(mktemp -d)
+# A game run here keeps its screen's choices in a config folder of the
+# server's own, never in the player's.
+mkdir "$workdir/config"
+export XDG_CONFIG_HOME=$workdir/config
 # The server reads no input devices (AutoAddDevices off) and never switches
 # the virtual terminal: there is no console to switch from.
 cat >"$workdir/xorg.conf" <<'EOF'
