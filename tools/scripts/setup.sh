@@ -31,6 +31,7 @@ package_packages=(
 test_packages=(
   libgtest-dev libbenchmark-dev      # tests and benchmarks
   xdotool x11-utils imagemagick      # input, window properties, screenshots
+  libmagickcore-6.q16-6-extra        # ImageMagick's SVG reader: the installed scalable icon drawn by the install test
   x11-xserver-utils                  # xrandr: the test displays' extra modes
   xserver-xorg-core xserver-xorg-video-dummy  # Xorg with two monitors and a primary, for the desktop tests
   openbox fluxbox xfwm4 wmctrl       # the window managers the tests play under
