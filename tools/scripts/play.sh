@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# play.sh BUILD: starts the game in the folder that holds its textures. With
-# no display to show it on, it plays a few seconds on a virtual 640x480 one
-# instead and keeps a screenshot of it where ImageMagick is installed.
+# play.sh BUILD: starts the game in the folder that holds its textures, on
+# the Wayland compositor or the X display of the desktop. With neither to
+# show it on, it plays a few seconds on a virtual 640x480 X display instead,
+# keeps a screenshot of it where ImageMagick is installed, and fails where
+# the game did not live through them.
 set -euo pipefail
 build=$(realpath "$1")
 tools=$(dirname "$(realpath "$0")")
 cd "$build/run"
 
-if [[ -n "${DISPLAY:-}" ]]; then
+if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
   exec "$build/quorvax"
 fi
 
@@ -18,6 +20,7 @@ command -v import >/dev/null && shot="$build/run/screenshot.png"
 "$tools/with-xvfb.sh" 640x480 bash -c '
   "$1" & game=$!
   sleep 5
+  kill -0 "$game" 2>/dev/null || { wait "$game" && status=0 || status=$?; echo "The game ended before its 5 seconds, with exit code $status." >&2; exit 1; }
   [[ -z "$2" ]] || import -window root "$2"
   kill "$game"; wait "$game" 2>/dev/null || true
 ' play "$build/quorvax" "$shot"
