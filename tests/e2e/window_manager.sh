@@ -212,16 +212,22 @@ alt_tab() {
 # pressed while the manager is still handing the focus over, it may cycle
 # from the game instead.
 # xfwm4 now and then lets such a switch pass without choosing any window (in
-# about one run of ten); what the game does is checked once the manager has
-# handed it the window: a second Alt+Tab, only when the first chose none.
+# about one run of ten on a quiet machine, and in most runs on a machine
+# whose cores are all busy, the second switch as often as the first); what
+# the game does is checked once the manager has handed it the window:
+# Alt+Tab again, up to five times, only while the last one chose none (the
+# other window still focused and the game's not shown, three seconds on).
 alt_tab_back() {
   poll 10 other_focused || fail "the other window did not get the focus"
-  alt_tab
-  if ! poll 2 mapped; then
-    echo "$XVFB_WM: the first Alt+Tab chose no window; once more"
+  local try
+  for try in 1 2 3 4 5; do
     alt_tab
-  fi
+    poll 3 game_chosen && return
+    echo "$XVFB_WM: Alt+Tab $try of 5 chose no window"
+  done
 }
+
+game_chosen() { mapped || ! other_focused; }
 
 other_focused() {
   [[ "$(xdotool getwindowfocus)" == "$((other))" ]]
