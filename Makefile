@@ -1,22 +1,33 @@
-# make play: set up, build and start the game.
-# make test: set up, build and run every test under a virtual display.
+# make play: set up what playing needs, build the game and start it.
+# make test: set up the rest, build and run every test under a virtual display.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 # WERROR=ON: every compiler warning is an error, as in CI.
 WERROR ?= OFF
+# A build folder configured for the first time by make play or make install
+# builds the game alone, which needs only what setup.sh play installs; one
+# that exists keeps the choice it was configured with (make test's: all).
+GAME_ONLY = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DQUORVAX_BUILD_TESTS=OFF)
 
-.PHONY: all setup build play test bench measure screenshot clean windows
+.PHONY: all setup setup-play build build-game play test bench measure screenshot clean windows
 
 all: build
 
 setup:
-	@tools/scripts/setup.sh
+	@tools/scripts/setup.sh test
+
+setup-play:
+	@tools/scripts/setup.sh play
 
 build: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVAX_WERROR=$(WERROR) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVAX_WERROR=$(WERROR) -DQUORVAX_BUILD_TESTS=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+build-game: setup-play
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVAX_WERROR=$(WERROR) $(GAME_ONLY) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+play: build-game
 	@tools/scripts/play.sh $(BUILD)
 
 test: build windows
@@ -84,15 +95,16 @@ DEB_BUILD ?= build-deb
 INSTALL_RECORDS ?= installed
 
 .PHONY: install uninstall package
-install: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
+install: setup-play
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$(PREFIX)" $(GAME_ONLY) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@DESTDIR="$(DESTDIR)" tools/scripts/install.sh install $(BUILD) "$(PREFIX)" "$(INSTALL_RECORDS)"
 
 uninstall:
 	@DESTDIR="$(DESTDIR)" tools/scripts/install.sh uninstall "$(PREFIX)" "$(INSTALL_RECORDS)"
 
-package: setup
+package:
+	@tools/scripts/setup.sh package
 	@tools/scripts/package.sh $(DEB_BUILD) $(JOBS)
 # ---- The Windows program, cross-built with mingw-w64 ----
 # make windows: $(WINDOWS_BUILD)/quorvax.exe and quorvax-windows.zip (the exe,

@@ -37,8 +37,10 @@ add_library(quorvax_resources OBJECT ${RESOURCE_SCRIPT})
 
 add_executable(quorvax WIN32 $<TARGET_OBJECTS:quorvax_resources>)
 target_link_libraries(quorvax PRIVATE quorvax_game)
-# WinMain is in the game's library; the linker must look there for it.
-target_link_options(quorvax PRIVATE -Wl,--undefined=WinMain)
+# WinMain is in the game's library; the linker must look there for it. The
+# link map names every piece of the runtime that the link pulls in, which
+# the test of THIRD-PARTY-NOTICES.txt reads.
+target_link_options(quorvax PRIVATE -Wl,--undefined=WinMain -Wl,-Map=${CMAKE_BINARY_DIR}/quorvax.map)
 # The program needs no DLL beyond Windows' own: the libraries above, the C
 # runtime and kernel32 that every program has, and the XInput of Windows 8
 # and later (not xinput1_3, which came with DirectX's redistributable).
@@ -73,10 +75,12 @@ add_custom_command(
 add_custom_target(textures ALL DEPENDS ${RUN_DIR}/red.bmp ${RUN_DIR}/marble.bmp)
 
 # The texts with Windows' line ends, as every Windows editor reads them: how
-# to play, and the licence.
+# to play, the licence, and the notices of the runtime linked into the exe.
 set(HOW_TO_PLAY ${CMAKE_BINARY_DIR}/how-to-play.txt)
 set(LICENSE_TXT ${CMAKE_BINARY_DIR}/LICENSE.txt)
-foreach(text cmake/how-to-play.txt:${HOW_TO_PLAY} LICENSE:${LICENSE_TXT})
+set(NOTICES_TXT ${CMAKE_BINARY_DIR}/THIRD-PARTY-NOTICES.txt)
+foreach(text cmake/how-to-play.txt:${HOW_TO_PLAY} LICENSE:${LICENSE_TXT}
+             cmake/third-party-notices.txt:${NOTICES_TXT})
   string(REPLACE ":" ";" text ${text})
   list(GET text 0 source)
   list(GET text 1 written)
@@ -94,8 +98,8 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ZIP_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quorvax> ${RUN_DIR}/red.bmp
           ${RUN_DIR}/marble.bmp ${ZIP_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${HOW_TO_PLAY} ${LICENSE_TXT} ${ZIP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${HOW_TO_PLAY} ${LICENSE_TXT} ${NOTICES_TXT} ${ZIP_DIR}
   COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/zip zip -q -X -r ${ZIP_FILE} quorvax
-  DEPENDS quorvax ${RUN_DIR}/red.bmp ${RUN_DIR}/marble.bmp ${HOW_TO_PLAY} ${LICENSE_TXT}
+  DEPENDS quorvax ${RUN_DIR}/red.bmp ${RUN_DIR}/marble.bmp ${HOW_TO_PLAY} ${LICENSE_TXT} ${NOTICES_TXT}
   COMMENT "Packing quorvax-windows.zip")
 add_custom_target(windows_zip ALL DEPENDS ${ZIP_FILE})

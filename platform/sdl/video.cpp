@@ -45,7 +45,7 @@ bool video_init(const char* displayName) {
     }
     // Mesa's software rasteriser starts one thread per core and wakes them all
     // for every frame; for a 640x480 frame the waking costs more than it
-    // shares out (the figures are in the README's Performance section). The
+    // shares out (the figures are in docs/performance.md). The
     // player's own setting stays; hardware drivers ignore it.
     setenv("LP_NUM_THREADS", "1", 0);
     // The same renderer compiles a triangle-setup function for every new set

@@ -55,6 +55,10 @@ void module_reportFailure(const char* format, ...) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text);
 }
 
+const char* module_version() {
+    return module_state().resources ? module_state().resources->version : nullptr;
+}
+
 const char* module_displayName() {
     const char* name = std::getenv("DISPLAY");
     return name ? name : "";

@@ -234,7 +234,7 @@ bool wgl_presentDue(HWND window, Offscreen* offscreen, uint64_t now) {
 // one, and never holding the program's swap long enough to slow its world.
 // Where drawing the whole window would take more than a swap's share of the
 // program's 10 ms tick (software rendering at 1920x1080 and above takes
-// longer than the tick: see the README's Performance), the picture taken at
+// longer than the tick: see docs/performance.md), the picture taken at
 // the start is drawn in bands, one a swap, and shown once the last is drawn:
 // presented less often, but whole and with no tearing, while the program
 // swaps as often as ever.

@@ -24,10 +24,14 @@ struct LayerOptions {
 };
 // The options read off the command line; the tests set them directly.
 LayerOptions& entry_options();
+// Ends the program as for a bad command line: --display asked for a monitor
+// past the count the display has.
+[[noreturn]] void entry_refuseMonitor(int asked, int count);
 
 // ---- win32/module.cpp ----
 HINSTANCE module_instance();
 const char* module_displayName();  // the X display asked for, as DISPLAY names it
+const char* module_version();      // the program's version, from its resources; null: none
 // SDL's video started, once, and said why where it cannot start; false then.
 bool module_startVideo();
 const MenuResource* module_findMenu(HINSTANCE instance, LPCSTR name);

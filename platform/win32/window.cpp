@@ -51,19 +51,17 @@ void window_sendActivateApp(bool active) {
     }
 }
 
-// The monitor the player asked for, where there is one of that number; else
-// the one the pointer is on (-1), where the player is looking.
+// The monitor the player asked for, or the one the pointer is on (-1),
+// where the player is looking. A number past the monitors there are is
+// refused as any other bad number is: a game on another monitor than the
+// one asked for would look like the option ignored.
 int window_monitor() {
     int asked = entry_options().display;
     int count = sdlWindow_monitorCount();
-    if (asked >= count) {
-        module_reportFailure(
-            "there is no monitor %d (monitors 0 to %d): playing on the one "
-            "the pointer is on",
-            asked, count - 1);
-        return -1;
+    if (asked >= count && count > 0) {
+        entry_refuseMonitor(asked, count);
     }
-    return asked;
+    return asked < count ? asked : -1;
 }
 
 // Says why no window could be made: on stderr, and in a box where the

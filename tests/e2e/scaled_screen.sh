@@ -367,7 +367,7 @@ case_options() {
     "--help                      0     out     --integer-scale"
     "--fullscreen                2     err     unknown option \"--fullscreen\""
     "--display                   2     err     --display needs a monitor's number"
-    "--display_x                 2     err     needs a monitor's number, not \"x\""
+    "--display_x                 2     err     needs a monitor's number from 0 to 63, not \"x\""
     "--window_--mode-switch      2     err     cannot switch the monitor's mode"
   )
   local row options code stream says out err

@@ -93,7 +93,7 @@ if [[ "$E2E_START" == wayland ]]; then
   done
   [[ -z "$(visible_windows "DirectDraw Error")" ]] || fail "wayland: a DirectDraw Error box"
   xrandr | grep -q 'current 640 x 480' || fail "wayland: the game did not take the screen"
-  # Ended in play, not in the middle of its start (see the README on signals
+  # Ended in play, not in the middle of its start (see docs/design.md on signals
   # that land while the start is inside Xlib).
   sleep 0.5
   kill "$game_pid"

@@ -1,5 +1,6 @@
 # windows_zip.sh SOURCE WINDOWS_BUILD: the zip that make windows hands out
-# holds the program, its textures, how to play and the licence, the texts
+# holds the program, its textures, how to play, the licence and the
+# notices of the runtime linked into the program, the texts
 # with Windows' line ends; the licence is LICENSE, and how to play tells a
 # Wine player the command that makes it play, as the README does. Skipped
 # without a Windows build.
@@ -17,7 +18,7 @@ if [[ ! -f "$zip" ]]; then
   exit 77
 fi
 names=$(zipinfo -1 "$zip" | grep -v '/$' | sort | tr '\n' ' ')
-[[ "$names" == "quorvax/LICENSE.txt quorvax/how-to-play.txt quorvax/marble.bmp quorvax/quorvax.exe quorvax/red.bmp " ]] ||
+[[ "$names" == "quorvax/LICENSE.txt quorvax/THIRD-PARTY-NOTICES.txt quorvax/how-to-play.txt quorvax/marble.bmp quorvax/quorvax.exe quorvax/red.bmp " ]] ||
   fail "the zip holds: $names"
 
 work=$(mktemp -d)

@@ -1,29 +1,54 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the game and the tests need,
-# but only those that are missing.
+# setup.sh [play|package|test]: installs the Debian packages that are missing
+# for one use, and only those:
+#   play     building the game and playing it (make play, make install);
+#   package  that, and what makes the .deb (make package);
+#   test     all of it, and what the tests, the benchmarks, the measuring
+#            tools, the fuzzer and the Windows build need (make test); the
+#            default.
+# docs/building.md lists each group's packages and why, table by table.
 set -euo pipefail
 
-packages=(
+play_packages=(
   build-essential cmake pkg-config   # compiler and build
   libsdl2-dev libx11-dev libxrandr-dev  # window, OpenGL context, display mode, keyboard, message boxes; GL visuals
   libimgui-dev                       # menu bar and dialogs, drawn with OpenGL
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri  # OpenGL 1.1 and GLU; Mesa's software renderer
   fonts-dejavu-core                  # the menu and dialog font
+  xfonts-base                        # the X fonts that SDL's message boxes are drawn in
+  libosmesa6-dev                     # the icons: the craft drawn offscreen, without a display
+  libstb-dev                         # the icons' PNG files (stb_image_write)
+  xvfb                               # make play with no display: a few seconds on a virtual one
+)
+
+package_packages=(
+  dpkg-dev file                      # make package: Debian's build flags and dependencies, CPack's look at the programs
+)
+
+test_packages=(
   libgtest-dev libbenchmark-dev      # tests and benchmarks
-  xvfb xdotool x11-utils imagemagick # virtual display, input, screenshots
+  xdotool x11-utils imagemagick      # input, window properties, screenshots
   x11-xserver-utils                  # xrandr: the test displays' extra modes
   xserver-xorg-core xserver-xorg-video-dummy  # Xorg with two monitors and a primary, for the desktop tests
   openbox fluxbox xfwm4 wmctrl       # the window managers the tests play under
-  xfonts-base                        # the X fonts that SDL's message boxes are drawn in
   clang-14 libclang-rt-14-dev        # make fuzz: libFuzzer, ASan and UBSan
-  libstb-dev                         # PNG output of the tools (stb_image_write)
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest zip  # make windows
   wine64 wine                        # the Windows program and its tests under Wine
-  lintian desktop-file-utils appstream dpkg-dev file  # make package and its checks
-  libosmesa6-dev                     # the icons: the craft drawn offscreen, without a display
+  lintian desktop-file-utils appstream  # the package's checks
   libxtst-dev                        # make measure: key presses injected with a timestamp
   unzip                              # the test of the Windows zip's contents
 )
+
+use=${1:-test}
+case $use in
+  play) packages=("${play_packages[@]}") ;;
+  package) packages=("${play_packages[@]}" "${package_packages[@]}") ;;
+  test) packages=("${play_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: setup.sh [play|package|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -47,4 +47,5 @@ struct ModuleResources {
     int menuCount;
     const DialogResource* dialogs;
     int dialogCount;
+    const char* version = nullptr;  // what --version says, as a version resource would
 };
