@@ -204,29 +204,35 @@ activate_game() {
   xdotool windowactivate "$window"
 }
 
-alt_tab() {
-  xdotool key alt+Tab
-}
-
-# As a player does: Alt+Tab from the other window, once it has the focus;
-# pressed while the manager is still handing the focus over, it may cycle
-# from the game instead.
-# xfwm4 now and then lets such a switch pass without choosing any window (in
+# xfwm4 now and then lets an Alt+Tab pass without choosing any window (in
 # about one run of ten on a quiet machine, and in most runs on a machine
-# whose cores are all busy, the second switch as often as the first); what
-# the game does is checked once the manager has handed it the window:
-# Alt+Tab again, up to five times, only while the last one chose none (the
-# other window still focused and the game's not shown, three seconds on).
-alt_tab_back() {
-  poll 10 other_focused || fail "the other window did not get the focus"
+# whose cores are all busy, a second try as often as the first), either way;
+# what the game does is checked once the manager has switched: Alt+Tab
+# again, up to five times, only while the last one chose none, nothing
+# having changed three seconds on.
+#   alt_tab_until CHOSEN: CHOSEN is what tells that the manager switched.
+alt_tab_until() {
   local try
   for try in 1 2 3 4 5; do
-    alt_tab
-    poll 3 game_chosen && return
+    xdotool key alt+Tab
+    poll 3 "$1" && return
     echo "$XVFB_WM: Alt+Tab $try of 5 chose no window"
   done
 }
 
+# Away from the game: it is no longer shown or no longer focused.
+alt_tab() {
+  alt_tab_until game_left
+}
+game_left() { unmapped || ! focused; }
+
+# As a player does: Alt+Tab from the other window, once it has the focus;
+# pressed while the manager is still handing the focus over, it may cycle
+# from the game instead.
+alt_tab_back() {
+  poll 10 other_focused || fail "the other window did not get the focus"
+  alt_tab_until game_chosen
+}
 game_chosen() { mapped || ! other_focused; }
 
 other_focused() {
