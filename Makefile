@@ -39,8 +39,10 @@ bench: build
 # The running game side by side on four virtual desktops (640x480; 1024x768
 # that also offers 640x480; 1920x1080 and 3840x2160 without it), for
 # MEASURE_SECONDS each: the screen's mode before, during and after, CPU, ticks,
-# SwapBuffers and presents a second, key latency, start beside a minimal SDL2
-# program, exit, the probe's blit of 640x480 to the screen; then the longest
+# SwapBuffers and presents a second, the present thread's CPU a picture, key
+# latency, start beside a minimal SDL2 program, the first picture on the
+# screen beside a plain SDL2 program's scaled one, exit, the probe's blit of
+# 640x480 to the screen; then the longest
 # freeze entering full screen under openbox, fluxbox and xfwm4.
 # MEASURE_OPTIONS go to the game (--mode-switch, say).
 MEASURE_SECONDS ?= 10
@@ -56,6 +58,21 @@ clean:
 	rm -rf $(BUILD) $(WINDOWS_BUILD)
 
 # ---- Fuzzing the BMP reader and converter (image) ----
+# make measure-key-flood: a 10 ms timer under a flood of keys, in Windows'
+# queue (Wine, the witness) and in the layer's (docs/kept-and-changed.md).
+.PHONY: measure-key-flood
+measure-key-flood: windows
+	@tools/scripts/key_flood.sh $(WINDOWS_BUILD) $(BUILD)
+
+# make sanitize: the layer, the game and their tests built with clang under
+# ThreadSanitizer and under AddressSanitizer with UndefinedBehaviorSanitizer
+# (build-thread, build-address), the platform and app tests and the
+# end-to-end tests of the scaled screen and the menus run with each; fails on
+# a report of the project's code (tests/sanitizers/ holds what is suppressed).
+.PHONY: sanitize
+sanitize: setup
+	@JOBS=$(JOBS) tools/scripts/sanitize.sh
+
 # make fuzz [FUZZ_SECONDS=600]: a clang build of its own with libFuzzer, ASan
 # and UBSan. New inputs go to $(FUZZ_BUILD)/corpus; the seeds, written at build
 # time by fuzz/make_seeds.cpp, to $(FUZZ_BUILD)/seeds.

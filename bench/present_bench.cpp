@@ -5,6 +5,7 @@
 // that size. Drawn with the game's own OpenGL context (the benchmarks' main
 // makes it current); the time runs until the drawing is done.
 #include "platform/interfaces/sdl_backend.h"
+#include "platform/win32/win32_rules.h"
 #include "tools/measure/scaled_blit.h"
 
 #include <SDL.h>
@@ -65,7 +66,7 @@ void BM_LayerPresent(benchmark::State& state) {
     offscreen_bind(&offscreen);
     glClearColor(0.2f, 0.4f, 0.6f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    ScreenPlacement placement = offscreen_place(640, 480, width, height, nearest);
+    ScreenPlacement placement = scaledScreen_place(640, 480, width, height, nearest);
     for (auto _ : state) {
         offscreen_present(offscreen, placement, nearest, true);  // the whole picture at once
         glFinish();

@@ -61,6 +61,9 @@ if(QUORVAX_BUILD_TESTS)
   # The game with the commands its window receives reported (tests/wine).
   add_executable(quorvax_commands tools/test_drivers/watch_commands.cpp $<TARGET_OBJECTS:quorvax_resources>)
   target_link_libraries(quorvax_commands PRIVATE quorvax_game)
+  # Windows' queue with a timer under a flood of keys (tools/scripts/key_flood.sh).
+  add_executable(quorvax_key_flood tools/measure/key_flood.cpp)
+  target_link_libraries(quorvax_key_flood PRIVATE user32)
   # The world and image tests as Windows programs.
   add_subdirectory(tests)
 endif()

@@ -40,25 +40,6 @@ struct ScreenPlacement {
     int windowWidth = 0, windowHeight = 0;
 };
 
-// The black bars around the picture, within the window's rows from `top` to
-// `bottom` (counted from its top): above, below, left and right of it, from
-// the window's top-left; a bar with no width or height is not there.
-inline void handles_barsAround(const ScreenPlacement& placement, int top, int bottom,
-                               NativeRect bars[4]) {
-    int pictureBottom = placement.y + placement.height;
-    int pictureRight = placement.x + placement.width;
-    const int edges[4][4] = {
-        {0, top, placement.windowWidth, std::min(bottom, placement.y)},    // above
-        {0, std::max(top, pictureBottom), placement.windowWidth, bottom},  // below
-        {0, top, placement.x, bottom},                                     // left
-        {pictureRight, top, placement.windowWidth, bottom},                // right
-    };
-    for (int i = 0; i < 4; ++i) {
-        bars[i] = NativeRect{edges[i][0], edges[i][1], std::max(0, edges[i][2] - edges[i][0]),
-                             std::max(0, edges[i][3] - edges[i][1])};
-    }
-}
-
 struct PlatformModule {};
 struct PlatformCursor {};
 
@@ -108,17 +89,13 @@ struct PlatformDeviceContext {
 // context it was made in (OpenGL names; 0 where none).
 struct Offscreen {
     unsigned framebuffer = 0;
-    unsigned colour = 0;                     // a texture, drawn scaled onto the window at each swap
+    unsigned colour = 0;                     // a texture: what the program drew
     unsigned depthStencil = 0, stencil = 0;  // renderbuffers
     int width = 0, height = 0;
-    // The picture being shown: copied from the colour buffer as a present
-    // starts, and drawn onto the window in bands over as many swaps as the
-    // present needs (wgl.cpp paces them).
+    // The picture being shown by a present over several swaps: copied from
+    // the colour buffer as the present starts (win32/scaled_screen.cpp
+    // paces it).
     unsigned shown = 0;
-    bool inUse = false;  // bound for the program; not where the window is the picture's size
-    int bands = 1, nextBand = 0;  // nextBand > 0: a present is under way
-    uint64_t nextPresentDue = 0;  // nanoseconds of the steady clock
-    uint64_t presentCost = 0;     // of the present under way, so far
 };
 
 struct PlatformGLContext {
@@ -157,8 +134,8 @@ struct PlatformWindow {
     bool destroying = false;
     // The window stands for a screen of its own: the program draws into an
     // offscreen framebuffer of the window's size (width, height above, which
-    // the native window's own size no longer changes), and each swap shows it
-    // scaled over the whole monitor.
+    // the native window's own size no longer changes), shown scaled over the
+    // whole monitor (win32/scaled_screen.cpp).
     bool scaled = false;
     PlatformDeviceContext dc;
     Dialog* dialog = nullptr;   // set for a dialog window

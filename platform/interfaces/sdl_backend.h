@@ -23,16 +23,24 @@ void video_quit();          // SDL let go of whole, at the process's exit
 // ---- sdl/events.cpp ----
 // SDL's events, each turned into a call of upcalls.h.
 void events_pump();
-// Sleeps until an event can have arrived, `descriptor` (another input to
-// wake for; <0 none) is readable, or the deadline; returns at once when
-// something is already waiting.
-void events_waitUntil(std::chrono::steady_clock::time_point deadline, int descriptor);
+// Sleeps until an event can have arrived, `descriptor` or `alsoWake` (other
+// inputs to wake for; <0 none) is readable, or the deadline; returns at once
+// when something is already waiting.
+void events_waitUntil(std::chrono::steady_clock::time_point deadline, int descriptor,
+                      int alsoWake = -1);
 // Whether Shift and Caps Lock, as they are now, make letters upper case.
 bool events_lettersUpperCase();
 // Whether the player's Shift is held now.
 bool events_shiftHeld();
 // Empties SDL's queue, a pending quit included.
 void events_discard();
+
+// ---- sdl/keymap.cpp ----
+// The virtual-key code of an SDL key (SDL's scancode and keycode, as plain
+// numbers) with Num Lock on or off, as SDL's events get it; 0 for a key the
+// layer ignores. For the tests (platform_testing::virtualKeyFor), which name
+// no SDL type.
+UINT keymap_virtualKeyFor(int sdlScancode, int sdlKeycode, bool numLock);
 
 // ---- sdl/sdl_context.cpp ----
 // A legacy (compatibility) context on the window's visual, which SDL makes
@@ -47,11 +55,12 @@ void sdlContext_delete(NativeContext context);
 void sdlContext_swap(NativeWindow window);  // the back buffer to the screen
 
 // ---- sdl/offscreen.cpp ----
-// The largest rectangle of the picture's shape in the window's middle; with
-// wholeFactor, the largest whole multiple of the picture's size that fits
-// (the picture's own size where none does).
-ScreenPlacement offscreen_place(int pictureWidth, int pictureHeight, int windowWidth,
-                                int windowHeight, bool wholeFactor);
+// The room also replaces glDrawBuffer and glReadBuffer for the whole process,
+// with no call of its own: while a framebuffer made by offscreen_make is bound
+// in SDL's current context, GL_BACK, GL_FRONT and the other names of a
+// window's colour buffers mean that framebuffer's one colour buffer; else
+// they go on to OpenGL unchanged. A program of OpenGL 1.1 binds no
+// framebuffer itself, and draws and reads a scaled window as its own.
 // Whether the current context can draw into framebuffer objects (OpenGL
 // 3.0, GL_ARB_framebuffer_object or GL_EXT_framebuffer_object, with
 // textures of any size).
@@ -76,9 +85,11 @@ void offscreen_takePicture(Offscreen* offscreen);
 void offscreen_finish();
 // Starts OpenGL on everything asked of it so far, without waiting for it.
 void offscreen_flush();
-// Rows of the framebuffer bound, as RGBA with the bottom row first, from x, y
-// of its bottom-left; whatever the program set for its own reads stays.
-void offscreen_read(int x, int y, int width, int height, std::vector<unsigned char>* pixels);
+// Rows of the framebuffer (bound from then on), as RGBA with the bottom row
+// first, from x, y of its bottom-left; whatever the program set for its own
+// reads stays.
+void offscreen_read(const Offscreen& from, int x, int y, int width, int height,
+                    std::vector<unsigned char>* pixels);
 
 // ---- sdl/sdl_window.cpp ----
 // X11's class of the windows made from now on, unless the user set one.
@@ -110,8 +121,10 @@ void sdlWindow_cover(NativeWindow window, int width, int height);
 // Full screen over its monitor at the monitor's own mode; false where SDL
 // refuses. `monitor` gets the monitor's place on the screen.
 bool sdlWindow_enterDesktopFullScreen(NativeWindow window, NativeRect* monitor);
-int sdlWindow_refreshRate(NativeWindow window);  // of its display's mode; 0 where unknown
-void sdlWindow_drawableSize(NativeWindow window, int* width, int* height);
+// The size of what the window's context draws on, in pixels, and the refresh
+// rate of its display's mode (0 where unknown): what a scaled window's swap
+// asks of it, in one question.
+void sdlWindow_drawable(NativeWindow window, int* width, int* height, int* refresh);
 // The X connection and window under it; both null where SDL cannot tell.
 X11Window sdlWindow_x11(NativeWindow window);
 

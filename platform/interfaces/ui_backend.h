@@ -11,7 +11,6 @@
 // ---- ui/overlay.cpp: drawing ----
 void overlay_prepareFonts();  // starts building the menu font; the first frame takes it
 void overlay_redrawBar();     // the menu bar's kept picture no longer shows it
-bool overlay_wantsKeyboard();
 // Draws into the framebuffer bound, with a context current on the window,
 // placed over the window as given: the layout of the window's own size,
 // scaled, at the window's pixels.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "handles.h"
+#include "presenter.h"
 
 #include <string>
 #include <vector>
@@ -63,16 +64,29 @@ void desktopMode_afterContinue();
 void desktopMode_withdraw(const X11Window& window);
 
 // ---- x11/signals.cpp ----
+// A lost X connection, on any of the program's connections, ends the
+// process once, with one line on stderr and exit code 1: armed before the
+// program's first X call, on the thread that runs the queue.
+void signals_armDisplayLoss();
 // Fatal signals and a lost X display call giveDesktopBack before the process
-// ends as it would have; a stop calls the other two before and after.
+// ends as it would have; a stop calls the other two before and after. The
+// handlers only record what came, and wake the queue (below).
 void signals_arm(void (*giveDesktopBack)(), void (*desktopBeforeStop)(),
                  void (*gameModeAfterContinue)());
+// Readable when a signal or a lost connection waits to be acted on; <0
+// before the loss is armed. The queue sleeps on it.
+int signals_wakeDescriptor();
+// Acts, on the queue's thread and outside any handler, on what came: a lost
+// display or a fatal signal ends the process here, a stop stops it here.
+void signals_actOnPending();
 
 // ---- x11/desktop_watcher.cpp ----
 // Tells the process that gives the desktop its setting back after a game
 // that could not (started at the first call; said on stderr where it cannot
 // start) the desktop's last setting, or "released\n" once it is back.
 void desktopWatcher_tell(const char* displayName, const std::string& text);
+// The same from a signal handler, to a watcher already started: only send().
+void desktopWatcher_tellIfStarted(const char* text);
 
 // ---- x11/x_connection.cpp ----
 // Flushes what the connection has to send; false where events are in Xlib's
@@ -86,43 +100,29 @@ void xConnection_coverWhereUnmanaged(const X11Window& window, const NativeRect& 
 // for the window manager's answer: SDL learns the place from the event that
 // follows, where its own move would poll for it in steps of 10 ms.
 void xConnection_moveTo(const X11Window& window, int x, int y);
+// Why the X display of that name could not be opened: no server answers
+// there, or the server has no screen of the number the name gives (`screens`
+// gets how many it has), or something else (the server answers now).
+enum class DisplayTrouble { NO_SERVER, NO_SUCH_SCREEN, OTHER };
+DisplayTrouble xConnection_whyNoDisplay(const char* displayName, int* screens);
 // Why the X display of that name opens no OpenGL window, where it is the
 // display's lack of GLX; false where the display cannot be reached at all.
 bool xConnection_whyNoWindow(const char* displayName, std::string* why);
 
 // ---- x11/present_thread.cpp ----
 // A scaled window's pictures put on the screen by a thread of its own, over
-// an X connection and a GL context of its own: scaling costs a software
-// renderer every pixel of the monitor, more than the program's tick, and the
-// program's thread never waits for it. The program's thread hands over its
-// picture and the layer's parts as plain pixels, the next one while the
-// thread shows the last.
-struct PresentPicture {
-    std::vector<unsigned char> pixels;  // RGBA, the bottom row first
-    int width = 0, height = 0;
-    // The layer's parts over the picture: premultiplied RGBA, the bottom row
-    // first, at `partsAt` in the window's pixels.
-    std::vector<unsigned char> parts;
-    NativeRect partsAt;
-    bool partsChanged = false;  // else the parts handed over last stay
-    ScreenPlacement placement;
-    bool nearest = false;
-};
-// Starts the thread for the window (one window at a time) where none runs
-// for it; false where it cannot present there, and the program presents
-// itself. *fresh: this call started it, and nothing was handed over yet.
-bool presentThread_start(const X11Window& window, bool* fresh);
-// The picture to fill in, where the thread is ready and has taken the one
-// handed over last; else null.
-PresentPicture* presentThread_idlePicture(const X11Window& window);
-void presentThread_post(const X11Window& window);  // the picture filled in, to the screen
-// Tells the thread presenting on the window to stop, without waiting for it:
-// the window's end has begun, and what comes first (the program letting go
-// of its context) need not wait for the present in flight.
-void presentThread_stopSoon(const X11Window& window);
-// Ends the thread presenting on the window, once its present in flight is
-// given up or done: nothing is drawn on the window after this returns.
-void presentThread_stop(const X11Window& window);
+// an X connection of its own: scaling costs a software renderer every pixel
+// of the monitor, more than the program's tick, and the program's thread
+// never waits for it. The program's thread hands over its picture and the
+// layer's parts as plain pixels, the next one while the thread shows the
+// last. One window at a time; it refuses a window where it cannot present,
+// and the next presenter is asked.
+// With a GL context of the thread's own, blitting:
+ScreenPresenter& presentThread_presenter();
+// On the processor, into an X image put on the window, with no GL
+// (x11/cpu_present.cpp): only where the program's OpenGL is a software
+// renderer (and the tests' back end does not ask for GL).
+ScreenPresenter& presentThread_cpuPresenter();
 
 // ---- x11/x11_state.cpp ----
 // The room back to its start, for the tests: the desktop's mode given back

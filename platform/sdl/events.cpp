@@ -155,7 +155,8 @@ void events_pump() {
     }
 }
 
-void events_waitUntil(std::chrono::steady_clock::time_point deadline, int descriptor) {
+void events_waitUntil(std::chrono::steady_clock::time_point deadline, int descriptor,
+                      int alsoWake) {
     using namespace std::chrono;
     SdlEventsState& state = events_state();
     if (state.wakeFd < 0) {
@@ -172,7 +173,8 @@ void events_waitUntil(std::chrono::steady_clock::time_point deadline, int descri
     if (video && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
         return;  // pushed since the last pump
     }
-    pollfd fds[2] = {{state.wakeFd, POLLIN, 0}, {descriptor, POLLIN, 0}};
+    // A descriptor below 0 is left out by poll itself.
+    pollfd fds[3] = {{state.wakeFd, POLLIN, 0}, {descriptor, POLLIN, 0}, {alsoWake, POLLIN, 0}};
     for (;;) {
         auto left = deadline - steady_clock::now();
         if (left <= nanoseconds::zero()) {
@@ -181,7 +183,7 @@ void events_waitUntil(std::chrono::steady_clock::time_point deadline, int descri
         auto seconds = duration_cast<std::chrono::seconds>(left);
         timespec timeout{static_cast<time_t>(seconds.count()),
                          static_cast<long>((left - seconds).count())};
-        int ready = ppoll(fds, descriptor >= 0 ? 2 : 1, &timeout, nullptr);
+        int ready = ppoll(fds, 3, &timeout, nullptr);
         if (ready >= 0 || errno != EINTR) {
             break;
         }

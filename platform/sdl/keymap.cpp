@@ -95,3 +95,7 @@ UINT keymap_virtualKey(SDL_Scancode scancode, SDL_Keycode keycode, bool numLock)
     }
     return 0;
 }
+
+UINT keymap_virtualKeyFor(int sdlScancode, int sdlKeycode, bool numLock) {
+    return keymap_virtualKey(static_cast<SDL_Scancode>(sdlScancode), sdlKeycode, numLock);
+}

@@ -1,11 +1,15 @@
 // Offscreen framebuffers that stand for a window's own: the program draws
-// into one at the window's size, in 640x480 coordinates as ever, and each
-// swap draws it scaled onto the real window, which covers the monitor at the
-// monitor's own mode. A program of OpenGL 1.1 never binds a framebuffer
-// itself; what it names as the window's buffers (GL_BACK, GL_FRONT) means
-// this one's colour buffer while it is bound.
+// into one at the window's size, in 640x480 coordinates as ever, while the
+// real window covers the monitor at the monitor's own mode. What a swap then
+// shows is the scaled screen's to decide (win32/scaled_screen.cpp); this
+// room makes the framebuffers, reads them back for a presenter that takes
+// pixels, and draws them scaled onto the window for the program's own
+// present. A program of OpenGL 1.1 never binds a framebuffer itself; what it
+// names as the window's buffers (GL_BACK, GL_FRONT) means this one's colour
+// buffer while it is bound.
+#include "gl/gl_drawing.h"
+#include "interfaces/presenter.h"
 #include "interfaces/sdl_backend.h"
-#include "interfaces/upcalls.h"
 #include "sdl/native_handles.h"
 #include "sdl/sdl_state.h"
 
@@ -14,7 +18,6 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -38,20 +41,9 @@ bool offscreen_hasExtension(const char* name) {
     return false;
 }
 
-int offscreen_majorVersion() {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    return version ? std::atoi(version) : 0;
-}
-
-template <typename Call>
-void offscreen_load(Call* call, const char* name, const char* suffix) {
-    std::string full = std::string(name) + suffix;
-    *call = reinterpret_cast<Call>(SDL_GL_GetProcAddress(full.c_str()));
-}
-
 bool offscreen_loadCalls() {
     SdlOffscreenState& state = offscreen_state();
-    int major = offscreen_majorVersion();
+    int major = glDrawing_majorVersion();
     bool core = major >= 3 || offscreen_hasExtension("GL_ARB_framebuffer_object");
     if (!core && !offscreen_hasExtension("GL_EXT_framebuffer_object")) {
         return false;
@@ -60,23 +52,13 @@ bool offscreen_loadCalls() {
     if (major < 2 && !offscreen_hasExtension("GL_ARB_texture_non_power_of_two")) {
         return false;
     }
-    const char* suffix = core ? "" : "EXT";
-    offscreen_load(&state.calls.genFramebuffers, "glGenFramebuffers", suffix);
-    offscreen_load(&state.calls.deleteFramebuffers, "glDeleteFramebuffers", suffix);
-    offscreen_load(&state.calls.bindFramebuffer, "glBindFramebuffer", suffix);
-    offscreen_load(&state.calls.framebufferTexture2D, "glFramebufferTexture2D", suffix);
-    offscreen_load(&state.calls.genRenderbuffers, "glGenRenderbuffers", suffix);
-    offscreen_load(&state.calls.deleteRenderbuffers, "glDeleteRenderbuffers", suffix);
-    offscreen_load(&state.calls.bindRenderbuffer, "glBindRenderbuffer", suffix);
-    offscreen_load(&state.calls.renderbufferStorage, "glRenderbufferStorage", suffix);
-    offscreen_load(&state.calls.framebufferRenderbuffer, "glFramebufferRenderbuffer", suffix);
-    offscreen_load(&state.calls.checkFramebufferStatus, "glCheckFramebufferStatus", suffix);
-    state.calls.packedDepthStencil = core || offscreen_hasExtension("GL_EXT_packed_depth_stencil");
-    return state.calls.genFramebuffers && state.calls.deleteFramebuffers &&
-           state.calls.bindFramebuffer && state.calls.framebufferTexture2D &&
-           state.calls.genRenderbuffers && state.calls.deleteRenderbuffers &&
-           state.calls.bindRenderbuffer && state.calls.renderbufferStorage &&
-           state.calls.framebufferRenderbuffer && state.calls.checkFramebufferStatus;
+    glDrawing_loadFramebufferCalls(&state.calls, core ? "" : "EXT", SDL_GL_GetProcAddress);
+    state.packedDepthStencil = core || offscreen_hasExtension("GL_EXT_packed_depth_stencil");
+    const GlFramebufferCalls& calls = state.calls;
+    return calls.genFramebuffers && calls.deleteFramebuffers && calls.bindFramebuffer &&
+           calls.framebufferTexture2D && calls.genRenderbuffers && calls.deleteRenderbuffers &&
+           calls.bindRenderbuffer && calls.renderbufferStorage && calls.framebufferRenderbuffer &&
+           calls.checkFramebufferStatus;
 }
 
 GLenum offscreen_depthFormat(int bits) {
@@ -85,17 +67,21 @@ GLenum offscreen_depthFormat(int bits) {
                        : GL_DEPTH_COMPONENT16;
 }
 
-// The framebuffer bound in the current context, where it is the layer's.
+// Whether the framebuffer bound in SDL's current context is one this room
+// made there: each stands for a window's own.
 bool offscreen_isBound() {
     SdlOffscreenState& state = offscreen_state();
-    HGLRC context = wglGetCurrentContext();
-    if (!state.callsLoaded || !context || !context->offscreen.framebuffer ||
-        SDL_GL_GetCurrentContext() != context->native) {
+    SDL_GLContext current = SDL_GL_GetCurrentContext();
+    auto madeHere = [current](const OffscreenMade& made) { return made.context == current; };
+    if (!state.callsLoaded || !current ||
+        std::none_of(state.made.begin(), state.made.end(), madeHere)) {
         return false;
     }
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    return static_cast<GLuint>(bound) == context->offscreen.framebuffer;
+    return std::any_of(state.made.begin(), state.made.end(), [&](const OffscreenMade& made) {
+        return madeHere(made) && made.framebuffer == static_cast<GLuint>(bound);
+    });
 }
 
 // The window's colour buffers, as a program names them, are the one colour
@@ -123,8 +109,11 @@ Call offscreen_next(const char* name) {
 
 }  // namespace
 
-// The program's glDrawBuffer and glReadBuffer come here first, then go on to
-// OpenGL's own with the buffer they mean.
+// The program's glDrawBuffer and glReadBuffer, replaced for the whole
+// process: the layer's own definitions come first in the program's link, and
+// each goes on to OpenGL's (the next one the dynamic linker finds) with the
+// buffer the program means. Whether a framebuffer of this room is bound is
+// this room's to know (SdlOffscreenState::made), not the Win32 rules'.
 void GLAPIENTRY glDrawBuffer(GLenum mode) {
     static auto next = offscreen_next<void(GLAPIENTRY*)(GLenum)>("glDrawBuffer");
     next(offscreen_buffer(mode));
@@ -133,37 +122,6 @@ void GLAPIENTRY glDrawBuffer(GLenum mode) {
 void GLAPIENTRY glReadBuffer(GLenum mode) {
     static auto next = offscreen_next<void(GLAPIENTRY*)(GLenum)>("glReadBuffer");
     next(offscreen_buffer(mode));
-}
-
-ScreenPlacement offscreen_place(int pictureWidth, int pictureHeight, int windowWidth,
-                                int windowHeight, bool wholeFactor) {
-    ScreenPlacement placed;
-    placed.windowWidth = windowWidth;
-    placed.windowHeight = windowHeight;
-    if (pictureWidth <= 0 || pictureHeight <= 0) {
-        return placed;
-    }
-    if (wholeFactor) {
-        int factor =
-            std::max(1, std::min(windowWidth / pictureWidth, windowHeight / pictureHeight));
-        placed.width = pictureWidth * factor;
-        placed.height = pictureHeight * factor;
-        placed.scale = static_cast<float>(factor);
-    } else if (static_cast<long>(windowWidth) * pictureHeight >=
-               static_cast<long>(windowHeight) * pictureWidth) {
-        placed.height = windowHeight;  // the window is wider: bars left and right
-        placed.width = static_cast<int>(
-            std::lround(static_cast<double>(windowHeight) * pictureWidth / pictureHeight));
-        placed.scale = static_cast<float>(windowHeight) / static_cast<float>(pictureHeight);
-    } else {
-        placed.width = windowWidth;  // taller: bars above and below
-        placed.height = static_cast<int>(
-            std::lround(static_cast<double>(windowWidth) * pictureHeight / pictureWidth));
-        placed.scale = static_cast<float>(windowWidth) / static_cast<float>(pictureWidth);
-    }
-    placed.x = (windowWidth - placed.width) / 2;
-    placed.y = (windowHeight - placed.height) / 2;
-    return placed;
 }
 
 bool offscreen_offered() {
@@ -176,7 +134,7 @@ bool offscreen_offered() {
 
 bool offscreen_make(Offscreen* offscreen, int width, int height,
                     const PIXELFORMATDESCRIPTOR& format) {
-    const OffscreenCalls& calls = offscreen_state().calls;
+    const GlFramebufferCalls& calls = offscreen_state().calls;
     if (!offscreen_offered()) {
         return false;
     }
@@ -198,7 +156,7 @@ bool offscreen_make(Offscreen* offscreen, int width, int height,
     calls.bindFramebuffer(GL_FRAMEBUFFER, made.framebuffer);
     calls.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, made.colour, 0);
     int depth = format.cDepthBits, stencil = format.cStencilBits;
-    if (stencil && calls.packedDepthStencil) {
+    if (stencil && offscreen_state().packedDepthStencil) {
         calls.genRenderbuffers(1, &made.depthStencil);
         calls.bindRenderbuffer(GL_RENDERBUFFER, made.depthStencil);
         calls.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
@@ -225,6 +183,7 @@ bool offscreen_make(Offscreen* offscreen, int width, int height,
     calls.bindRenderbuffer(GL_RENDERBUFFER, 0);
     bool whole = calls.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     calls.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    offscreen_state().made.push_back({SDL_GL_GetCurrentContext(), made.framebuffer});
     if (!whole) {
         offscreen_delete(&made);
         return false;
@@ -246,6 +205,14 @@ void offscreen_delete(Offscreen* offscreen) {
         return;
     }
     if (offscreen->framebuffer) {
+        SDL_GLContext current = SDL_GL_GetCurrentContext();
+        GLuint framebuffer = offscreen->framebuffer;
+        state.made.erase(std::remove_if(state.made.begin(), state.made.end(),
+                                        [&](const OffscreenMade& made) {
+                                            return made.context == current &&
+                                                   made.framebuffer == framebuffer;
+                                        }),
+                         state.made.end());
         state.calls.deleteFramebuffers(1, &offscreen->framebuffer);
     }
     for (GLuint* buffer : {&offscreen->depthStencil, &offscreen->stencil}) {
@@ -286,7 +253,9 @@ void offscreen_finish() { glFinish(); }
 
 void offscreen_flush() { glFlush(); }
 
-void offscreen_read(int x, int y, int width, int height, std::vector<unsigned char>* pixels) {
+void offscreen_read(const Offscreen& from, int x, int y, int width, int height,
+                    std::vector<unsigned char>* pixels) {
+    offscreen_bind(&from);
     pixels->resize(static_cast<size_t>(std::max(0, width)) *
                    static_cast<size_t>(std::max(0, height)) * 4);
     if (width <= 0 || height <= 0) {
@@ -300,7 +269,7 @@ void offscreen_read(int x, int y, int width, int height, std::vector<unsigned ch
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
     glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
     glPixelStorei(GL_PACK_LSB_FIRST, GL_FALSE);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);  // of the layer's framebuffer bound
+    glReadBuffer(GL_COLOR_ATTACHMENT0);  // of the layer's framebuffer
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
     glPopClientAttrib();
     glPopAttrib();
@@ -311,17 +280,8 @@ void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placem
     // Bound first: the draw buffer that the attributes keep is the window's.
     offscreen_state().calls.bindFramebuffer(GL_FRAMEBUFFER, 0);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_TEXTURE);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, placement.windowWidth, placement.windowHeight, 0, -1, 1);  // y down, as placed
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glViewport(0, 0, placement.windowWidth, placement.windowHeight);
+    glDrawing_pushMatrices();
+    glDrawing_windowPixels(placement.windowWidth, placement.windowHeight);
     for (GLenum capability :
          {GL_SCISSOR_TEST,    GL_DEPTH_TEST,  GL_STENCIL_TEST,  GL_ALPHA_TEST,    GL_BLEND,
           GL_LIGHTING,        GL_CULL_FACE,   GL_FOG,           GL_DITHER,        GL_COLOR_LOGIC_OP,
@@ -331,23 +291,9 @@ void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placem
         glDisable(capability);
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    // Black where the picture is not, in the band's rows: software rendering
-    // pays for every pixel cleared, so the picture's own are not.
-    int top = placement.windowHeight * band / bands;
-    int bottom = placement.windowHeight * (band + 1) / bands;
-    glEnable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    NativeRect bars[4];
-    handles_barsAround(placement, top, bottom, bars);
-    for (const NativeRect& bar : bars) {
-        if (bar.width > 0 && bar.height > 0) {
-            glScissor(bar.x, placement.windowHeight - bar.y - bar.height, bar.width, bar.height);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
-    }
-    int pictureBottom = placement.y + placement.height;
-    int pictureRight = placement.x + placement.width;
-    glScissor(0, placement.windowHeight - bottom, placement.windowWidth, bottom - top);
+    int top = 0, bottom = 0;
+    presenter_bandRows(placement, band, bands, &top, &bottom);
+    glDrawing_clearBars(placement, top, bottom);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, asDrawn ? offscreen.colour : offscreen.shown);
@@ -356,23 +302,16 @@ void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placem
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    auto left = static_cast<GLfloat>(placement.x), right = static_cast<GLfloat>(pictureRight);
-    auto upper = static_cast<GLfloat>(placement.y), lower = static_cast<GLfloat>(pictureBottom);
-    glBegin(GL_QUADS);  // the texture's first row is the picture's bottom
-    glTexCoord2f(0, 0);
-    glVertex2f(left, lower);
-    glTexCoord2f(1, 0);
-    glVertex2f(right, lower);
-    glTexCoord2f(1, 1);
-    glVertex2f(right, upper);
-    glTexCoord2f(0, 1);
-    glVertex2f(left, upper);
-    glEnd();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_TEXTURE);
-    glPopMatrix();
+    glDrawing_quad(static_cast<float>(placement.x), static_cast<float>(placement.y),
+                   static_cast<float>(placement.x + placement.width),
+                   static_cast<float>(placement.y + placement.height));
+    glDrawing_popMatrices();
     glPopAttrib();
+}
+
+void offscreen_contextGone(SDL_GLContext context) {
+    std::vector<OffscreenMade>& made = offscreen_state().made;
+    made.erase(std::remove_if(made.begin(), made.end(),
+                              [context](const OffscreenMade& one) { return one.context == context; }),
+               made.end());
 }

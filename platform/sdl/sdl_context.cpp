@@ -1,10 +1,11 @@
 // OpenGL contexts on SDL windows: created, made current, swapped, deleted.
 // Contexts are legacy (compatibility) ones on the window's own visual, so
 // that the fixed-function calls of OpenGL 1.1 all work.
-#include "interfaces/backend.h"
+#include "interfaces/harness.h"
 #include "interfaces/sdl_backend.h"
 #include "interfaces/upcalls.h"
 #include "sdl/native_handles.h"
+#include "sdl/sdl_state.h"
 
 NativeContext sdlContext_create(NativeWindow window) {
     // Below version 3, with no profile and no flags, SDL creates the context
@@ -24,10 +25,11 @@ bool sdlContext_makeCurrent(NativeWindow window, NativeContext context) {
 void sdlContext_dontWaitForRetrace() { SDL_GL_SetSwapInterval(0); }
 
 void sdlContext_delete(NativeContext context) {
+    offscreen_contextGone(nativeHandles_context(context));
     SDL_GL_DeleteContext(nativeHandles_context(context));
 }
 
 void sdlContext_swap(NativeWindow window) {
     SDL_GL_SwapWindow(nativeHandles_window(window));
-    backend_presented();
+    harness_presented();
 }

@@ -4,6 +4,8 @@
 // SDL's video itself is SDL's to keep (sdl/video.cpp asks it).
 #pragma once
 
+#include "gl/gl_drawing.h"
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <SDL.h>
@@ -42,25 +44,24 @@ struct SdlEventsState {
 };
 
 // ---- sdl/offscreen.cpp ----
-// The calls of framebuffer objects, of OpenGL 3.0 or GL_ARB_framebuffer_object
-// (the same names), else of GL_EXT_framebuffer_object (the same enums).
-struct OffscreenCalls {
-    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
-    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
-    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
-    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
-    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
-    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
-    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
-    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
-    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
-    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
-    bool packedDepthStencil = false;
+// A framebuffer the room made, in the SDL context it was made in.
+struct OffscreenMade {
+    SDL_GLContext context;
+    GLuint framebuffer;
 };
 struct SdlOffscreenState {
-    OffscreenCalls calls;
-    bool callsLoaded = false;  // looked up in the first context that asked
+    GlFramebufferCalls calls;
+    bool packedDepthStencil = false;  // GL_DEPTH24_STENCIL8 renderbuffers
+    bool callsLoaded = false;         // looked up in the first context that asked
+    // Every framebuffer made and not deleted, each standing for a window's
+    // own: while one is bound, the program's glDrawBuffer and glReadBuffer
+    // name its colour buffer for the window's (offscreen.cpp). A context's
+    // go with it (offscreen_contextGone).
+    std::vector<OffscreenMade> made;
 };
+// The framebuffers made in a context forgotten, as SDL deletes it
+// (sdl_context.cpp): they go with it.
+void offscreen_contextGone(SDL_GLContext context);
 
 struct SdlState {
     SdlBoxState box;

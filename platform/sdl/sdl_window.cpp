@@ -116,15 +116,12 @@ bool sdlWindow_enterDesktopFullScreen(NativeWindow window, NativeRect* monitor) 
     return true;
 }
 
-int sdlWindow_refreshRate(NativeWindow window) {
-    SDL_DisplayMode mode;
-    return SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(sdl(window)), &mode) == 0
-               ? mode.refresh_rate
-               : 0;
-}
-
-void sdlWindow_drawableSize(NativeWindow window, int* width, int* height) {
+void sdlWindow_drawable(NativeWindow window, int* width, int* height, int* refresh) {
     SDL_GL_GetDrawableSize(sdl(window), width, height);
+    SDL_DisplayMode mode;
+    *refresh = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(sdl(window)), &mode) == 0
+                   ? mode.refresh_rate
+                   : 0;
 }
 
 X11Window sdlWindow_x11(NativeWindow window) {

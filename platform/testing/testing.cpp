@@ -1,16 +1,16 @@
 // The tests' hooks, each made of the layer's own calls; the layer itself
-// never calls them. The clock and the message-box hook are the tests' back
-// end's (testing_backend.cpp).
+// never calls them. The clock and the message-box hook are the tests'
+// harness's (testing_harness.cpp).
 #include "platform/testing.h"
 
+#include "interfaces/sdl_backend.h"
 #include "platform/observe.h"
-#include "sdl/keymap.h"
-#include "testing/testing_backend.h"
+#include "testing/testing_harness.h"
 #include "win32/win32_rules.h"
 #include "win32/win32_state.h"
 
 UINT platform_testing::virtualKeyFor(int sdlScancode, int sdlKeycode, bool numLock) {
-    return keymap_virtualKey(static_cast<SDL_Scancode>(sdlScancode), sdlKeycode, numLock);
+    return keymap_virtualKeyFor(sdlScancode, sdlKeycode, numLock);
 }
 
 // As an item of the bar's lists chosen: its command posted to the window.
@@ -66,6 +66,7 @@ void platform_testing::resetLayer() {
     uiState_reset();
     setMessageBoxHook(nullptr);
     setClock(nullptr);
+    setPresentWithGL(false);
     platform_observe::setDispatchObserver(nullptr);
     platform_observe::setSwapObserver(nullptr);
     platform_observe::setMessageBoxObserver(nullptr);

@@ -3,8 +3,6 @@
 
 #include <imgui_internal.h>
 
-bool imguiInternals_popupOpen() { return GImGui->OpenPopupStack.Size > 0; }
-
 void imguiInternals_bringWindowToFront() {
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
 }

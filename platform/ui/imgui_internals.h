@@ -6,9 +6,6 @@
 
 #include <imgui.h>
 
-// Whether a pop-up (an open menu) is up.
-bool imguiInternals_popupOpen();
-
 // The window being drawn goes above the others (a dialog above the menu bar).
 void imguiInternals_bringWindowToFront();
 

@@ -1,13 +1,16 @@
-// The layer's own parts of a window (its menu bar, an open dialog), drawn with
-// Dear ImGui into the game's frame just before the buffers are swapped. The
-// game's OpenGL state is saved whole around it and put back as it was.
+// The layer's own parts of a window (its menu bar, an open dialog, a message
+// box), drawn with Dear ImGui as the window's picture is swapped: into the
+// game's frame (overlay_draw), or, for a presenter that takes pixels, into a
+// framebuffer of their own over transparent black, to be handed over with
+// the picture (overlay_drawParts). The game's OpenGL state is saved whole
+// around it and put back as it was.
+#define GL_GLEXT_PROTOTYPES  // glBlendFuncSeparate, of OpenGL 1.4, before any GL header
+#include "gl/gl_drawing.h"
 #include "interfaces/ui_backend.h"
 #include "interfaces/upcalls.h"
-#include "ui/imgui_internals.h"
 #include "ui/ui_state.h"
 #include "ui/views.h"
 
-#define GL_GLEXT_PROTOTYPES  // glBlendFuncSeparate, of OpenGL 1.4
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <backends/imgui_impl_opengl2.h>
@@ -35,8 +38,7 @@ OverlayState& overlay_state() { return uiState().overlay; }
 // The menu font: read from its file and rasterised into ImGui's atlas, time
 // that the first frame would wait for. It needs
 // nothing of SDL, OpenGL or an ImGui context, so it is built on a thread of
-// its own while SDL and OpenGL start (tens of milliseconds), and the first
-// frame takes it finished.
+// its own while SDL and OpenGL start, and the first frame takes it finished.
 
 void overlay_buildFontsAt(ImFontAtlas* fonts, float size) {
     if (std::FILE* file = std::fopen(FONT_PATH, "rb")) {
@@ -203,13 +205,7 @@ void overlay_setKey(UINT virtualKey, bool down) {
 void overlay_saveGL() {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_TEXTURE);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
+    glDrawing_pushMatrices();
     for (GLenum capability :
          {GL_TEXTURE_1D, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q,
           GL_FOG, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_COLOR_LOGIC_OP, GL_POLYGON_STIPPLE,
@@ -322,12 +318,7 @@ void overlay_keepBar(HGLRC context, const ScreenPlacement& placement, size_t sho
 // The kept picture of the bar where it was drawn, pixel for pixel.
 void overlay_pasteBar(const ScreenPlacement& placement) {
     OverlayState& state = overlay_state();
-    glViewport(0, 0, placement.windowWidth, placement.windowHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, placement.windowWidth, placement.windowHeight, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    glDrawing_windowPixels(placement.windowWidth, placement.windowHeight);
     for (GLenum capability :
          {GL_SCISSOR_TEST, GL_DEPTH_TEST, GL_BLEND, GL_LIGHTING, GL_CULL_FACE, GL_DITHER}) {
         glDisable(capability);
@@ -336,29 +327,13 @@ void overlay_pasteBar(const ScreenPlacement& placement) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, state.bar.texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    auto left = static_cast<GLfloat>(state.bar.x),
-         right = static_cast<GLfloat>(state.bar.x + state.bar.width);
-    auto top = static_cast<GLfloat>(state.bar.y),
-         bottom = static_cast<GLfloat>(state.bar.y + state.bar.height);
-    glBegin(GL_QUADS);  // the texture's first row is the bar's bottom
-    glTexCoord2f(0, 0);
-    glVertex2f(left, bottom);
-    glTexCoord2f(1, 0);
-    glVertex2f(right, bottom);
-    glTexCoord2f(1, 1);
-    glVertex2f(right, top);
-    glTexCoord2f(0, 1);
-    glVertex2f(left, top);
-    glEnd();
+    glDrawing_quad(static_cast<float>(state.bar.x), static_cast<float>(state.bar.y),
+                   static_cast<float>(state.bar.x + state.bar.width),
+                   static_cast<float>(state.bar.y + state.bar.height));
 }
 
 void overlay_restoreGL() {
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_TEXTURE);
-    glPopMatrix();
+    glDrawing_popMatrices();
     glPopClientAttrib();
     glPopAttrib();
 }
@@ -390,10 +365,6 @@ void overlay_key(HWND, UINT virtualKey, bool down) {
     constexpr size_t KEY_COUNT = sizeof(ImGuiIO::KeysDown) / sizeof(ImGuiIO::KeysDown[0]);
     if (!state.started || virtualKey == 0 || virtualKey >= KEY_COUNT) {
         return;
-    }
-    // In an open menu Enter chooses the item, as Space does for ImGui.
-    if (virtualKey == VK_RETURN && overlay_wantsKeyboard()) {
-        virtualKey = VK_SPACE;
     }
     bool pressedSinceFrame = std::find(state.pressedThisFrame.begin(), state.pressedThisFrame.end(),
                                        virtualKey) != state.pressedThisFrame.end();
@@ -460,8 +431,7 @@ namespace {
 bool overlay_barAlone(HWND window) {
     const MenuTracking& tracking = menu_tracking();
     bool tracked = tracking.window == window && tracking.mode != MenuTracking::NONE;
-    return window->menu && !window->openDialog && !imguiInternals_popupOpen() && !tracked &&
-           !messageBox_shownIn(window);
+    return window->menu && !window->openDialog && !tracked && !messageBox_shownIn(window);
 }
 
 // ImGui blends each colour over what is drawn; over transparent black the
@@ -514,8 +484,6 @@ void overlay_endFrame() {
 }
 
 }  // namespace
-
-bool overlay_wantsKeyboard() { return overlay_state().started && imguiInternals_popupOpen(); }
 
 void overlay_draw(HWND window, const ScreenPlacement& placement) {
     OverlayState& state = overlay_state();

@@ -17,7 +17,7 @@
 // The menu font: read from its file and rasterised into ImGui's atlas, time
 // that the first frame would wait for. It needs nothing of SDL, OpenGL or an
 // ImGui context, so it is built on a thread of its own while SDL and OpenGL
-// start (tens of milliseconds), and the first frame takes it finished.
+// start, and the first frame takes it finished.
 struct OverlayFontBuilder {
     ImFontAtlas* fonts = nullptr;
     std::thread thread;

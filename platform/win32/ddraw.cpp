@@ -1,7 +1,7 @@
 // DirectDraw's display-mode part: exclusive full screen at a given size. By
 // default no display mode changes: the window covers its monitor at the
 // monitor's own mode and shows the program's picture scaled, as a screen of
-// that size would (wgl.cpp, sdl/offscreen.cpp). With --mode-switch the
+// that size would (scaled_screen.cpp). With --mode-switch the
 // display really takes the mode, set on the output the window is on, with the
 // window over that output; the desktop's own setting comes back when the
 // object is released, when the window goes or is minimised, and however the

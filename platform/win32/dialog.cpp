@@ -102,6 +102,8 @@ void dialog_clickButton(HWND dialog, int id) {
 
 void dialog_clickClose(HWND dialog) { PostMessageA(dialog, WM_CLOSE, 0, 0); }
 
+namespace {
+
 // Enter presses the default button, Escape is Cancel.
 bool dialog_handleKey(HWND window, UINT virtualKey) {
     Dialog* dialog = dialog_of(window);
@@ -118,6 +120,8 @@ bool dialog_handleKey(HWND window, UINT virtualKey) {
     }
     return false;
 }
+
+}  // namespace
 
 void dialog_forget(HWND window) {
     Dialog* dialog = window->dialog;

@@ -1,7 +1,7 @@
 // Device contexts and pixel formats. The formats are the display's own GL
 // visuals (x11/visuals.cpp); setting one puts the still-hidden window on
 // that very visual, so a description always tells what the window really got.
-#include "interfaces/backend.h"
+#include "interfaces/harness.h"
 #include "win32/win32_rules.h"
 
 #include <algorithm>
@@ -75,13 +75,12 @@ int gdi_formatCount(HDC dc) {
 
 }  // namespace
 
+// A window's own first: it is the one every swap asks about.
 bool gdi_isLive(HDC dc) {
-    if (handles_isLive(backend_describedDCs(), dc)) {
-        return true;
-    }
     const std::vector<HWND>& windows = window_all();
-    return dc && std::any_of(windows.begin(), windows.end(),
-                             [dc](HWND window) { return &window->dc == dc; });
+    return dc && (std::any_of(windows.begin(), windows.end(),
+                              [dc](HWND window) { return &window->dc == dc; }) ||
+                  handles_isLive(harness_describedDCs(), dc));
 }
 
 void gdi_unselectPalette(HPALETTE palette) {
@@ -90,7 +89,7 @@ void gdi_unselectPalette(HPALETTE palette) {
             window->dc.palette = nullptr;
         }
     }
-    for (HDC dc : backend_describedDCs()) {
+    for (HDC dc : harness_describedDCs()) {
         if (dc->palette == palette) {
             dc->palette = nullptr;
         }

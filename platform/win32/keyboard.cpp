@@ -6,9 +6,10 @@
 namespace {
 
 // Where a key goes: the modal dialog over the window, or the window itself
-// when it is enabled; nowhere while the menu has the keyboard.
+// when it is enabled. While the menu is active its own loop (menu.cpp) takes
+// the keys from the queue, before any window sees them.
 HWND keyboard_target(HWND window) {
-    if (!window || overlay_wantsKeyboard()) {
+    if (!window) {
         return nullptr;
     }
     if (window->openDialog) {

@@ -223,6 +223,8 @@ void menu_keyInList(UINT key) {
     }
 }
 
+void menu_handleKey(HWND window, UINT virtualKey);  // below: a key while the menu is active
+
 // The menu's own loop, as long as the bar or a list is active.
 void menu_track(HWND window) {
     MenuTracking& tracking = menu_state().tracking;
@@ -357,6 +359,8 @@ void menu_systemCommand(HWND window, WPARAM command, LPARAM key) {
     }
 }
 
+namespace {
+
 void menu_handleKey(HWND window, UINT virtualKey) {
     MenuTracking& tracking = menu_state().tracking;
     if (tracking.window != window || tracking.mode == MenuTracking::NONE) {
@@ -370,6 +374,8 @@ void menu_handleKey(HWND window, UINT virtualKey) {
         menu_keyInList(virtualKey);
     }
 }
+
+}  // namespace
 
 void menu_clickTitle(HWND window, int popup) {
     MenuTracking& tracking = menu_state().tracking;

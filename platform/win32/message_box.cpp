@@ -6,7 +6,7 @@
 // and painting under it, as under a Windows box. Only where there is no such
 // window (a start that failed before it) the box is SDL's native one
 // (sdl/sdl_box.cpp).
-#include "interfaces/backend.h"
+#include "interfaces/harness.h"
 #include "win32/win32_rules.h"
 #include "win32/win32_state.h"
 
@@ -109,7 +109,7 @@ void messageBox_pressOK(HWND host) {
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     int answer = IDOK;
-    if (backend_answerMessageBox(owner, text, caption, type, &answer)) {
+    if (harness_answerMessageBox(owner, text, caption, type, &answer)) {
         return answer;
     }
     const char* title = caption ? caption : "Error";

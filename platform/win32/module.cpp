@@ -73,6 +73,9 @@ bool module_startVideo() {
     }
     // The menu font is built meanwhile, on a thread of its own.
     overlay_prepareFonts();
+    // The display may go at any moment from the first X call on: its loss
+    // ends the process in one way, whichever connection sees it.
+    signals_armDisplayLoss();
     if (video_init(module_displayName())) {
         return true;
     }
@@ -81,12 +84,27 @@ bool module_startVideo() {
         module_reportFailure(
             "no X display to open: DISPLAY is not set (on a Wayland "
             "desktop the game needs XWayland)");
-    } else {
+        return false;
+    }
+    int screens = 0;
+    switch (xConnection_whyNoDisplay(module_displayName(), &screens)) {
+    case DisplayTrouble::NO_SERVER:
         module_reportFailure(
             "cannot open the X display \"%s\": no X server answers there, "
             "or it refused the connection (on a Wayland desktop the game "
             "needs XWayland)",
             module_displayName());
+        break;
+    case DisplayTrouble::NO_SUCH_SCREEN:
+        module_reportFailure(
+            "cannot open the X display \"%s\": its server has no such screen "
+            "(it has %d, numbered from 0)",
+            module_displayName(), screens);
+        break;
+    case DisplayTrouble::OTHER:
+        module_reportFailure("cannot start on the X display \"%s\": %s", module_displayName(),
+                             video_error());
+        break;
     }
     return false;
 }

@@ -10,7 +10,7 @@
 // GetMessageA between two looks.
 // Posted messages, repaint requests and closed dialogs all come from this
 // very thread, before it sleeps.
-#include "interfaces/backend.h"
+#include "interfaces/harness.h"
 #include "win32/win32_rules.h"
 #include "win32/win32_state.h"
 
@@ -102,7 +102,7 @@ void queue_wait(std::chrono::nanoseconds limit) {
         }
         // Timers are compared in whole milliseconds of the steady clock: the
         // next one falls due exactly when that clock reaches `due`.
-        auto dueAt = backend_clockRuns() ? steady_clock::time_point(milliseconds(due))
+        auto dueAt = harness_clockRuns() ? steady_clock::time_point(milliseconds(due))
                                          : now + milliseconds(due - nowMs);
         deadline = std::min(deadline, dueAt);
     }
@@ -115,13 +115,14 @@ void queue_wait(std::chrono::nanoseconds limit) {
     }
     int descriptor = -1;
     if (xConnection_readyToSleep(connection, &descriptor)) {
-        events_waitUntil(deadline, descriptor);
+        events_waitUntil(deadline, descriptor, signals_wakeDescriptor());
     }
+    signals_actOnPending();  // woken for a signal, or a display lost
 }
 
 }  // namespace
 
-uint64_t queue_now() { return backend_clockNow(); }
+uint64_t queue_now() { return harness_clockNow(); }
 
 void queue_postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     queue_state().input.push_back(queue_message(window, message, wParam, lParam));
@@ -142,12 +143,13 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax,
     }
     bool remove = (removeFlags & PM_REMOVE) != 0;
     events_pump();
+    signals_actOnPending();
     if (queue_take(msg, window, filterMin, filterMax, remove)) {
         return TRUE;
     }
     // A loop that polls an empty queue sleeps here, briefly, then gets what
     // has come in the meantime. A clock that does not run is not waited for.
-    if (!backend_clockRuns()) {
+    if (!harness_clockRuns()) {
         return FALSE;
     }
     queue_wait(PEEK_WAIT_LIMIT);
@@ -161,6 +163,7 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) 
     }
     for (;;) {
         events_pump();
+        signals_actOnPending();
         if (queue_take(msg, window, filterMin, filterMax, true)) {
             return msg->message == WM_QUIT ? FALSE : TRUE;
         }
@@ -192,7 +195,7 @@ LRESULT WINAPI DispatchMessageA(const MSG* msg) {
     if (!msg) {
         return 0;
     }
-    backend_dispatched(*msg);
+    harness_dispatched(*msg);
     if (msg->message == WM_TIMER && msg->lParam) {
         auto callback = reinterpret_cast<TIMERPROC>(msg->lParam);
         callback(msg->hwnd, WM_TIMER, msg->wParam, msg->time);

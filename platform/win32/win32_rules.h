@@ -4,6 +4,7 @@
 #pragma once
 
 #include "interfaces/handles.h"
+#include "interfaces/presenter.h"
 #include "interfaces/sdl_backend.h"
 #include "interfaces/ui_backend.h"
 #include "interfaces/upcalls.h"
@@ -53,7 +54,7 @@ void window_dropFrame(HWND window);
 bool window_recreateOnVisual(HWND window, unsigned long visualId);
 
 // ---- win32/queue.cpp ----
-uint64_t queue_now();  // milliseconds of the back end's clock (interfaces/backend.h)
+uint64_t queue_now();  // milliseconds of the harness's clock (interfaces/harness.h)
 void queue_postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void queue_forgetWindow(HWND window);
 
@@ -71,18 +72,13 @@ char menu_accessKey(const char* text);
 // with Alt) and SC_MOUSEMENU: the bar becomes active, and the menu's loop
 // runs until it is left.
 void menu_systemCommand(HWND window, WPARAM command, LPARAM key);
-void menu_handleKey(HWND window, UINT virtualKey);  // a key pressed while the menu is active
 
 // ---- win32/gdi.cpp ----
 bool gdi_isLive(HDC dc);  // a described one, or the one of a live window
 void gdi_unselectPalette(HPALETTE palette);
 
 // ---- win32/wgl.cpp ----
-// The window's end has begun: the thread presenting on it stops meanwhile.
-void wgl_windowEnding(HWND window);
 void wgl_windowGone(HWND window);
-// Ends the thread that presents on the window's native window, before that goes.
-void wgl_stopPresenting(HWND window);
 // The layer's parts of the window (menu bar, dialog) into the back buffer,
 // with a context current on it; SwapBuffers draws them before it swaps.
 void wgl_drawLayerParts(HDC dc);
@@ -94,8 +90,31 @@ bool wgl_canScale(HWND window);
 // cannot be made, and the window is left unscaled.
 bool wgl_setScaled(HWND window, bool scaled);
 
+// ---- win32/scaled_screen.cpp ----
+// The largest rectangle of the picture's shape in the window's middle; with
+// wholeFactor, the largest whole multiple of the picture's size that fits
+// (the picture's own size where none does).
+ScreenPlacement scaledScreen_place(int pictureWidth, int pictureHeight, int windowWidth,
+                                   int windowHeight, bool wholeFactor);
+// What the context, current on the DC's window, draws into from now on: the
+// offscreen framebuffer where the window is scaled (made at its first use),
+// else the window's own; false where the framebuffer cannot be made.
+bool scaledScreen_bindDrawTarget(HDC dc, HGLRC context);
+// SwapBuffers of a scaled window whose offscreen framebuffer is made in the
+// context current on it: the picture presented, or handed over to be.
+void scaledScreen_swap(HDC dc, HGLRC context);
+// The window's end has begun: whatever presents on it stops meanwhile.
+void scaledScreen_windowEnding(HWND window);
+// Whatever presents on the window's native window stops, before that goes
+// or this thread draws on it.
+void scaledScreen_stop(HWND window);
+void scaledScreen_forgetContext(HGLRC context);  // before the context is deleted
+
+// ---- win32/context_present.cpp ----
+// The program's own thread presenting, in its current context.
+ScreenPresenter& contextPresent_presenter();
+
 // ---- win32/dialog.cpp ----
-bool dialog_handleKey(HWND dialog, UINT virtualKey);
 void dialog_forget(HWND dialog);
 HWND dialog_create(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
 

@@ -105,19 +105,36 @@ struct MessageBoxState {
 };
 
 // ---- win32/wgl.cpp ----
-// The layer's parts of a scaled window, drawn at the window's own pixels into
-// a framebuffer of their own for the present thread to show: in the context
-// that drew them last, made in it at its first use.
-struct WglPartsFramebuffer {
-    HGLRC context = nullptr;
-    Offscreen parts;  // none where it could not be made at that size
-    int width = 0, height = 0;
-};
 struct WglState {
     std::vector<HGLRC> contexts;
     HGLRC currentContext = nullptr;
     HDC currentDC = nullptr;
-    WglPartsFramebuffer partsFramebuffer;
+};
+
+// ---- win32/scaled_screen.cpp ----
+// The present on the program's own thread, in bands: one a swap, the next
+// at `next`; next > 0 while a present is under way.
+struct ScaledScreenBands {
+    int count = 1, next = 0;
+    uint64_t cost = 0;  // nanoseconds of the present under way, so far
+};
+struct ScaledScreenState {
+    // The context the scaled picture is drawn in: the parts' framebuffer is
+    // made in it, and a present under way is of its picture.
+    HGLRC context = nullptr;
+    // The window presenting scaled, as the presenters know it; asked again
+    // where the native window changes, and after every stop.
+    PresentTarget target;
+    // The context's offscreen framebuffer is bound for the program: not
+    // where the window is the picture's size, and drawn into straight.
+    bool offscreenBound = false;
+    uint64_t nextPresentDue = 0;  // nanoseconds of the steady clock
+    ScaledScreenBands bands;
+    // The layer's parts, drawn at the window's own pixels into a framebuffer
+    // of their own for a presenter that takes pixels; made in `context` at
+    // its first use, none where it could not be made at that size.
+    Offscreen parts;
+    int partsWidth = 0, partsHeight = 0;  // the size it was made or tried at
 };
 
 struct Win32State {
@@ -132,6 +149,7 @@ struct Win32State {
     QueueState queue;
     MessageBoxState messageBox;
     WglState wgl;
+    ScaledScreenState scaledScreen;
 };
 
 Win32State& win32State();

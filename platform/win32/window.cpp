@@ -70,15 +70,19 @@ void window_reportNoWindow(const char* title) {
     std::string why = video_error();
     // A display without OpenGL is the likely cause; the display tells.
     bool reachable = xConnection_whyNoWindow(module_displayName(), &why);
+    if (!reachable) {
+        // It answered as the start began: it went while the window was made.
+        module_reportFailure("the X display \"%s\" was lost while the window \"%s\" opened",
+                             module_displayName(), title);
+        return;
+    }
     module_reportFailure("cannot open the window \"%s\" on the X display \"%s\": %s", title,
                          module_displayName(), why.c_str());
     // On two lines: the native box does not wrap, and must fit a 640 px screen.
     char text[400];
     std::snprintf(text, sizeof text, "Cannot open the window on the X display \"%s\":\n%s.",
                   module_displayName(), why.c_str());
-    if (reachable) {
-        MessageBoxA(nullptr, text, title, MB_OK | MB_ICONERROR);
-    }
+    MessageBoxA(nullptr, text, title, MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
@@ -178,7 +182,7 @@ bool window_recreateOnVisual(HWND window, unsigned long visualId) {
     if (!fresh) {
         return false;
     }
-    wgl_stopPresenting(window);
+    scaledScreen_stop(window);
     overlay_forgetWindow(window);
     sdlWindow_destroy(window->native);
     window->native = fresh;
@@ -405,7 +409,7 @@ BOOL WINAPI DestroyWindow(HWND window) {
         return FALSE;
     }
     window->destroying = true;
-    wgl_windowEnding(window);  // while the program lets go of what it drew with
+    scaledScreen_windowEnding(window);  // while the program lets go of what it drew with
     if (window->openDialog) {
         DestroyWindow(window->openDialog);  // owned windows go first
     }

@@ -8,7 +8,7 @@
 // copy of it sees that the display's mode is taken.
 #include "interfaces/upcalls.h"
 #include "interfaces/x11_backend.h"
-#include "x11/display_mode.h"
+#include "x11/screen_setting.h"
 #include "x11/x11_state.h"
 #include "x11/x_connection.h"
 
@@ -73,7 +73,7 @@ DesktopTake desktopMode_takeAt(int x, int y, int width, int height, NativeRect* 
     if (desktopMode_ownedElsewhere()) {
         result = DesktopTake::HELD_ELSEWHERE;
     } else {
-        switch (displayMode_take(desktopMode_state().connection, x, y, width, height, &before,
+        switch (screenSetting_take(desktopMode_state().connection, x, y, width, height, &before,
                                  &taken, sizes, program_invocation_short_name)) {
         case ModeTaken::TAKEN:
             result = DesktopTake::TAKEN;
@@ -101,7 +101,7 @@ DesktopTake desktopMode_takeAt(int x, int y, int width, int height, NativeRect* 
             *rect = desktopMode_state().heldRect;
         }
         desktopWatcher_tell(DisplayString(desktopMode_state().connection),
-                            displayMode_toText(desktopMode_state().desktop));
+                            screenSetting_toText(desktopMode_state().desktop));
     }
     return result;
 }
@@ -112,7 +112,7 @@ bool desktopMode_primaryOrigin(int* x, int* y) {
     DesktopModeState& mode = desktopMode_state();
     desktopMode_connect();
     return mode.connection && !mode.connectionBusy &&
-           displayMode_primaryOrigin(mode.connection, x, y);
+           screenSetting_primaryOrigin(mode.connection, x, y);
 }
 
 bool desktopMode_heldElsewhere() {
@@ -153,8 +153,8 @@ void desktopMode_putBack() {
     // A server that stops answering must not hold the game forever: the
     // alarm ends it (signals.cpp), and the watcher gives the mode back.
     unsigned pending = alarm(2);
-    if (!displayMode_inForce(mode.connection, mode.desktop)) {
-        displayMode_apply(mode.connection, mode.desktop, program_invocation_short_name);
+    if (!screenSetting_inForce(mode.connection, mode.desktop)) {
+        screenSetting_apply(mode.connection, mode.desktop, program_invocation_short_name);
     }
     XSetSelectionOwner(mode.connection, mode.selection, None, CurrentTime);
     XSync(mode.connection, False);
@@ -166,7 +166,8 @@ void desktopMode_putBack() {
 
 // Ctrl+Z: the player's shell, and whatever they do while the game is
 // stopped, have the desktop's own mode; the game takes its mode again when it
-// is continued. Both run in the signal handler.
+// is continued. Both run on the program's thread, outside the stop's
+// handler (signals.cpp).
 void desktopMode_beforeStop() {
     DesktopModeState& mode = desktopMode_state();
     mode.heldBeforeStop = mode.holding;

@@ -14,7 +14,7 @@
 // beside the installed games/ folder.
 #include "interfaces/upcalls.h"
 #include "interfaces/x11_backend.h"
-#include "x11/display_mode.h"
+#include "x11/screen_setting.h"
 #include "x11/x11_state.h"
 
 #include <signal.h>
@@ -135,10 +135,15 @@ bool desktopWatcher_start(const char* displayName) {
 
 }  // namespace
 
-// Also called from a signal handler: only send() touches the system.
 void desktopWatcher_tell(const char* displayName, const std::string& text) {
     if (!desktopWatcher_state().tried && !desktopWatcher_start(displayName)) {
         return;
     }
     desktopWatcher_send(text);
+}
+
+void desktopWatcher_tellIfStarted(const char* text) {
+    if (desktopWatcher_state().gameEnd >= 0) {
+        desktopWatcher_send(text);
+    }
 }

@@ -2,11 +2,12 @@
 // display mode (see desktop_watcher.cpp). Reads from stdin the desktop's
 // setting each time the game takes its mode, and "released" each time it
 // gives the mode back, blocked in between, until the end of stdin, which
-// comes when the game ends. If the game held its mode then, and the screen
+// comes when the game ends, or "ending", which a game ending on a fault
+// sends before its core is written. If the game held its mode then, and the screen
 // is not in the desktop's last setting, the game did not give it back, and
 // the watcher does.
 #include "interfaces/standard_descriptors.h"
-#include "x11/display_mode.h"
+#include "x11/screen_setting.h"
 
 #include <unistd.h>
 
@@ -35,7 +36,8 @@ int main() {
     std::string displayName, pending, gathering, last;
     bool sawDisplay = false;
     char buffer[4096];
-    for (;;) {
+    bool ending = false;
+    while (!ending) {
         ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
         if (n == 0) {
             break;
@@ -57,6 +59,9 @@ int main() {
                 }
                 displayName = line.substr(8, line.size() - 9);
                 sawDisplay = true;
+            } else if (line == "ending\n") {
+                ending = true;  // the game is ending on a fault: the mode back now
+                break;
             } else if (line == "released\n") {
                 gathering.clear();
                 last.clear();
@@ -85,7 +90,7 @@ int main() {
         return 0;  // the game did not hold its mode when it ended
     }
     ScreenSetting desktop;
-    if (!displayMode_fromText(last, &desktop)) {
+    if (!screenSetting_fromText(last, &desktop)) {
         std::fprintf(stderr, "%s: the desktop's setting came garbled; nothing to do\n", NAME);
         return 1;
     }
@@ -95,12 +100,12 @@ int main() {
         return 0;  // the display went away with the game: no mode to give back
     }
     int status = 0;
-    if (!displayMode_inForce(display, desktop)) {
+    if (!screenSetting_inForce(display, desktop)) {
         std::fprintf(stderr,
                      "%s: the game ended without giving the desktop its display mode back; "
                      "giving it back (a %dx%d screen)\n",
                      NAME, desktop.width, desktop.height);
-        status = displayMode_apply(display, desktop, NAME) ? 0 : 1;
+        status = screenSetting_apply(display, desktop, NAME) ? 0 : 1;
     }
     XCloseDisplay(display);
     return status;

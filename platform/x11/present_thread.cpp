@@ -6,26 +6,30 @@
 // scaled never holds up the program's next frame). The program's thread
 // hands over plain pixels, its 640x480 picture and the layer's parts, only
 // while this thread is idle, so neither waits for the other.
-#include "interfaces/backend.h"
+#include "gl/gl_drawing.h"
+#include "interfaces/harness.h"
 #include "interfaces/x11_backend.h"
+#include "x11/cpu_present.h"
+#include "x11/signals.h"
 #include "x11/x11_state.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glx.h>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
 
-struct Presenter {
+struct PresentThread {
     X11Window window;  // as the program's connection names it
     std::string displayName;
+    bool onCpu = false;  // scaled by the processor into an X image, no GL
     std::thread thread;
     std::mutex mutex;
     std::condition_variable changed;
@@ -34,48 +38,35 @@ struct Presenter {
     bool stopping = false;  // to stop drawing, and let go of the window
     bool released = false;  // off the window, every request of it done
     bool ending = false;    // to let its context and connection go, and end
+    bool done = false;      // past its last X request: it can be joined
     // Two pictures: one being shown while the next is filled in.
     PresentPicture pictures[2];
-    int filling = 0;      // the one handed out to fill in
-    int posted = -1;      // handed over, not yet taken
-    int presenting = -1;  // being shown
+    int filling = 0;                 // the one handed out to fill in
+    int posted = -1;                 // handed over, not yet taken
+    int presenting = -1;             // being shown
+    GLXContext glContext = nullptr;  // a GL present's, let go of as the thread ends
 };
 
 namespace {
 
 PresentThreadState& presentThread_state() { return x11State().presentThread; }
 
-// The framebuffer calls the thread blits with, of OpenGL 3.0 and later.
-struct BlitCalls {
-    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
-    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
-    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
-    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
-};
-
-template <typename Call>
-void presentThread_load(Call* call, const char* name) {
-    *call = reinterpret_cast<Call>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
-}
-
 // False where the context current is older than OpenGL 3.0: GLX hands out
 // an address for any name, so the version tells whether the calls are there.
-bool presentThread_loadCalls(BlitCalls* calls) {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (!version || std::atoi(version) < 3) {
+bool presentThread_loadCalls(GlFramebufferCalls* calls) {
+    if (glDrawing_majorVersion() < 3) {
         return false;
     }
-    presentThread_load(&calls->genFramebuffers, "glGenFramebuffers");
-    presentThread_load(&calls->bindFramebuffer, "glBindFramebuffer");
-    presentThread_load(&calls->framebufferTexture2D, "glFramebufferTexture2D");
-    presentThread_load(&calls->blitFramebuffer, "glBlitFramebuffer");
+    glDrawing_loadFramebufferCalls(calls, "", [](const char* name) {
+        return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name));
+    });
     return calls->genFramebuffers && calls->bindFramebuffer && calls->framebufferTexture2D &&
            calls->blitFramebuffer;
 }
 
 // What the thread keeps in its own context between presents.
 struct Shown {
-    BlitCalls calls;
+    GlFramebufferCalls calls;
     GLuint picture = 0, parts = 0;  // textures
     GLuint source = 0;              // a framebuffer of the picture, to blit from
     int pictureWidth = 0, pictureHeight = 0;
@@ -109,26 +100,16 @@ void presentThread_upload(GLuint* texture, int* textureWidth, int* textureHeight
 // black around it.
 void presentThread_blitBand(Shown* shown, const ScreenPlacement& placement, bool nearest, int band,
                             int bands) {
-    const BlitCalls& calls = shown->calls;
+    const GlFramebufferCalls& calls = shown->calls;
     if (!shown->source) {
         calls.genFramebuffers(1, &shown->source);
         calls.bindFramebuffer(GL_READ_FRAMEBUFFER, shown->source);
         calls.framebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                                    shown->picture, 0);
     }
-    int top = placement.windowHeight * band / bands;
-    int bottom = placement.windowHeight * (band + 1) / bands;
-    glEnable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    NativeRect bars[4];
-    handles_barsAround(placement, top, bottom, bars);
-    for (const NativeRect& bar : bars) {
-        if (bar.width > 0 && bar.height > 0) {
-            glScissor(bar.x, placement.windowHeight - bar.y - bar.height, bar.width, bar.height);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
-    }
-    glScissor(0, placement.windowHeight - bottom, placement.windowWidth, bottom - top);
+    int top = 0, bottom = 0;
+    presenter_bandRows(placement, band, bands, &top, &bottom);
+    glDrawing_clearBars(placement, top, bottom);
     calls.bindFramebuffer(GL_READ_FRAMEBUFFER, shown->source);
     // At the picture's own size the texels are the pixels, whatever filter.
     GLenum filter = nearest || placement.scale == 1 ? GL_NEAREST : GL_LINEAR;
@@ -146,47 +127,31 @@ void presentThread_drawParts(const Shown& shown, const ScreenPlacement& placemen
     if (!shown.parts || at.width <= 0 || at.height <= 0) {
         return;
     }
-    glViewport(0, 0, placement.windowWidth, placement.windowHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, placement.windowWidth, placement.windowHeight, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    glDrawing_windowPixels(placement.windowWidth, placement.windowHeight);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, shown.parts);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    auto left = static_cast<GLfloat>(at.x), right = static_cast<GLfloat>(at.x + at.width);
-    auto top = static_cast<GLfloat>(at.y), bottom = static_cast<GLfloat>(at.y + at.height);
-    glBegin(GL_QUADS);  // the texture's first row is the parts' bottom
-    glTexCoord2f(0, 0);
-    glVertex2f(left, bottom);
-    glTexCoord2f(1, 0);
-    glVertex2f(right, bottom);
-    glTexCoord2f(1, 1);
-    glVertex2f(right, top);
-    glTexCoord2f(0, 1);
-    glVertex2f(left, top);
-    glEnd();
+    glDrawing_quad(static_cast<float>(at.x), static_cast<float>(at.y),
+                   static_cast<float>(at.x + at.width), static_cast<float>(at.y + at.height));
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
 }
 
-bool presentThread_stopping(Presenter* self) {
+bool presentThread_stopping(PresentThread* self) {
     std::lock_guard<std::mutex> lock(self->mutex);
     return self->stopping;
 }
 
 // The picture onto the window. Where that takes long (a software renderer
 // at 4K: longer than the program's end may wait for the thread), it is drawn
-// in bands, each waited for, and given up between two where the thread is
-// to stop. False where given up.
-bool presentThread_blit(Presenter* self, Shown* shown, const PresentPicture& picture) {
-    constexpr auto BAND_TIME = std::chrono::milliseconds(10);
-    constexpr int MOST_BANDS = 8;
+// in the layer's bands (interfaces/presenter.h), each waited for, and given
+// up between two where the thread is to stop. False where given up.
+bool presentThread_blit(PresentThread* self, Shown* shown, const PresentPicture& picture) {
     auto start = std::chrono::steady_clock::now();
-    int bands = std::clamp(static_cast<int>(shown->blitTime / BAND_TIME), 1, MOST_BANDS);
+    int bands = presenter_bands(static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(shown->blitTime).count()));
     for (int band = 0; band < bands; ++band) {
         if (band > 0) {
             glFinish();
@@ -276,10 +241,10 @@ GLXContext presentThread_makeContext(Display* display, ::Window window) {
     return context;
 }
 
-// Shows each picture handed over, until told to stop.
-void presentThread_present(Presenter* self, Display* display, Shown* shown) {
-    auto xWindow = static_cast<::Window>(self->window.id);
-    glDisable(GL_DITHER);
+// Shows each picture handed over with `show` (false: stopped halfway, or
+// it cannot show), until told to stop.
+template <typename Show>
+void presentThread_present(PresentThread* self, Show show) {
     while (true) {
         std::unique_lock<std::mutex> lock(self->mutex);
         self->changed.wait(lock, [self] { return self->posted >= 0 || self->stopping; });
@@ -291,48 +256,97 @@ void presentThread_present(Presenter* self, Display* display, Shown* shown) {
         self->presenting = self->posted;
         self->posted = -1;
         lock.unlock();
-        PresentPicture& picture = self->pictures[self->presenting];
-        presentThread_upload(&shown->picture, &shown->pictureWidth, &shown->pictureHeight,
-                             picture.width, picture.height, picture.pixels.data());
-        if (picture.partsChanged) {
-            shown->partsAt = picture.partsAt;
-            if (picture.partsAt.width > 0 && picture.partsAt.height > 0) {
-                presentThread_upload(&shown->parts, &shown->partsTextureWidth,
-                                     &shown->partsTextureHeight, picture.partsAt.width,
-                                     picture.partsAt.height, picture.parts.data());
-            }
+        if (!show(self->pictures[self->presenting])) {
+            return;
         }
-        if (!presentThread_blit(self, shown, picture) || presentThread_stopping(self)) {
-            return;  // stopped halfway, or before the swap: the window is about to go
-        }
-        presentThread_drawParts(*shown, picture.placement);
-        glXSwapBuffers(display, xWindow);
-        backend_presented();
+        harness_presented();
         lock.lock();
         self->presenting = -1;
     }
 }
 
-void presentThread_run(Presenter* self) {
-    Display* display = XOpenDisplay(self->displayName.c_str());
-    GLXContext context =
-        display ? presentThread_makeContext(display, static_cast<::Window>(self->window.id))
-                : nullptr;
+// A picture through the thread's GL context: uploaded, blitted, the parts
+// drawn over it, swapped.
+bool presentThread_showWithGL(PresentThread* self, Display* display, Shown* shown,
+                              PresentPicture& picture) {
+    presentThread_upload(&shown->picture, &shown->pictureWidth, &shown->pictureHeight,
+                         picture.width, picture.height, picture.pixels.data());
+    if (picture.partsChanged) {
+        shown->partsAt = picture.partsAt;
+        if (picture.partsAt.width > 0 && picture.partsAt.height > 0) {
+            presentThread_upload(&shown->parts, &shown->partsTextureWidth,
+                                 &shown->partsTextureHeight, picture.partsAt.width,
+                                 picture.partsAt.height, picture.parts.data());
+        }
+    }
+    if (!presentThread_blit(self, shown, picture) || presentThread_stopping(self)) {
+        return false;  // stopped halfway, or before the swap: the window is about to go
+    }
+    presentThread_drawParts(*shown, picture.placement);
+    glXSwapBuffers(display, static_cast<::Window>(self->window.id));
+    return true;
+}
+
+// The thread tells whether it can present, and wakes the program's thread.
+void presentThread_setReady(PresentThread* self, bool ready) {
+    {
+        std::lock_guard<std::mutex> lock(self->mutex);
+        self->ready = ready;
+        self->failed = !ready;
+    }
+    self->changed.notify_all();
+}
+
+// Presents with a GL context of the thread's own until told to stop; the
+// context is kept until the thread ends.
+void presentThread_runWithGL(PresentThread* self, Display* display) {
+    GLXContext context = presentThread_makeContext(display, static_cast<::Window>(self->window.id));
     Shown shown;
     if (context && !presentThread_loadCalls(&shown.calls)) {
         glXMakeCurrent(display, None, nullptr);
         glXDestroyContext(display, context);
         context = nullptr;
     }
-    {
-        std::lock_guard<std::mutex> lock(self->mutex);
-        self->ready = context != nullptr;
-        self->failed = !context;
+    presentThread_setReady(self, context != nullptr);
+    if (!context) {
+        return;
     }
-    self->changed.notify_all();
-    if (context) {
-        presentThread_present(self, display, &shown);
-        glXMakeCurrent(display, None, nullptr);
+    glDisable(GL_DITHER);
+    presentThread_present(self, [&](PresentPicture& picture) {
+        return presentThread_showWithGL(self, display, &shown, picture);
+    });
+    glXMakeCurrent(display, None, nullptr);
+    self->glContext = context;
+}
+
+// Presents on the processor until told to stop, or until no image of the
+// window's size can be made (then the program's thread presents again).
+void presentThread_runOnCpu(PresentThread* self, Display* display) {
+    CpuShown shown;
+    bool opened = cpuPresent_open(display, static_cast<::Window>(self->window.id), &shown);
+    presentThread_setReady(self, opened);
+    if (!opened) {
+        return;
+    }
+    bool failed = false;
+    presentThread_present(self, [&](PresentPicture& picture) {
+        failed = !cpuPresent_show(&shown, picture);
+        return !failed;
+    });
+    cpuPresent_close(&shown);
+    if (failed) {
+        presentThread_setReady(self, false);
+    }
+}
+
+void presentThread_run(PresentThread* self) {
+    Display* display = XOpenDisplay(self->displayName.c_str());
+    if (!display) {
+        presentThread_setReady(self, false);
+    } else if (self->onCpu) {
+        presentThread_runOnCpu(self, display);
+    } else {
+        presentThread_runWithGL(self, display);
     }
     if (display) {
         XSync(display, False);  // nothing of the window's left to arrive after it went
@@ -343,25 +357,45 @@ void presentThread_run(Presenter* self) {
         self->changed.notify_all();
         self->changed.wait(lock, [self] { return self->ending; });
     }
-    if (context) {
-        glXDestroyContext(display, context);
+    if (self->glContext) {
+        glXDestroyContext(display, self->glContext);
     }
     if (display) {
         XCloseDisplay(display);
+    }
+    {
+        std::lock_guard<std::mutex> lock(self->mutex);
+        self->done = true;
+    }
+    self->changed.notify_all();
+}
+
+// The program's thread waits for the thread presenting; should that thread's
+// connection be lost meanwhile, it stops where it is (x11/signals.cpp) and
+// never answers, and the wait ends the process for the lost display instead.
+template <typename Answered>
+void presentThread_waitFor(PresentThread* presenter, std::unique_lock<std::mutex>& lock,
+                           Answered answered) {
+    constexpr auto LOOK_FOR_LOSS = std::chrono::milliseconds(10);
+    while (!presenter->changed.wait_for(lock, LOOK_FOR_LOSS, answered)) {
+        if (signals_displayLost()) {
+            lock.unlock();
+            signals_endForLostDisplay();
+        }
     }
 }
 
 // The thread presenting stops and lets go of its window; it waits to end.
 void presentThread_stopRunning() {
     PresentThreadState& state = presentThread_state();
-    Presenter* running = state.running;
+    PresentThread* running = state.running;
     if (!running) {
         return;
     }
     std::unique_lock<std::mutex> lock(running->mutex);
     running->stopping = true;
     running->changed.notify_all();
-    running->changed.wait(lock, [running] { return running->released; });
+    presentThread_waitFor(running, lock, [running] { return running->released; });
     lock.unlock();
     state.released.push_back(running);
     state.running = nullptr;
@@ -370,12 +404,13 @@ void presentThread_stopRunning() {
 // The threads released earlier end, their contexts and connections let go.
 void presentThread_endReleased() {
     PresentThreadState& state = presentThread_state();
-    for (Presenter* done : state.released) {
+    for (PresentThread* done : state.released) {
         {
-            std::lock_guard<std::mutex> lock(done->mutex);
+            std::unique_lock<std::mutex> lock(done->mutex);
             done->ending = true;
+            done->changed.notify_all();
+            presentThread_waitFor(done, lock, [done] { return done->done; });
         }
-        done->changed.notify_all();
         done->thread.join();
         delete done;
     }
@@ -388,20 +423,25 @@ void presentThread_endReleased() {
 void presentThread_atExit() {
     PresentThreadState& state = presentThread_state();
     presentThread_stopRunning();
-    for (Presenter* done : state.released) {
+    for (PresentThread* done : state.released) {
         done->thread.detach();
     }
     state.released.clear();
 }
 
-bool presentThread_on(const Presenter* presenter, const X11Window& window) {
+bool presentThread_on(const PresentThread* presenter, const X11Window& window) {
     return presenter && presenter->window.display == window.display &&
            presenter->window.id == window.id;
 }
 
 }  // namespace
 
-bool presentThread_start(const X11Window& window, bool* fresh) {
+namespace {
+
+// A thread already presenting on the window answers for it, whichever way
+// it presents: a present on the processor that failed is not taken over by
+// a GL one on the same software renderer.
+bool presentThread_start(const X11Window& window, bool onCpu, bool* fresh) {
     PresentThreadState& state = presentThread_state();
     *fresh = false;
     if (presentThread_on(state.running, window)) {
@@ -412,8 +452,9 @@ bool presentThread_start(const X11Window& window, bool* fresh) {
     if (!window.display || !window.id) {
         return false;
     }
-    auto* made = new Presenter;
+    auto* made = new PresentThread;
     made->window = window;
+    made->onCpu = onCpu;
     made->displayName = DisplayString(static_cast<Display*>(window.display));
     try {
         made->thread = std::thread(presentThread_run, made);
@@ -431,20 +472,20 @@ bool presentThread_start(const X11Window& window, bool* fresh) {
 }
 
 PresentPicture* presentThread_idlePicture(const X11Window& window) {
-    Presenter* running = presentThread_state().running;
+    PresentThread* running = presentThread_state().running;
     if (!presentThread_on(running, window)) {
         return nullptr;
     }
     std::lock_guard<std::mutex> lock(running->mutex);
-    if (!running->ready || running->posted >= 0) {
-        return nullptr;  // starting, or the picture handed over last is still to be shown
+    if (running->failed || running->posted >= 0) {
+        return nullptr;  // the picture handed over last is still to be shown
     }
     running->filling = running->presenting == 0 ? 1 : 0;
     return &running->pictures[running->filling];
 }
 
 void presentThread_post(const X11Window& window) {
-    Presenter* running = presentThread_state().running;
+    PresentThread* running = presentThread_state().running;
     if (!presentThread_on(running, window)) {
         return;
     }
@@ -456,7 +497,7 @@ void presentThread_post(const X11Window& window) {
 }
 
 void presentThread_stopSoon(const X11Window& window) {
-    Presenter* running = presentThread_state().running;
+    PresentThread* running = presentThread_state().running;
     if (presentThread_on(running, window)) {
         std::lock_guard<std::mutex> lock(running->mutex);
         running->stopping = true;
@@ -468,6 +509,68 @@ void presentThread_stop(const X11Window& window) {
     if (presentThread_on(presentThread_state().running, window)) {
         presentThread_stopRunning();
     }
+}
+
+// Whether the program's current context is a software renderer's (Mesa's
+// llvmpipe, softpipe or swrast), by what its renderer string says.
+bool presentThread_softwareRenderer() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer) {
+        return false;
+    }
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (std::strstr(renderer, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+PresenterAbilities presentThread_abilities(bool onCpu) {
+    PresenterAbilities can;
+    can.ownThread = true;
+    can.takesPixels = true;
+    can.inBands = !onCpu;
+    return can;
+}
+
+// The thread, presenting with GL or on the processor. The one on the
+// processor takes only a software renderer's windows: there a GL blit
+// costs many times the processor's own loop, and with a GPU's driver far
+// less.
+class ThreadPresenter final : public ScreenPresenter {
+public:
+    explicit ThreadPresenter(bool onCpu)
+        : ScreenPresenter(presentThread_abilities(onCpu)), onCpu(onCpu) {}
+    bool start(const PresentTarget& target, bool* fresh) override {
+        if (onCpu && (harness_presentWithGL() || !presentThread_softwareRenderer())) {
+            *fresh = false;
+            return false;
+        }
+        return presentThread_start(target.x11, onCpu, fresh);
+    }
+    PresentPicture* idlePicture(const PresentTarget& target) override {
+        return presentThread_idlePicture(target.x11);
+    }
+    void post(const PresentTarget& target) override { presentThread_post(target.x11); }
+    void stopSoon(const PresentTarget& target) override { presentThread_stopSoon(target.x11); }
+    void stop(const PresentTarget& target) override { presentThread_stop(target.x11); }
+
+private:
+    const bool onCpu;
+};
+
+}  // namespace
+
+// Neither keeps anything: the threads are the room's state.
+ScreenPresenter& presentThread_presenter() {
+    static ThreadPresenter presenter(false);
+    return presenter;
+}
+
+ScreenPresenter& presentThread_cpuPresenter() {
+    static ThreadPresenter presenter(true);
+    return presenter;
 }
 
 void presentThread_endAll() {

@@ -15,9 +15,8 @@ void x11State_reset() {
     presentThread_endAll();  // nothing draws on a window from now on
     DesktopModeState& mode = state.desktopMode;
     desktopMode_putBack();  // where the game still holds its mode
-    // Forgotten before it is closed, with the signal handlers kept off it:
-    // whatever order the fresh record is written in, no handler finds a
-    // closed connection.
+    // Forgotten before it is closed, with the ways out kept off it: whatever
+    // order the fresh record is written in, none finds a closed connection.
     if (mode.connection && !mode.connectionBusy) {
         mode.connectionBusy = 1;
         Display* connection = mode.connection;

@@ -6,6 +6,9 @@
 #include "interfaces/upcalls.h"
 #include "interfaces/x11_backend.h"
 
+#include <cstdlib>
+#include <string>
+
 Display* xConnection_of(HWND window, ::Window* xWindow) {
     X11Window native = window ? window_x11(window) : X11Window{};
     if (xWindow) {
@@ -60,6 +63,22 @@ void xConnection_moveTo(const X11Window& window, int x, int y) {
         XMoveWindow(display, window.id, x, y);
         XFlush(display);
     }
+}
+
+DisplayTrouble xConnection_whyNoDisplay(const char* displayName, int* screens) {
+    // "host:1.2" is screen 2 of display 1; the server is asked without the
+    // screen, which it opens at its first.
+    std::string name = displayName ? displayName : "";
+    size_t colon = name.rfind(':');
+    size_t dot = colon == std::string::npos ? std::string::npos : name.find('.', colon);
+    int screen = dot == std::string::npos ? 0 : std::atoi(name.c_str() + dot + 1);
+    Display* display = XOpenDisplay(name.substr(0, dot).c_str());
+    if (!display) {
+        return DisplayTrouble::NO_SERVER;
+    }
+    *screens = ScreenCount(display);
+    XCloseDisplay(display);
+    return screen >= *screens ? DisplayTrouble::NO_SUCH_SCREEN : DisplayTrouble::OTHER;
 }
 
 bool xConnection_whyNoWindow(const char* displayName, std::string* why) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game program holds none of the tests' code: no hook, clock, observer or
-# helper of the tests' back end (platform/testing/), and none of the calls
+# helper of the tests' harness (platform/testing/), and none of the calls
 # that only the tests make. The program installed is this very file, copied
 # with its symbols.
 #   program_has_no_test_code.sh PROGRAM

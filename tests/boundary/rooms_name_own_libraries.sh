@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Each room of the layer includes only its own outside library: SDL in sdl/,
-# Xlib, RandR and GLX in x11/, Dear ImGui in ui/, none in win32/.
+# Xlib, RandR, GLX and XCB in x11/, Dear ImGui in ui/, none in win32/ and none
+# but OpenGL in gl/, the drawing the rooms with OpenGL share.
 #   rooms_name_own_libraries.sh SOURCE_DIR
 set -euo pipefail
 cd "$1/platform"
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]'
 sdl='(SDL|SDL2/)'
-x11='(X11/|GL/glx)'
+x11='(X11/|GL/glx|xcb/)'
 imgui='(imgui|backends/)'
 failed=0
 check() {  # room, then the libraries it must not name
@@ -24,9 +25,17 @@ check sdl "$x11" "$imgui"
 check x11 "$sdl" "$imgui"
 check ui "$sdl" "$x11" 'backends/imgui_impl_sdl'
 check interfaces "$sdl" "$x11" "$imgui"
+check gl "$sdl" "$x11" "$imgui"
 # Nor does another room call SDL by name, which takes no header to write.
-if found=$(grep -rnE '\bSDL_[A-Za-z]+[[:space:]]*\(' win32 x11 ui interfaces); then
+if found=$(grep -rnE '\bSDL_[A-Za-z]+[[:space:]]*\(' win32 x11 ui interfaces gl); then
   echo "FAIL: SDL called outside sdl/:" >&2
+  echo "$found" >&2
+  failed=1
+fi
+# The harnesses reach the rooms below through their interfaces alone: their
+# build sees all of platform/, so only a grep holds it.
+if found=$(grep -rnE "$include(sdl|x11|ui)/" testing harness); then
+  echo "FAIL: a harness includes a room's own files:" >&2
   echo "$found" >&2
   failed=1
 fi

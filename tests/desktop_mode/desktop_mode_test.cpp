@@ -6,7 +6,7 @@
 
 #include "platform/ddraw.h"
 #include "platform/win32/win32_rules.h"
-#include "platform/x11/display_mode.h"
+#include "platform/x11/screen_setting.h"
 
 #include <X11/Xlib.h>
 
@@ -161,24 +161,24 @@ TEST(DesktopMode, ARecordedSettingFitsWhatTheServerOffersNow) {
     for (const FitCase& fit : FIT_CASES) {
         // Each case starts from the game's 640x480, as a restore does.
         ScreenSetting desktop, game;
-        ASSERT_TRUE(displayMode_read(display, &desktop));
+        ASSERT_TRUE(screenSetting_read(display, &desktop));
         game = desktop;
         litCrtc(&game).mode = modeNamed(resources, "640x480_60");
         game.width = 640;
         game.height = 480;
-        ASSERT_TRUE(displayMode_apply(display, game, "test"));
+        ASSERT_TRUE(screenSetting_apply(display, game, "test"));
         ASSERT_EQ(screenSize(), "640x480") << fit.name;
 
         ScreenSetting spoilt = desktop;
         fit.spoil(&spoilt, resources);
         testing::internal::CaptureStderr();
-        bool applied = displayMode_apply(display, spoilt, "test");
+        bool applied = screenSetting_apply(display, spoilt, "test");
         std::string said = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(applied) << fit.name << ": " << said;
         EXPECT_EQ(screenSize(), fit.screenAfter) << fit.name;
         EXPECT_NE(said.find(fit.said), std::string::npos) << fit.name << ": " << said;
         EXPECT_EQ(said.find("X error"), std::string::npos) << fit.name << ": " << said;
-        ASSERT_TRUE(displayMode_apply(display, desktop, "test"));
+        ASSERT_TRUE(screenSetting_apply(display, desktop, "test"));
         ASSERT_EQ(screenSize(), "1024x768");
     }
     XRRFreeScreenResources(resources);
@@ -202,14 +202,14 @@ TEST(DesktopMode, SettingAsTextAndBack) {
     crtc.x = 1024;
     crtc.outputs = {65, 66};
     setting.crtcs = {crtc, CrtcSetting{}};
-    std::string text = displayMode_toText(setting);
+    std::string text = screenSetting_toText(setting);
     ScreenSetting back;
-    ASSERT_TRUE(displayMode_fromText(text, &back));
-    EXPECT_EQ(displayMode_toText(back), text);
+    ASSERT_TRUE(screenSetting_fromText(text, &back));
+    EXPECT_EQ(screenSetting_toText(back), text);
     EXPECT_EQ(back.crtcs[0].modeRate, 60004);
-    EXPECT_FALSE(displayMode_fromText(text.substr(0, text.size() - 4), &back)) << "no end";
-    EXPECT_FALSE(displayMode_fromText("screen 1 2 3\nend\n", &back)) << "a field short";
-    EXPECT_FALSE(displayMode_fromText("crtc 1 2 3\nend\n", &back)) << "no screen";
+    EXPECT_FALSE(screenSetting_fromText(text.substr(0, text.size() - 4), &back)) << "no end";
+    EXPECT_FALSE(screenSetting_fromText("screen 1 2 3\nend\n", &back)) << "a field short";
+    EXPECT_FALSE(screenSetting_fromText("crtc 1 2 3\nend\n", &back)) << "no screen";
 }
 
 }  // namespace

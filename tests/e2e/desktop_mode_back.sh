@@ -1,22 +1,24 @@
 # On a 1024x768 desktop that also offers 640x480: the game switches to
 # 640x480, and however it ends the screen is 1024x768 again within a second,
 # with no process of the game left, its watcher included. The game gives the
-# mode back itself wherever a handler can run; after SIGKILL, and when its X
-# connection is cut (no X request is made from inside Xlib's handler), the
-# watcher does, and says so on stderr.
+# mode back itself wherever it comes back to its queue after the handler:
+# at its end, after a signal sent from outside, and when its X connection is
+# cut (its mode's own connection is still there). After a fault, whose code
+# cannot go on, and after SIGKILL, the watcher does, and says so on stderr.
 #   way       how the game is ended              exit code  mode given back by
 ways=(
   "exit       File > Exit, with the mouse        0          game"
   "close      the window manager closes it       0          game"
-  "cut        its X connection is cut (xkill)    1          watcher"
+  "cut        its X connection is cut (xkill)    1          game"
   "INT        SIGINT                             130        game"
   "TERM       SIGTERM                            143        game"
+  "TERM-early SIGTERM as the screen turns 640x480 143        game"
   "HUP        SIGHUP                             129        game"
   "QUIT       SIGQUIT                            131        game"
-  "SEGV       SIGSEGV                            139        game"
-  "ABRT       SIGABRT                            134        game"
-  "BUS        SIGBUS                             135        game"
-  "FPE        SIGFPE                             136        game"
+  "SEGV       SIGSEGV                            139        watcher"
+  "ABRT       SIGABRT                            134        watcher"
+  "BUS        SIGBUS                             135        watcher"
+  "FPE        SIGFPE                             136        watcher"
   "KILL       SIGKILL                            137        watcher"
 )
 
@@ -111,10 +113,15 @@ game_pid=$!
 poll 100 screen_is 640x480 || fail "$E2E_WAY: the screen is $(screen_size), not 640x480"
 
 watcher=$(pgrep -P "$game_pid" || true)
-[[ -n "$watcher" ]] || fail "$E2E_WAY: no watcher started with the mode switch"
-ticks=$(cpu_ticks "$watcher")
-sleep 1
-[[ "$(cpu_ticks "$watcher")" == "$ticks" ]] || fail "$E2E_WAY: the watcher used the CPU"
+# TERM-early: the signal lands while the game may still be inside its start
+# and its first X requests in the mode, where a handler that made X requests
+# itself could wait for ever (and the alarm would end the game, exit 142).
+if [[ "$E2E_WAY" != TERM-early ]]; then
+  [[ -n "$watcher" ]] || fail "$E2E_WAY: no watcher started with the mode switch"
+  ticks=$(cpu_ticks "$watcher")
+  sleep 1
+  [[ "$(cpu_ticks "$watcher")" == "$ticks" ]] || fail "$E2E_WAY: the watcher used the CPU"
+fi
 
 case "$E2E_WAY" in
 exit)
@@ -124,6 +131,7 @@ exit)
   ;;
 close) wmctrl -c Quorvax ;;
 cut) xkill -id "$(wait_for_window Quorvax)" >/dev/null ;;
+TERM-early) kill -s TERM "$game_pid" ;;
 *) kill -s "$E2E_WAY" "$game_pid" ;;
 esac
 wait_for_exit 10

@@ -7,6 +7,12 @@
 #             a click on a bar opens nothing
 #   integer   --integer-scale on 1920x1080: the picture twice its size in the
 #             middle, black all round, its pixels whole
+#   glblit, glinteger
+#             the picture of fullhd and of integer again, the present thread
+#             blitting with GL where it otherwise scales on the processor
+#             (the tests' OpenGL is a software renderer)
+#   noshm     the picture of fullhd on a server without MIT-SHM: scaled on
+#             the processor and sent over the connection
 #   openbox, fluxbox
 #             a 1024x768 desktop that offers 640x480 too: the screen stays
 #             1024x768, another window activated comes in front, and the game
@@ -18,31 +24,39 @@
 #             menu bar; resized by the manager, the game draws at the new size
 #   nofbo     OpenGL without framebuffer objects: the real mode switch, said
 #             in one line on stderr
-#   oldgl     OpenGL 2.1 with framebuffer objects, on 1920x1080: no thread of
-#             its own can present, and the game's thread shows the same picture
+#   oldgl     OpenGL 2.1 with framebuffer objects, on 1920x1080, the GL present
+#             asked for: no thread of its own can blit, and the game's thread
+#             shows the same picture
+#   oldcpu    the same OpenGL, on the processor: the thread's present needs
+#             none, and shows the same picture
 #   identity  a 640x480 desktop: the screen shows the game's own frame, bit for bit
 #   options   --help, and the options the game refuses
-#   case      screen            manager
+#   case      screen            manager  the server's options
 cases=(
   "identity  640x480           -"
   "fullhd    1920x1080         -"
   "integer   1920x1080         -"
+  "glblit    1920x1080         -"
+  "glinteger 1920x1080         -"
+  "noshm     1920x1080         -        -extension MIT-SHM"
   "openbox   1024x768+640x480  openbox"
   "fluxbox   1024x768+640x480  fluxbox"
   "ways-out  1024x768+640x480  openbox"
   "window    1024x768+640x480  openbox"
   "nofbo     1024x768+640x480  -"
   "oldgl     1920x1080         -"
+  "oldcpu    1920x1080         -"
   "options   640x480           -"
 )
 
 if [[ -z "${E2E_CASE:-}" ]]; then
   failed=()
   for row in "${cases[@]}"; do
-    read -r name screen manager <<<"$row"
+    read -r name screen manager options <<<"$row"
     [[ "$manager" == - ]] && manager=
     echo "--- $name"
-    E2E_CASE=$name E2E_SCREEN=$screen XVFB_WM=$manager bash "$0" "$@" || failed+=("$name")
+    E2E_CASE=$name E2E_SCREEN=$screen XVFB_WM=$manager XVFB_OPTIONS=$options bash "$0" "$@" ||
+      failed+=("$name")
   done
   ((${#failed[@]} == 0)) || { echo "FAIL: ${failed[*]}" >&2; exit 1; }
   echo "all ${#cases[@]} cases: ok"
@@ -160,11 +174,13 @@ check_picture() {
 }
 
 # frame_on_screen OUT.ppm ROOT.png [OPTION...]: the game's 60th frame as it
-# reads it back, and the root window while that frame is on it.
+# reads it back, and the root window while that frame is on it; $tool_flags
+# go to the frame tool.
+tool_flags=
 frame_on_screen() {
   local frame=$1 root=$2
   shift 2
-  (cd "$run_dir" && exec "$build/quorvax_first_frame" --hold 3 "$frame" 60 -- "$@") &
+  (cd "$run_dir" && exec "$build/quorvax_first_frame" $tool_flags --hold 3 "$frame" 60 -- "$@") &
   local tool=$!
   poll 10 frame_complete "$frame" || fail "no frame saved"
   sleep 0.5
@@ -202,7 +218,28 @@ case_integer() {
   echo "integer: twice the frame's size in the middle, black all round, every pixel the frame's"
 }
 
+case_noshm() {
+  ! xdpyinfo | grep -q MIT-SHM || fail "the server has MIT-SHM"
+  check_picture
+}
+
+case_glblit() {
+  tool_flags=--gl-present
+  check_picture
+}
+
+case_glinteger() {
+  tool_flags=--gl-present
+  case_integer
+}
+
 case_oldgl() {
+  export MESA_GL_VERSION_OVERRIDE=2.1
+  tool_flags=--gl-present
+  check_picture
+}
+
+case_oldcpu() {
   export MESA_GL_VERSION_OVERRIDE=2.1
   check_picture
 }

@@ -10,6 +10,7 @@
 starts=(
   "unset         -                   -             -         DISPLAY is not set"
   "unreachable   -                   -             -         cannot open the X display \":%N\""
+  "no_screen     24:640x480          -             -         its server has no such screen (it has 1, numbered from 0)"
   "depth8        8:640x480           -             Quorvax   offers no OpenGL (no GLX) on its 8-bit PseudoColor screen"
   "depth8_killed 8:640x480           -             Quorvax   offers no OpenGL (no GLX) on its 8-bit PseudoColor screen"
   "no640x480     24:800x600          --mode-switch drawn     has no 640x480 mode (its modes: 800x600)"
@@ -80,6 +81,9 @@ unreachable)
   ;;
 wayland)
   export SDL_VIDEODRIVER=wayland
+  ;;
+no_screen)
+  export DISPLAY=$DISPLAY.1  # a server of one screen
   ;;
 esac
 

@@ -32,13 +32,52 @@ TEST(ScreenPlacement, TheLargestRectangleOfThePicturesShapeInTheMiddle) {
              Case{1024, 768, true, 192, 144, 640, 480, 1},
              Case{640, 480, true, 0, 0, 640, 480, 1},
          }) {
-        ScreenPlacement placed = offscreen_place(640, 480, c.width, c.height, c.wholeFactor);
+        ScreenPlacement placed = scaledScreen_place(640, 480, c.width, c.height, c.wholeFactor);
         std::array<int, 4> got{placed.x, placed.y, placed.width, placed.height};
         std::array<int, 4> expected{c.x, c.y, c.placedWidth, c.placedHeight};
         EXPECT_EQ(got, expected) << c.width << "x" << c.height << (c.wholeFactor ? " whole" : "");
         EXPECT_FLOAT_EQ(placed.scale, c.scale) << c.width << "x" << c.height;
         EXPECT_EQ(placed.windowWidth, c.width);
         EXPECT_EQ(placed.windowHeight, c.height);
+    }
+}
+
+// Every presenter draws in the same bands: as many as the last whole present
+// took budgets, at least one and at most the most; together they cover the
+// window's rows once, and the bars of a band stay inside its rows and off
+// the picture.
+TEST(PresentBands, OneSchemeForEveryPresenter) {
+    const uint64_t budget = PRESENTER_BAND_BUDGET_NS;
+    struct Case {
+        uint64_t cost;
+        int bands;
+    };
+    for (Case c : {Case{0, 1}, Case{budget, 1}, Case{budget + 1, 2}, Case{3 * budget, 3},
+                   Case{100 * budget, PRESENTER_MOST_BANDS}}) {
+        EXPECT_EQ(presenter_bands(c.cost), c.bands) << c.cost;
+    }
+    ScreenPlacement placement = scaledScreen_place(640, 480, 1920, 1080, false);
+    for (int bands : {1, 7, PRESENTER_MOST_BANDS}) {
+        int covered = 0;
+        for (int band = 0; band < bands; ++band) {
+            int top = 0, bottom = 0;
+            presenter_bandRows(placement, band, bands, &top, &bottom);
+            EXPECT_EQ(top, covered) << band << " of " << bands;
+            covered = bottom;
+            NativeRect bars[4];
+            presenter_barsAround(placement, top, bottom, bars);
+            for (const NativeRect& bar : bars) {
+                if (bar.width == 0 || bar.height == 0) {
+                    continue;
+                }
+                EXPECT_GE(bar.y, top);
+                EXPECT_LE(bar.y + bar.height, bottom);
+                bool left = bar.x + bar.width <= placement.x;
+                bool right = bar.x >= placement.x + placement.width;
+                EXPECT_TRUE(left || right) << bar.x << "," << bar.y;  // 1920x1080: bars beside it
+            }
+        }
+        EXPECT_EQ(covered, 1080) << bands;
     }
 }
 
@@ -218,10 +257,25 @@ std::array<int, 3> screenPixel(HWND window, int x, int y) {
 
 }  // namespace
 
+// The present scaled on the processor (where OpenGL is a software
+// renderer, as on the tests' display) and blitted with GL.
+class ScaledPresent : public Scaled, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        platform_testing::setPresentWithGL(GetParam());
+        Scaled::SetUp();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothWays, ScaledPresent, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithGL" : "OnTheProcessor";
+                         });
+
 // Shown at twice its size, the picture reaches the screen scaled, with the
 // menu bar over its top at the screen's pixels; the bar stays there while
 // the frames below it change and the bar does not.
-TEST_F(Scaled, TheScreenShowsThePictureWithTheBarOverIt) {
+TEST_P(ScaledPresent, TheScreenShowsThePictureWithTheBarOverIt) {
     presents = 0;
     platform_observe::setPresentObserver(countPresent);
     ASSERT_TRUE(swapUntilPresented(dc, 1, 0, 0, 3));

@@ -2,8 +2,10 @@
 // CPU time (every thread counted), world ticks, the game's SwapBuffers and the
 // pictures put on the screen a second, the time from a key press sent to the
 // X server to its WM_KEYDOWN, the time to the first frame beside the smallest
-// SDL2 OpenGL program's, the time from File > Exit to the end of the process,
-// and whether xrandr reads the same before, during and after.
+// SDL2 OpenGL program's, the time to the first picture on the screen (as the
+// root window shows it) beside a plain SDL2 program's scaled one, the time
+// from File > Exit to the end of the process, and whether xrandr reads the
+// same before, during and after.
 //   quorvax_measure [SECONDS]          the display it runs on, all cores and two
 //   quorvax_measure --rigs WITH_XVFB [SECONDS]
 //                                      side by side: one virtual desktop after
@@ -23,6 +25,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <sched.h>
@@ -40,6 +43,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -64,6 +68,11 @@ bool exitChosen = false;
 long ticks = 0;
 long swaps = 0;
 std::atomic<long> presents{0};
+// The processor time of a thread presenting on its own, per picture: its
+// thread clock from one picture to the next, while the game counts.
+std::thread::id gameThread;
+std::atomic<int64_t> presentThreadCpuNs{0};
+std::atomic<long> presentThreadPictures{0};
 long ticksSeen = 0;
 rusage usageAtStart{};
 
@@ -124,6 +133,10 @@ void reportRun() {
     std::printf("ticks_per_s %.2f\nswaps_per_s %.2f\npresents_per_s %.2f\ncpu_percent %.1f\n",
                 ticks / elapsed, swaps / elapsed, presents / elapsed,
                 100.0 * (cpuSeconds(usage) - cpuSeconds(usageAtStart)) / elapsed);
+    if (presentThreadPictures > 0) {
+        std::printf("present_thread_cpu_ms %.3f\n",
+                    presentThreadCpuNs / 1e6 / static_cast<double>(presentThreadPictures));
+    }
     std::printf("key_ms");
     for (double latency : keyLatencies) {
         std::printf(" %.3f", latency);
@@ -257,6 +270,8 @@ void watchDispatch(const MSG& message) {
         countingFrom = nowNs();
         getrusage(RUSAGE_SELF, &usageAtStart);
         presents = 0;
+        presentThreadCpuNs = 0;
+        presentThreadPictures = 0;
         keyRunning = true;
         keyThread = std::thread(pressKeys);
         std::printf("counting\n");  // the driver reads the screen meanwhile
@@ -297,16 +312,31 @@ void watchMessageBox(HWND, LPCSTR text, LPCSTR, UINT) {
     _exit(3);
 }
 
+int64_t threadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
 void watchPresent() {
+    thread_local int64_t lastCpu = -1;
+    bool ownThread = std::this_thread::get_id() != gameThread;
+    int64_t cpu = ownThread ? threadCpuNs() : 0;
     if (counting) {
         ++presents;
+        if (ownThread && lastCpu >= 0) {
+            presentThreadCpuNs += cpu - lastCpu;
+            ++presentThreadPictures;
+        }
     }
+    lastCpu = ownThread && counting ? cpu : -1;
 }
 
 // The game with the layer's own options (--mode-switch, say) after ours.
 int runGame(int argc, char** argv) {
     platform_observe::setDispatchObserver(watchDispatch);
     platform_observe::setSwapObserver(watchSwap);
+    gameThread = std::this_thread::get_id();
     platform_observe::setPresentObserver(watchPresent);
     platform_observe::setMessageBoxObserver(watchMessageBox);
     if (freezeRun) {
@@ -356,6 +386,97 @@ std::string currentMode(const std::string& xrandr) {
     return std::to_string(width) + "x" + std::to_string(height);
 }
 
+// ---- The first picture on the screen, as the root window shows it ----
+// A thread of the driver's own, on a connection of its own, reads one row
+// of the screen every millisecond from just before a program starts: the
+// row 2 % down the largest 4:3 rectangle in the screen's middle, where a
+// 640x480 picture shown whole on the screen has its top rows (the game's
+// menu bar, a light grey, over its own). The program's first picture is
+// the first reading in which most of the row's middle half is neither what
+// the screen showed before the start nor black (a window mapped but not yet
+// drawn; a 640x480 window not yet over the whole screen covers too little
+// of it). The game and the plain program are watched so, one after the
+// other on the same screen.
+class ScreenWatch {
+public:
+    explicit ScreenWatch(const char* displayName) {
+        display = XOpenDisplay(displayName);
+        if (display) {
+            before = middleRow();
+        }
+    }
+    void start() {
+        if (before) {
+            thread = std::thread([this] { watch(); });
+        }
+    }
+    // When the first picture was seen, in the monotonic clock's ns; 0: never.
+    int64_t stop() {
+        done = true;
+        if (thread.joinable()) {
+            thread.join();
+        }
+        return seenAt;
+    }
+    ~ScreenWatch() {
+        stop();
+        if (before) {
+            XDestroyImage(before);
+        }
+        if (display) {
+            XCloseDisplay(display);
+        }
+    }
+
+private:
+    XImage* middleRow() {
+        unsigned width = 0, height = 0;
+        if (!screenSize(display, &width, &height)) {
+            return nullptr;
+        }
+        unsigned pictureHeight = std::min(height, width * 3 / 4);
+        int row = static_cast<int>((height - pictureHeight) / 2 + pictureHeight / 50);
+        return XGetImage(display, DefaultRootWindow(display), 0, row, width, 1, AllPlanes, ZPixmap);
+    }
+    bool showsPicture(XImage* now) const {
+        int width = std::min(now->width, before->width);
+        int shown = 0, looked = 0;
+        for (int x = width / 4; x < width * 3 / 4; ++x, ++looked) {
+            unsigned long pixel = XGetPixel(now, x, 0);
+            shown += pixel != XGetPixel(before, x, 0) && (pixel & 0xFFFFFFul) != 0;
+        }
+        return looked > 0 && 2 * shown > looked;
+    }
+    void watch() {
+        // Five seconds at most: a program that shows nothing has none.
+        for (int tries = 0; tries < 5000 && !done; ++tries) {
+            XImage* now = middleRow();
+            int64_t at = nowNs();
+            bool picture = now && showsPicture(now);
+            if (now) {
+                XDestroyImage(now);
+            }
+            if (picture) {
+                seenAt = at;
+                return;
+            }
+            usleep(1000);
+        }
+    }
+    static bool screenSize(Display* display, unsigned* width, unsigned* height) {
+        ::Window root;
+        int x, y;
+        unsigned border, depth;
+        return XGetGeometry(display, DefaultRootWindow(display), &root, &x, &y, width, height,
+                            &border, &depth) != 0;
+    }
+    Display* display = nullptr;
+    XImage* before = nullptr;
+    std::thread thread;
+    std::atomic<bool> done{false};
+    std::atomic<int64_t> seenAt{0};
+};
+
 // What one run of a program saw: its `name value...` lines, and the screen
 // as xrandr read it while the game counted.
 struct Run {
@@ -367,12 +488,20 @@ struct Run {
 // taken from just before the start; "exit_ms" runs from the exit chosen to
 // the process reaped and the screen at its desktop size again. While the game
 // counts, xrandr reads the screen; `endWith` (a signal) ends the game then.
-Run runProgram(const std::vector<std::string>& arguments, Display* display, int endWith = 0) {
+// With `watchScreen`, "first_picture_ms" is when the screen first showed
+// the program's picture (ScreenWatch).
+Run runProgram(const std::vector<std::string>& arguments, Display* display, int endWith = 0,
+               bool watchScreen = false) {
     unsigned desktopWidth = 0, desktopHeight = 0;
     screenSize(display, &desktopWidth, &desktopHeight);
     int output[2];
     if (pipe(output) != 0) {
         return {};
+    }
+    std::unique_ptr<ScreenWatch> screen;
+    if (watchScreen) {
+        screen = std::make_unique<ScreenWatch>(DisplayString(display));
+        screen->start();
     }
     int64_t started = nowNs();
     pid_t child = fork();
@@ -390,6 +519,7 @@ Run runProgram(const std::vector<std::string>& arguments, Display* display, int 
     }
     close(output[1]);
     Run run;
+    int64_t pictureAt = 0;
     FILE* lines = fdopen(output[0], "r");
     char buffer[65536];
     while (lines && std::fgets(buffer, sizeof buffer, lines)) {
@@ -412,6 +542,9 @@ Run runProgram(const std::vector<std::string>& arguments, Display* display, int 
     int status = 0;
     waitpid(child, &status, 0);
     int64_t ended = nowNs();
+    if (screen) {
+        pictureAt = screen->stop();
+    }
     // A game killed leaves the mode to its watcher, which takes a moment.
     for (int i = 0; i < (endWith ? 3000 : 1000); ++i) {
         unsigned width = 0, height = 0;
@@ -425,6 +558,9 @@ Run runProgram(const std::vector<std::string>& arguments, Display* display, int 
     Report& report = run.report;
     if (!report["first_swap_ns"].empty()) {
         report["first_frame_ms"] = {(report["first_swap_ns"][0] - started) / 1e6};
+    }
+    if (pictureAt) {
+        report["first_picture_ms"] = {(pictureAt - started) / 1e6};
     }
     if (!report["exit_chosen_ns"].empty()) {
         report["exit_ms"] = {(ended - report["exit_chosen_ns"][0]) / 1e6};
@@ -449,6 +585,10 @@ double percentile(std::vector<double> values, double fraction) {
 
 struct Figures {
     double cpu, ticks, swaps, presents, keyMedian, keyP90, gameStart, minimalStart, exit;
+    // The first picture on the screen, as the root window shows it: the
+    // game's and the plain scaled program's.
+    double gamePicture, plainPicture;
+    double presentThreadCpu;  // ms a picture, where a thread of its own presents
     size_t keys;
     std::string xrandrDuring;
     bool box;  // the game stopped at a message box
@@ -469,15 +609,21 @@ Figures measure(const std::string& self, const std::string& minimal, double seco
         return arguments;
     };
     std::vector<double> gameStarts, minimalStarts, exits;
-    // Side by side: the two programs take turns, so that both see the same machine.
+    std::vector<double> gamePictures, plainPictures;
+    auto add = [](Report& report, const char* name, std::vector<double>* into) {
+        if (!report[name].empty()) {
+            into->push_back(report[name][0]);
+        }
+    };
+    // Side by side: the programs take turns, so that all see the same machine.
     for (int run = 0; run < START_RUNS; ++run) {
         Report small = runProgram({minimal}, display).report;
-        Report started = runProgram(game("0"), display).report;
-        for (auto& [report, into] : {std::pair{&small, &minimalStarts}, {&started, &gameStarts}}) {
-            if (!(*report)["first_frame_ms"].empty()) {
-                into->push_back((*report)["first_frame_ms"][0]);
-            }
-        }
+        Report plain = runProgram({minimal, "--scaled"}, display, 0, true).report;
+        Report started = runProgram(game("0"), display, 0, true).report;
+        add(small, "first_frame_ms", &minimalStarts);
+        add(started, "first_frame_ms", &gameStarts);
+        add(plain, "first_picture_ms", &plainPictures);
+        add(started, "first_picture_ms", &gamePictures);
         if (!started["exit_ms"].empty()) {
             exits.push_back(started["exit_ms"][0]);
         }
@@ -497,6 +643,9 @@ Figures measure(const std::string& self, const std::string& minimal, double seco
                    percentile(gameStarts, 0.5),
                    percentile(minimalStarts, 0.5),
                    percentile(exits, 0.5),
+                   percentile(gamePictures, 0.5),
+                   percentile(plainPictures, 0.5),
+                   first("present_thread_cpu_ms"),
                    running["key_ms"].size(),
                    whole.xrandrDuring,
                    !running["message_box"].empty()};
@@ -551,9 +700,11 @@ int measureThisDesktop(double seconds, const std::vector<std::string>& options) 
                 sameAfterSignals ? 1 : 0);
     std::printf(
         "cpu %.1f\nticks %.2f\nswaps %.2f\npresents %.2f\nkey_median %.2f\nkey_p90 %.2f\n"
-        "keys %zu\nfirst_frame %.1f\nminimal_first_frame %.1f\nexit %.1f\n",
+        "keys %zu\nfirst_frame %.1f\nminimal_first_frame %.1f\nexit %.1f\n"
+        "first_picture %.1f\nplain_first_picture %.1f\npresent_thread_cpu_ms %.3f\n",
         figures.cpu, figures.ticks, figures.swaps, figures.presents, figures.keyMedian,
-        figures.keyP90, figures.keys, figures.gameStart, figures.minimalStart, figures.exit);
+        figures.keyP90, figures.keys, figures.gameStart, figures.minimalStart, figures.exit,
+        figures.gamePicture, figures.plainPicture, figures.presentThreadCpu);
     // The minimal program's cost of putting 640x480 on this screen as often
     // as the game did (its presents a second, rounded).
     double rate = figures.presents > 1 ? std::round(figures.presents) : 60;
@@ -676,6 +827,7 @@ int measureRigs(const std::string& withXvfb, double seconds,
     row("world ticks per second", "%.1f", "ticks");
     row("SwapBuffers per second", "%.1f", "swaps");
     row("pictures presented per second", "%.1f", "presents");
+    row("present thread's CPU per picture, ms", "%.2f", "present_thread_cpu_ms");
     row("key to WM_KEYDOWN, median ms", "%.2f", "key_median");
     row("key to WM_KEYDOWN, 90th percentile ms", "%.2f", "key_p90");
     row("key presses measured", "%.0f", "keys");
@@ -687,6 +839,14 @@ int measureRigs(const std::string& withXvfb, double seconds,
         ratios.push_back(minimalStart ? number(figures, "first_frame") / minimalStart : 0);
     }
     printRow("first frame against the minimal one", "%.2fx", ratios);
+    row("first picture on the screen (root), ms", "%.0f", "first_picture");
+    row("plain scaled program's first picture, ms", "%.0f", "plain_first_picture");
+    std::vector<double> pictureRatios;
+    for (auto& figures : desktops) {
+        double plain = number(figures, "plain_first_picture");
+        pictureRatios.push_back(plain ? number(figures, "first_picture") / plain : 0);
+    }
+    printRow("first picture against the plain one", "%.2fx", pictureRatios);
     row("File > Exit to the process end, ms", "%.0f", "exit");
     textRow("probe: 640x480 presented on", "linear_probe_size");
     row("probe: 640x480 presented, per second", "%.0f", "linear_probe_presents_per_s");
@@ -783,6 +943,8 @@ int main(int argc, char** argv) {
     row("world ticks per second", "%.1f", all.ticks, pair.ticks);
     row("SwapBuffers per second", "%.1f", all.swaps, pair.swaps);
     row("pictures presented per second", "%.1f", all.presents, pair.presents);
+    row("present thread's CPU per picture, ms", "%.2f", all.presentThreadCpu,
+        pair.presentThreadCpu);
     row("key to WM_KEYDOWN, median ms", "%.2f", all.keyMedian, pair.keyMedian);
     row("key to WM_KEYDOWN, 90th percentile ms", "%.2f", all.keyP90, pair.keyP90);
     row("key presses measured", "%.0f", static_cast<double>(all.keys),
@@ -791,6 +953,8 @@ int main(int argc, char** argv) {
     row("minimal SDL2 OpenGL program, ms", "%.0f", all.minimalStart, pair.minimalStart);
     row("first frame against the minimal one", "%.2fx", all.gameStart / all.minimalStart,
         pair.minimalStart ? pair.gameStart / pair.minimalStart : 0.0);
+    row("first picture on the screen (root), ms", "%.0f", all.gamePicture, pair.gamePicture);
+    row("plain scaled program's first picture, ms", "%.0f", all.plainPicture, pair.plainPicture);
     row("File > Exit to the process end, ms", "%.0f", all.exit, pair.exit);
     return 0;
 }

@@ -12,6 +12,7 @@ set -euo pipefail
 play_packages=(
   build-essential cmake pkg-config   # compiler and build
   libsdl2-dev libx11-dev libxrandr-dev  # window, OpenGL context, display mode, keyboard, message boxes; GL visuals
+  libxext-dev libx11-xcb-dev libxcb-shm0-dev  # the present on a software renderer: X images in shared memory
   libimgui-dev                       # menu bar and dialogs, drawn with OpenGL
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri  # OpenGL 1.1 and GLU; Mesa's software renderer
   fonts-dejavu-core                  # the menu and dialog font
@@ -31,11 +32,13 @@ test_packages=(
   x11-xserver-utils                  # xrandr: the test displays' extra modes
   xserver-xorg-core xserver-xorg-video-dummy  # Xorg with two monitors and a primary, for the desktop tests
   openbox fluxbox xfwm4 wmctrl       # the window managers the tests play under
-  clang-14 libclang-rt-14-dev        # make fuzz: libFuzzer, ASan and UBSan
+  clang-14 libclang-rt-14-dev        # make fuzz: libFuzzer, ASan and UBSan; make sanitize: TSan, ASan, UBSan
+  gdb                                # the display-lost test stops the game at points of its start
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 googletest zip  # make windows
   wine64 wine                        # the Windows program and its tests under Wine
   lintian desktop-file-utils appstream  # the package's checks
   libxtst-dev                        # make measure: key presses injected with a timestamp
+  libpixman-1-dev                    # make bench: pixman's scaling beside the layer's own
   unzip                              # the test of the Windows zip's contents
 )
 

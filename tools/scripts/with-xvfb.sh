@@ -10,6 +10,8 @@
 # XVFB_DEPTH sets the colour depth (24 by default; 8 gives a PseudoColor
 # screen). XVFB_WM names a window manager to run on it (openbox, fluxbox,
 # xfwm4); the command starts once the manager has taken the screen.
+# XVFB_OPTIONS go to the server as they stand ("-extension MIT-SHM": a
+# server without shared memory).
 # The display's name is in DISPLAY for the command, the server's process in
 # XVFB_PID.
 set -euo pipefail
@@ -24,7 +26,8 @@ depth=${XVFB_DEPTH:-24}
 # -noreset: the added modes would be forgotten when the last client (xrandr)
 # disconnects.
 exec {numberfd}<> <(:)
-Xvfb -displayfd "$numberfd" -screen 0 "${modes[0]}x$depth" -nolisten tcp -noreset \
+# shellcheck disable=SC2086 # the options are words
+Xvfb -displayfd "$numberfd" -screen 0 "${modes[0]}x$depth" -nolisten tcp -noreset ${XVFB_OPTIONS:-} \
   >/dev/null 2>&1 &
 server=$!
 manager=

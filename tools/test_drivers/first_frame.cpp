@@ -3,13 +3,15 @@
 // and closes the game. Given a frame number and menu commands, it chooses the
 // commands as soon as the game runs and saves that frame instead. With
 // --hold, the game stands still that long once the frame is written, so that
-// the screen can be captured with that frame on it; options after "--" are
-// the layer's, as the game takes them.
-//   quorvax_first_frame [--hold SECONDS] OUT.ppm [FRAME [COMMAND...]] [-- OPTION...]
+// the screen can be captured with that frame on it; with --gl-present, a
+// scaled screen's present blits with GL even on a software renderer. Options
+// after "--" are the layer's, as the game takes them.
+//   quorvax_first_frame [--gl-present] [--hold SECONDS] OUT.ppm [FRAME [COMMAND...]] [-- OPTION...]
 // Run it in the folder that holds the textures.
 #include "app/resource_tables.h"
 #include "platform/observe.h"
 #include "platform/program.h"
+#include "platform/testing.h"
 #include "platform/win32.h"
 
 #include <GL/gl.h>
@@ -91,13 +93,18 @@ void saveFrame(HDC dc) {
 
 int main(int argc, char** argv) {
     int first = 1;
-    if (argc > 2 && std::strcmp(argv[1], "--hold") == 0) {
-        holdSeconds = std::atof(argv[2]);
-        first = 3;
+    if (argc > first && std::strcmp(argv[first], "--gl-present") == 0) {
+        platform_testing::setPresentWithGL(true);
+        ++first;
+    }
+    if (argc > first + 1 && std::strcmp(argv[first], "--hold") == 0) {
+        holdSeconds = std::atof(argv[first + 1]);
+        first += 2;
     }
     if (argc <= first) {
         std::fprintf(stderr,
-                     "usage: %s [--hold SECONDS] OUT.ppm [FRAME [COMMAND...]] [-- OPTION...]\n",
+                     "usage: %s [--gl-present] [--hold SECONDS] OUT.ppm [FRAME [COMMAND...]] "
+                     "[-- OPTION...]\n",
                      argv[0]);
         return 2;
     }

@@ -1,6 +1,6 @@
 // Observers for the tools that measure and record the running game: each
 // sees what the game does without changing it. A null observer stops the
-// watching. They are the layer's test back end's (platform/testing/), which
+// watching. They are the layer's test harness's (platform/testing/), which
 // those tools link; the game itself has nobody watching.
 #pragma once
 

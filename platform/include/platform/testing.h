@@ -1,5 +1,5 @@
 // Hooks for the tests of the game and of the layer; neither the game nor the
-// layer calls these. They are the layer's test back end (platform/testing/,
+// layer calls these. They are the layer's test harness (platform/testing/,
 // the library quorvax_platform_testing), which only the tests, the benchmarks
 // and the programs that drive or measure the game link; the game has none.
 #pragma once
@@ -61,9 +61,14 @@ bool dialogEnded(HWND dialog, INT_PTR* result);
 // focus at any moment; a test that depends on the focus sets it here.
 void activateWindow(HWND window);
 
+// A scaled window's present thread blits with GL even where OpenGL is a
+// software renderer (which it otherwise scales past on the processor), from
+// the next thread started; false: as the program chooses.
+void setPresentWithGL(bool withGL);
+
 // Destroys every window (its dialogs and menu with it), rendering context,
 // described device context, palette and timer, empties the queue, and takes
-// away every hook and clock of this file and every observer of observe.h: the
+// away every hook, clock and choice of this file and every observer of observe.h: the
 // layer as it starts, for a test's tear-down. Window classes and the
 // program's resources stay.
 void resetLayer();

@@ -1,6 +1,8 @@
 // The Win32, GDI and WGL names that the game uses, declared from their
 // documented behaviour. The game includes this header instead of <windows.h>;
-// on Windows it is the system's headers that declare them.
+// on Windows it is the system's headers that declare them. A few the game
+// never calls are here for the tests, which read the layer's state through
+// them as a program would: each says "tests' alone".
 #pragma once
 
 #ifdef _WIN32
@@ -316,17 +318,17 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 BOOL WINAPI ShowWindow(HWND window, int command);
 BOOL WINAPI UpdateWindow(HWND window);
 BOOL WINAPI DestroyWindow(HWND window);
-BOOL WINAPI IsWindow(HWND window);
+BOOL WINAPI IsWindow(HWND window);  // tests' alone
 BOOL WINAPI IsWindowEnabled(HWND window);
 BOOL WINAPI EnableWindow(HWND window, BOOL enable);
 HWND WINAPI GetActiveWindow();
-HWND WINAPI GetFocus();
-HWND WINAPI GetLastActivePopup(HWND window);
-BOOL WINAPI GetClientRect(HWND window, RECT* rect);
+HWND WINAPI GetFocus();  // tests' alone
+HWND WINAPI GetLastActivePopup(HWND window);  // tests' alone
+BOOL WINAPI GetClientRect(HWND window, RECT* rect);  // tests' alone
 int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount);
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName);
-HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
+HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);  // tests' alone
 
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
 BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
@@ -343,7 +345,7 @@ BOOL WINAPI KillTimer(HWND window, UINT_PTR id);
 
 HMENU WINAPI GetMenu(HWND window);
 DWORD WINAPI CheckMenuItem(HMENU menu, UINT item, UINT check);
-UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags);
+UINT WINAPI GetMenuState(HMENU menu, UINT item, UINT flags);  // tests' alone
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
@@ -352,9 +354,9 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner,
                                DLGPROC dialogProc, LPARAM initParam);
 BOOL WINAPI EndDialog(HWND dialog, INT_PTR result);
-HWND WINAPI GetDlgItem(HWND dialog, int id);
+HWND WINAPI GetDlgItem(HWND dialog, int id);  // tests' alone
 BOOL WINAPI SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
-UINT WINAPI GetDlgItemTextA(HWND dialog, int id, LPSTR text, int maxCount);
+UINT WINAPI GetDlgItemTextA(HWND dialog, int id, LPSTR text, int maxCount);  // tests' alone
 
 // ---- GDI: device contexts, pixel formats, palettes -------------------------
 
@@ -428,6 +430,7 @@ int WINAPI DescribePixelFormat(HDC dc, int format, UINT bytes, PIXELFORMATDESCRI
 HPALETTE WINAPI CreatePalette(const LOGPALETTE* palette);
 HPALETTE WINAPI SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
 UINT WINAPI RealizePalette(HDC dc);
+// tests' alone:
 UINT WINAPI GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
 BOOL WINAPI UpdateColors(HDC dc);
 BOOL WINAPI DeleteObject(HGDIOBJ object);

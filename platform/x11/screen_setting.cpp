@@ -1,5 +1,5 @@
 // The screen's configuration through RandR, read, compared and put back.
-#include "x11/display_mode.h"
+#include "x11/screen_setting.h"
 
 #include <unistd.h>
 
@@ -11,13 +11,13 @@
 
 namespace {
 
-bool displayMode_hasRandr(Display* display) {
+bool screenSetting_hasRandr(Display* display) {
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     return XRRQueryExtension(display, &eventBase, &errorBase) &&
            XRRQueryVersion(display, &major, &minor) && (major > 1 || minor >= 2);
 }
 
-bool displayMode_sameCrtc(const CrtcSetting& a, const CrtcSetting& b) {
+bool screenSetting_sameCrtc(const CrtcSetting& a, const CrtcSetting& b) {
     if (a.mode == None && b.mode == None) {
         return true;
     }
@@ -25,7 +25,7 @@ bool displayMode_sameCrtc(const CrtcSetting& a, const CrtcSetting& b) {
            a.outputs == b.outputs;
 }
 
-const XRRModeInfo* displayMode_find(const XRRScreenResources* resources, RRMode id) {
+const XRRModeInfo* screenSetting_find(const XRRScreenResources* resources, RRMode id) {
     for (int i = 0; id != None && i < resources->nmode; ++i) {
         if (resources->modes[i].id == id) {
             return &resources->modes[i];
@@ -35,18 +35,18 @@ const XRRModeInfo* displayMode_find(const XRRScreenResources* resources, RRMode 
 }
 
 // The refresh rate in millihertz.
-long displayMode_rate(const XRRModeInfo& mode) {
+long screenSetting_rate(const XRRModeInfo& mode) {
     double pixels = static_cast<double>(mode.hTotal) * mode.vTotal;
     return pixels > 0 ? static_cast<long>(mode.dotClock * 1000.0 / pixels + 0.5) : 0;
 }
 
-bool displayMode_sideways(Rotation rotation) {
+bool screenSetting_sideways(Rotation rotation) {
     return (rotation & (RR_Rotate_90 | RR_Rotate_270)) != 0;
 }
 
 // The CRTC's size on the screen: a turned CRTC is as wide as its mode is high.
-void displayMode_extent(const CrtcSetting& crtc, int* width, int* height) {
-    bool sideways = displayMode_sideways(crtc.rotation);
+void screenSetting_extent(const CrtcSetting& crtc, int* width, int* height) {
+    bool sideways = screenSetting_sideways(crtc.rotation);
     *width = sideways ? crtc.modeHeight : crtc.modeWidth;
     *height = sideways ? crtc.modeWidth : crtc.modeHeight;
 }
@@ -58,7 +58,7 @@ struct OutputModes {
     std::vector<RRMode> modes;
 };
 
-bool displayMode_output(Display* display, XRRScreenResources* resources, RROutput output,
+bool screenSetting_output(Display* display, XRRScreenResources* resources, RROutput output,
                         OutputModes* found) {
     XRROutputInfo* info = XRRGetOutputInfo(display, resources, output);
     if (!info) {
@@ -71,18 +71,18 @@ bool displayMode_output(Display* display, XRRScreenResources* resources, RROutpu
     return true;
 }
 
-bool displayMode_hasOutput(const XRRScreenResources* resources, RROutput output) {
+bool screenSetting_hasOutput(const XRRScreenResources* resources, RROutput output) {
     return std::find(resources->outputs, resources->outputs + resources->noutput, output) !=
            resources->outputs + resources->noutput;
 }
 
-bool displayMode_hasCrtc(const XRRScreenResources* resources, RRCrtc crtc) {
+bool screenSetting_hasCrtc(const XRRScreenResources* resources, RRCrtc crtc) {
     return std::find(resources->crtcs, resources->crtcs + resources->ncrtc, crtc) !=
            resources->crtcs + resources->ncrtc;
 }
 
 // "800x600 at 60.0 Hz", or "800x600" where the mode has no timings (Xvfb's own).
-std::string displayMode_describe(int width, int height, long rate) {
+std::string screenSetting_describe(int width, int height, long rate) {
     char text[64];
     if (rate > 0) {
         std::snprintf(text, sizeof text, "%dx%d at %.1f Hz", width, height, rate / 1000.0);
@@ -92,19 +92,19 @@ std::string displayMode_describe(int width, int height, long rate) {
     return text;
 }
 
-std::string displayMode_describe(const XRRModeInfo& mode) {
-    return displayMode_describe(static_cast<int>(mode.width), static_cast<int>(mode.height),
-                                displayMode_rate(mode));
+std::string screenSetting_describe(const XRRModeInfo& mode) {
+    return screenSetting_describe(static_cast<int>(mode.width), static_cast<int>(mode.height),
+                                screenSetting_rate(mode));
 }
 
-std::string displayMode_describe(const CrtcSetting& crtc) {
-    return displayMode_describe(crtc.modeWidth, crtc.modeHeight, crtc.modeRate);
+std::string screenSetting_describe(const CrtcSetting& crtc) {
+    return screenSetting_describe(crtc.modeWidth, crtc.modeHeight, crtc.modeRate);
 }
 
 // Of the modes every output of the CRTC has, the one of the recorded size
 // whose rate is nearest; else the first output's preferred one; else its
 // first. Null where the outputs share none.
-const XRRModeInfo* displayMode_standIn(const CrtcSetting& crtc, XRRScreenResources* resources,
+const XRRModeInfo* screenSetting_standIn(const CrtcSetting& crtc, XRRScreenResources* resources,
                                        const std::vector<OutputModes>& outputs) {
     auto common = [&](RRMode id) {
         for (const OutputModes& output : outputs) {
@@ -116,13 +116,13 @@ const XRRModeInfo* displayMode_standIn(const CrtcSetting& crtc, XRRScreenResourc
     };
     const XRRModeInfo* best = nullptr;
     for (RRMode id : outputs.front().modes) {
-        const XRRModeInfo* mode = displayMode_find(resources, id);
+        const XRRModeInfo* mode = screenSetting_find(resources, id);
         if (!mode || !common(id) || static_cast<int>(mode->width) != crtc.modeWidth ||
             static_cast<int>(mode->height) != crtc.modeHeight) {
             continue;
         }
-        if (!best || std::labs(displayMode_rate(*mode) - crtc.modeRate) <
-                         std::labs(displayMode_rate(*best) - crtc.modeRate)) {
+        if (!best || std::labs(screenSetting_rate(*mode) - crtc.modeRate) <
+                         std::labs(screenSetting_rate(*best) - crtc.modeRate)) {
             best = mode;
         }
     }
@@ -131,11 +131,11 @@ const XRRModeInfo* displayMode_standIn(const CrtcSetting& crtc, XRRScreenResourc
     }
     const OutputModes& first = outputs.front();
     if (first.preferred > 0 && common(first.modes[0])) {
-        return displayMode_find(resources, first.modes[0]);
+        return screenSetting_find(resources, first.modes[0]);
     }
     for (RRMode id : first.modes) {
         if (common(id)) {
-            return displayMode_find(resources, id);
+            return screenSetting_find(resources, id);
         }
     }
     return nullptr;
@@ -143,14 +143,14 @@ const XRRModeInfo* displayMode_standIn(const CrtcSetting& crtc, XRRScreenResourc
 
 // The setting made to fit what the server offers now: each difference goes
 // into `said`, one line each.
-ScreenSetting displayMode_fit(Display* display, XRRScreenResources* resources,
+ScreenSetting screenSetting_fit(Display* display, XRRScreenResources* resources,
                               const ScreenSetting& now, const ScreenSetting& wanted,
                               std::vector<std::string>* said) {
     ScreenSetting fitted = wanted;
     fitted.crtcs.clear();
     bool moved = false;
     for (CrtcSetting crtc : wanted.crtcs) {
-        if (!displayMode_hasCrtc(resources, crtc.crtc)) {
+        if (!screenSetting_hasCrtc(resources, crtc.crtc)) {
             if (crtc.mode != None) {
                 said->push_back("CRTC " + std::to_string(crtc.crtc) + " is gone");
                 moved = true;
@@ -167,8 +167,8 @@ ScreenSetting displayMode_fit(Display* display, XRRScreenResources* resources,
             OutputModes output;
             // A monitor that says it is disconnected may still be driven: only
             // an output gone, or without a mode, is left out.
-            if (displayMode_hasOutput(resources, id) &&
-                displayMode_output(display, resources, id, &output) && !output.modes.empty()) {
+            if (screenSetting_hasOutput(resources, id) &&
+                screenSetting_output(display, resources, id, &output) && !output.modes.empty()) {
                 outputs.push_back(output);
                 kept.push_back(id);
             } else {
@@ -184,18 +184,18 @@ ScreenSetting displayMode_fit(Display* display, XRRScreenResources* resources,
             continue;
         }
         crtc.outputs = kept;
-        const XRRModeInfo* mode = displayMode_find(resources, crtc.mode);
+        const XRRModeInfo* mode = screenSetting_find(resources, crtc.mode);
         bool onEvery = mode != nullptr;
         for (const OutputModes& output : outputs) {
             onEvery = onEvery && std::find(output.modes.begin(), output.modes.end(), crtc.mode) !=
                                      output.modes.end();
         }
         if (!onEvery) {
-            mode = displayMode_standIn(crtc, resources, outputs);
+            mode = screenSetting_standIn(crtc, resources, outputs);
             said->push_back(
-                "the desktop's " + displayMode_describe(crtc) + " on " + outputs.front().name +
+                "the desktop's " + screenSetting_describe(crtc) + " on " + outputs.front().name +
                 " is gone; " +
-                (mode ? displayMode_describe(*mode) + " instead" : "it stays as it is"));
+                (mode ? screenSetting_describe(*mode) + " instead" : "it stays as it is"));
         }
         if (!mode) {
             moved = true;
@@ -207,7 +207,7 @@ ScreenSetting displayMode_fit(Display* display, XRRScreenResources* resources,
         crtc.mode = mode->id;
         crtc.modeWidth = static_cast<int>(mode->width);
         crtc.modeHeight = static_cast<int>(mode->height);
-        crtc.modeRate = displayMode_rate(*mode);
+        crtc.modeRate = screenSetting_rate(*mode);
         fitted.crtcs.push_back(crtc);
     }
 
@@ -225,7 +225,7 @@ ScreenSetting displayMode_fit(Display* display, XRRScreenResources* resources,
     for (const CrtcSetting& crtc : fitted.crtcs) {
         if (crtc.mode != None) {
             int w = 0, h = 0;
-            displayMode_extent(crtc, &w, &h);
+            screenSetting_extent(crtc, &w, &h);
             right = std::max(right, crtc.x + w);
             bottom = std::max(bottom, crtc.y + h);
         }
@@ -251,7 +251,7 @@ ScreenSetting displayMode_fit(Display* display, XRRScreenResources* resources,
 
 // The current size of the screen, asked of the server: the size Xlib keeps
 // in the Display is only updated by events that this connection may not read.
-bool displayMode_screenSize(Display* display, int* width, int* height) {
+bool screenSetting_screenSize(Display* display, int* width, int* height) {
     ::Window root = 0;
     int x = 0, y = 0;
     unsigned int w = 0, h = 0, border = 0, depth = 0;
@@ -274,9 +274,10 @@ struct ErrorTrap {
 };
 ErrorTrap trap;
 
-// Formats into a buffer and writes it at once: this also runs inside a
-// signal handler, where stdio's lock may be held by the interrupted code.
-int displayMode_onError(Display* display, XErrorEvent* error) {
+// Formats into a buffer and writes it at once: this also runs while the
+// game ends for a lost display, inside Xlib's handler of the call that saw
+// it go, where stdio's lock may be held.
+int screenSetting_onError(Display* display, XErrorEvent* error) {
     if (display != trap.display) {
         return trap.previous ? trap.previous(display, error) : 0;
     }
@@ -295,7 +296,7 @@ int displayMode_onError(Display* display, XErrorEvent* error) {
     return 0;
 }
 
-void displayMode_report(const char* who, const char* what) {
+void screenSetting_report(const char* who, const char* what) {
     char line[256];
     int length = std::snprintf(line, sizeof line,
                                "%s: giving the desktop its display mode back: %s\n", who, what);
@@ -307,12 +308,12 @@ void displayMode_report(const char* who, const char* what) {
 
 }  // namespace
 
-bool displayMode_read(Display* display, ScreenSetting* setting) {
-    if (!displayMode_hasRandr(display)) {
+bool screenSetting_read(Display* display, ScreenSetting* setting) {
+    if (!screenSetting_hasRandr(display)) {
         return false;
     }
     ScreenSetting read;
-    if (!displayMode_screenSize(display, &read.width, &read.height)) {
+    if (!screenSetting_screenSize(display, &read.width, &read.height)) {
         return false;
     }
     read.widthMM = DisplayWidthMM(display, DefaultScreen(display));
@@ -337,10 +338,10 @@ bool displayMode_read(Display* display, ScreenSetting* setting) {
         crtc.rotation = info->rotation;
         crtc.outputs.assign(info->outputs, info->outputs + info->noutput);
         std::sort(crtc.outputs.begin(), crtc.outputs.end());
-        if (const XRRModeInfo* mode = displayMode_find(resources, crtc.mode)) {
+        if (const XRRModeInfo* mode = screenSetting_find(resources, crtc.mode)) {
             crtc.modeWidth = static_cast<int>(mode->width);
             crtc.modeHeight = static_cast<int>(mode->height);
-            crtc.modeRate = displayMode_rate(*mode);
+            crtc.modeRate = screenSetting_rate(*mode);
         }
         read.crtcs.push_back(crtc);
         XRRFreeCrtcInfo(info);
@@ -350,16 +351,16 @@ bool displayMode_read(Display* display, ScreenSetting* setting) {
     return true;
 }
 
-bool displayMode_inForce(Display* display, const ScreenSetting& setting) {
+bool screenSetting_inForce(Display* display, const ScreenSetting& setting) {
     ScreenSetting now;
-    if (!displayMode_read(display, &now) || now.width != setting.width ||
+    if (!screenSetting_read(display, &now) || now.width != setting.width ||
         now.height != setting.height) {
         return false;
     }
     for (const CrtcSetting& wanted : setting.crtcs) {
         auto found = std::find_if(now.crtcs.begin(), now.crtcs.end(),
                                   [&](const CrtcSetting& c) { return c.crtc == wanted.crtc; });
-        if (found == now.crtcs.end() || !displayMode_sameCrtc(*found, wanted)) {
+        if (found == now.crtcs.end() || !screenSetting_sameCrtc(*found, wanted)) {
             return false;
         }
     }
@@ -368,15 +369,15 @@ bool displayMode_inForce(Display* display, const ScreenSetting& setting) {
 
 namespace {
 
-void displayMode_trapErrors(Display* display, const char* who) {
+void screenSetting_trapErrors(Display* display, const char* who) {
     trap.display = display;
     trap.who = who;
     trap.errors = 0;
-    trap.previous = XSetErrorHandler(displayMode_onError);
+    trap.previous = XSetErrorHandler(screenSetting_onError);
 }
 
-// The errors met since displayMode_trapErrors, once every request has been answered.
-int displayMode_untrap(Display* display) {
+// The errors met since screenSetting_trapErrors, once every request has been answered.
+int screenSetting_untrap(Display* display) {
     XSync(display, False);
     XSetErrorHandler(trap.previous);
     trap.display = nullptr;
@@ -386,7 +387,7 @@ int displayMode_untrap(Display* display) {
 // From `now` to `setting`, with the server grabbed: the CRTCs that change go
 // dark, the screen takes its size, the CRTCs their modes. False where the
 // server refused a CRTC.
-bool displayMode_change(Display* display, XRRScreenResources* resources, const ScreenSetting& now,
+bool screenSetting_change(Display* display, XRRScreenResources* resources, const ScreenSetting& now,
                         const ScreenSetting& setting) {
     Window root = DefaultRootWindow(display);
     bool refused = false;
@@ -400,7 +401,7 @@ bool displayMode_change(Display* display, XRRScreenResources* resources, const S
     for (const CrtcSetting& wanted : setting.crtcs) {
         auto found = std::find_if(now.crtcs.begin(), now.crtcs.end(),
                                   [&](const CrtcSetting& c) { return c.crtc == wanted.crtc; });
-        if (found == now.crtcs.end() || !displayMode_sameCrtc(*found, wanted)) {
+        if (found == now.crtcs.end() || !screenSetting_sameCrtc(*found, wanted)) {
             changing.push_back(&wanted);
             if (found != now.crtcs.end() && found->mode != None) {
                 CrtcSetting dark = *found;
@@ -426,8 +427,8 @@ bool displayMode_change(Display* display, XRRScreenResources* resources, const S
 
 }  // namespace
 
-bool displayMode_apply(Display* display, const ScreenSetting& setting, const char* who) {
-    displayMode_trapErrors(display, who);
+bool screenSetting_apply(Display* display, const ScreenSetting& setting, const char* who) {
+    screenSetting_trapErrors(display, who);
     Window root = DefaultRootWindow(display);
     bool changed = false;
 
@@ -436,32 +437,32 @@ bool displayMode_apply(Display* display, const ScreenSetting& setting, const cha
     XGrabServer(display);
     ScreenSetting now;
     XRRScreenResources* resources = nullptr;
-    if (displayMode_read(display, &now)) {
+    if (screenSetting_read(display, &now)) {
         resources = XRRGetScreenResourcesCurrent(display, root);
     }
     if (resources) {
         std::vector<std::string> said;
-        ScreenSetting fitted = displayMode_fit(display, resources, now, setting, &said);
+        ScreenSetting fitted = screenSetting_fit(display, resources, now, setting, &said);
         for (const std::string& line : said) {
-            displayMode_report(who, line.c_str());
+            screenSetting_report(who, line.c_str());
         }
-        changed = displayMode_change(display, resources, now, fitted);
+        changed = screenSetting_change(display, resources, now, fitted);
         if (!changed) {
-            displayMode_report(who, "the server refused a CRTC's configuration");
+            screenSetting_report(who, "the server refused a CRTC's configuration");
         }
         XRRFreeScreenResources(resources);
     } else {
-        displayMode_report(who, "the display's RandR cannot be read");
+        screenSetting_report(who, "the display's RandR cannot be read");
     }
     XUngrabServer(display);
-    return displayMode_untrap(display) == 0 && changed;
+    return screenSetting_untrap(display) == 0 && changed;
 }
 
-ModeTaken displayMode_take(Display* display, int x, int y, int width, int height,
+ModeTaken screenSetting_take(Display* display, int x, int y, int width, int height,
                            ScreenSetting* before, ScreenRect* taken, std::string* sizes,
                            const char* who) {
     ScreenSetting now;
-    if (!displayMode_read(display, &now)) {
+    if (!screenSetting_read(display, &now)) {
         return ModeTaken::FAILED;
     }
     Window root = DefaultRootWindow(display);
@@ -472,7 +473,7 @@ ModeTaken displayMode_take(Display* display, int x, int y, int width, int height
     // The CRTC the point is on, else the primary output's, else the first lit.
     auto shows = [&](const CrtcSetting& crtc) {
         int w = 0, h = 0;
-        displayMode_extent(crtc, &w, &h);
+        screenSetting_extent(crtc, &w, &h);
         return crtc.mode != None && x >= crtc.x && x < crtc.x + w && y >= crtc.y && y < crtc.y + h;
     };
     auto chosen = std::find_if(now.crtcs.begin(), now.crtcs.end(), shows);
@@ -494,14 +495,14 @@ ModeTaken displayMode_take(Display* display, int x, int y, int width, int height
     std::vector<OutputModes> outputs;
     for (RROutput id : chosen->outputs) {
         OutputModes output;
-        if (displayMode_output(display, resources, id, &output)) {
+        if (screenSetting_output(display, resources, id, &output)) {
             outputs.push_back(output);
         }
     }
     const XRRModeInfo* mode = nullptr;
     sizes->clear();
     for (RRMode id : outputs.empty() ? std::vector<RRMode>() : outputs.front().modes) {
-        const XRRModeInfo* candidate = displayMode_find(resources, id);
+        const XRRModeInfo* candidate = screenSetting_find(resources, id);
         if (!candidate) {
             continue;
         }
@@ -530,14 +531,14 @@ ModeTaken displayMode_take(Display* display, int x, int y, int width, int height
     crtc.mode = mode->id;
     crtc.modeWidth = width;
     crtc.modeHeight = height;
-    crtc.modeRate = displayMode_rate(*mode);
+    crtc.modeRate = screenSetting_rate(*mode);
     crtc.rotation = RR_Rotate_0;
     // The screen as large as its CRTCs now: a single one fills it.
     int right = 0, bottom = 0;
     for (const CrtcSetting& each : game.crtcs) {
         if (each.mode != None) {
             int w = 0, h = 0;
-            displayMode_extent(each, &w, &h);
+            screenSetting_extent(each, &w, &h);
             right = std::max(right, each.x + w);
             bottom = std::max(bottom, each.y + h);
         }
@@ -552,22 +553,22 @@ ModeTaken displayMode_take(Display* display, int x, int y, int width, int height
     game.width = right;
     game.height = bottom;
 
-    displayMode_trapErrors(display, who);
-    bool changed = displayMode_change(display, resources, now, game);
-    int errors = displayMode_untrap(display);
+    screenSetting_trapErrors(display, who);
+    bool changed = screenSetting_change(display, resources, now, game);
+    int errors = screenSetting_untrap(display);
     XRRFreeScreenResources(resources);
     if (!changed || errors) {
         // Half a change is worse than none: the desktop as it was.
-        displayMode_trapErrors(display, who);
+        screenSetting_trapErrors(display, who);
         ScreenSetting half;
         XRRScreenResources* again = XRRGetScreenResourcesCurrent(display, root);
-        if (again && displayMode_read(display, &half)) {
-            displayMode_change(display, again, half, now);
+        if (again && screenSetting_read(display, &half)) {
+            screenSetting_change(display, again, half, now);
         }
         if (again) {
             XRRFreeScreenResources(again);
         }
-        displayMode_untrap(display);
+        screenSetting_untrap(display);
         return ModeTaken::FAILED;
     }
     *before = now;
@@ -575,8 +576,8 @@ ModeTaken displayMode_take(Display* display, int x, int y, int width, int height
     return ModeTaken::TAKEN;
 }
 
-bool displayMode_primaryOrigin(Display* display, int* x, int* y) {
-    if (!displayMode_hasRandr(display)) {
+bool screenSetting_primaryOrigin(Display* display, int* x, int* y) {
+    if (!screenSetting_hasRandr(display)) {
         return false;
     }
     Window root = DefaultRootWindow(display);
@@ -602,7 +603,7 @@ bool displayMode_primaryOrigin(Display* display, int* x, int* y) {
     return found;
 }
 
-std::string displayMode_toText(const ScreenSetting& setting) {
+std::string screenSetting_toText(const ScreenSetting& setting) {
     std::ostringstream text;
     text << "screen " << setting.width << ' ' << setting.height << ' ' << setting.widthMM << ' '
          << setting.heightMM << '\n';
@@ -619,7 +620,7 @@ std::string displayMode_toText(const ScreenSetting& setting) {
     return text.str();
 }
 
-bool displayMode_fromText(const std::string& text, ScreenSetting* setting) {
+bool screenSetting_fromText(const std::string& text, ScreenSetting* setting) {
     std::istringstream lines(text);
     std::string line;
     ScreenSetting read;

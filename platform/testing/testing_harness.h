@@ -1,4 +1,4 @@
-// What testing.cpp asks of the tests' back end beyond interfaces/backend.h.
+// What testing.cpp asks of the tests' harness beyond interfaces/harness.h.
 #pragma once
 
 #include "platform/win32.h"

@@ -1,10 +1,10 @@
-// The tests' back end (see interfaces/backend.h): a clock the tests set, a hook that
+// The tests' harness (see interfaces/harness.h): a clock the tests set, a hook that
 // answers message boxes in place of showing them, the observers of
 // observe.h, and device contexts over described pixel formats. With nothing
 // set it does what the program's own does. The tests, the benchmarks and the
 // programs that drive or measure the game link it; the game does not.
-#include "testing/testing_backend.h"
-#include "interfaces/backend.h"
+#include "testing/testing_harness.h"
+#include "interfaces/harness.h"
 #include "platform/observe.h"
 #include "platform/testing.h"
 #include "win32/win32_rules.h"
@@ -21,10 +21,11 @@ platform_observe::SwapObserver swapObserver = nullptr;
 std::atomic<platform_observe::PresentObserver> presentObserver{nullptr};
 platform_observe::MessageBoxObserver messageBoxObserver = nullptr;
 std::vector<HDC> describedDCs;
+bool presentWithGL = false;
 
 }  // namespace
 
-uint64_t backend_clockNow() {
+uint64_t harness_clockNow() {
     if (testsClock) {
         return testsClock();
     }
@@ -32,9 +33,9 @@ uint64_t backend_clockNow() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool backend_clockRuns() { return !testsClock; }
+bool harness_clockRuns() { return !testsClock; }
 
-bool backend_answerMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type, int* result) {
+bool harness_answerMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type, int* result) {
     if (messageBoxObserver) {
         messageBoxObserver(owner, text, caption, type);
     }
@@ -45,25 +46,29 @@ bool backend_answerMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type
     return true;
 }
 
-void backend_dispatched(const MSG& msg) {
+void harness_dispatched(const MSG& msg) {
     if (dispatchObserver) {
         dispatchObserver(msg);
     }
 }
 
-void backend_swapped(HDC dc) {
+void harness_swapped(HDC dc) {
     if (swapObserver) {
         swapObserver(dc);
     }
 }
 
-void backend_presented() {
+void harness_presented() {
     if (auto observer = presentObserver.load()) {
         observer();
     }
 }
 
-const std::vector<HDC>& backend_describedDCs() { return describedDCs; }
+bool harness_presentWithGL() { return presentWithGL; }
+
+void platform_testing::setPresentWithGL(bool withGL) { presentWithGL = withGL; }
+
+const std::vector<HDC>& harness_describedDCs() { return describedDCs; }
 
 void platform_testing::setClock(Clock clock) { testsClock = clock; }
 

@@ -31,10 +31,10 @@ struct ScreenSetting {
 
 // Reads the screen's configuration now; false where the display has no
 // RandR 1.2 or more.
-bool displayMode_read(Display* display, ScreenSetting* setting);
+bool screenSetting_read(Display* display, ScreenSetting* setting);
 
 // Whether the screen shows exactly the setting now.
-bool displayMode_inForce(Display* display, const ScreenSetting& setting);
+bool screenSetting_inForce(Display* display, const ScreenSetting& setting);
 
 // Puts the setting back, the server grabbed meanwhile: the CRTCs that must
 // change go dark first, then the screen takes its size, then the CRTCs their
@@ -44,7 +44,7 @@ bool displayMode_inForce(Display* display, const ScreenSetting& setting);
 // exists is set instead, and each difference is said on stderr. Every X
 // error on the way is reported on stderr after `who`; returns whether all of
 // it took.
-bool displayMode_apply(Display* display, const ScreenSetting& setting, const char* who);
+bool screenSetting_apply(Display* display, const ScreenSetting& setting, const char* who);
 
 // A CRTC's place on the screen.
 struct ScreenRect {
@@ -60,15 +60,15 @@ enum class ModeTaken { TAKEN, NO_SUCH_MODE, FAILED };
 // was, `taken` the CRTC's place now; where its outputs have no such mode,
 // `sizes` says which they have ("800x600, 640x400"). X errors are said on
 // stderr after `who`.
-ModeTaken displayMode_take(Display* display, int x, int y, int width, int height,
+ModeTaken screenSetting_take(Display* display, int x, int y, int width, int height,
                            ScreenSetting* before, ScreenRect* taken, std::string* sizes,
                            const char* who);
 
 // The primary output's top left on the screen; false where there is no
 // primary output, or it shows nothing.
-bool displayMode_primaryOrigin(Display* display, int* x, int* y);
+bool screenSetting_primaryOrigin(Display* display, int* x, int* y);
 
 // The setting as lines of text, ending in "end", and back; a text that is
 // cut short or garbled reads as false.
-std::string displayMode_toText(const ScreenSetting& setting);
-bool displayMode_fromText(const std::string& text, ScreenSetting* setting);
+std::string screenSetting_toText(const ScreenSetting& setting);
+bool screenSetting_fromText(const std::string& text, ScreenSetting* setting);
