@@ -46,7 +46,7 @@ struct PlatformCursor {};
 struct MenuItem {
     std::string text;
     UINT command;
-    UINT state;  // MF_CHECKED or MF_UNCHECKED, and MF_GRAYED
+    UINT state;  // MF_CHECKED or MF_UNCHECKED, and MF_GRAYED; MF_SEPARATOR for a separator's line
 };
 
 struct MenuPopup {
@@ -71,6 +71,7 @@ struct MenuTracking {
     int popup = 0;         // the title highlighted or open; WINDOW_MENU: the window's own
     int item = -1;         // the list's item highlighted; -1 none
     bool looping = false;  // the menu's loop runs
+    bool byMouse = false;  // the open list was dropped by a click on its title
 };
 
 struct PlatformPalette {

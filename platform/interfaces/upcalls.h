@@ -92,9 +92,12 @@ struct MessageBoxShown {
     std::string text;
     UINT type = 0;
     bool ended = false;
+    bool drawn = false;
+    RECT frame{};  // where it was last drawn, in the program's pixels from the window's top-left
 };
-const MessageBoxShown* messageBox_shownIn(HWND host);  // the newest open there, or null
-void messageBox_pressOK(HWND host);                    // what a click on its OK does
+const MessageBoxShown* messageBox_shownIn(HWND host);   // the newest open there, or null
+void messageBox_pressOK(HWND host);                     // what a click on its OK does
+void messageBox_drawnAt(HWND host, const RECT& frame);  // the newest open there was drawn there
 
 // ---- from x11/: why something failed where only stderr can say it ----
 // One line on stderr, after the program's name (win32/module.cpp).

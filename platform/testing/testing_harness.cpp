@@ -96,6 +96,15 @@ bool platform_observe::dialogFrame(HWND window, RECT* frame, RECT* screen) {
     return true;
 }
 
+bool platform_observe::messageBoxFrame(HWND window, RECT* frame) {
+    const MessageBoxShown* box = messageBox_shownIn(window);
+    if (!box || !box->drawn) {
+        return false;
+    }
+    *frame = box->frame;
+    return true;
+}
+
 HDC testingBackend_createDescribedDC(const PIXELFORMATDESCRIPTOR& description) {
     auto* dc = new PlatformDeviceContext;
     dc->described = true;

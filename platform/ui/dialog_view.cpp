@@ -14,6 +14,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -22,29 +23,49 @@ constexpr float FRAME_WIDTH = 3;
 
 const char* const LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
-// Dialog units to pixels with the base units of the font the dialog is drawn
-// in: the average width of the letters, and the font's height. Where the
-// layer's parts are scaled, the whole-pixel width is that of the font at
-// 640x480's size, scaled: the dialog keeps its 640x480 size, scaled, as the
-// picture does, whatever the scaled font's widths round to.
-ImVec2 dialogView_pixels(int x, int y) {
+// Dialog units to the pixels of 640x480 with the base units of the font the
+// dialog is drawn in there: the average width of its letters, in whole
+// pixels, and its height.
+ImVec2 dialogView_unscaledPixels(int x, int y) {
     DialogViewState& state = uiState().dialogView;
-    float baseY = ImGui::GetFontSize();
+    float scale = overlay_layoutScale();
+    float baseY = ImGui::GetFontSize() / scale;
     if (state.baseFor != baseY) {
-        float scale = overlay_layoutScale();
         float letters = ImGui::CalcTextSize(LETTERS).x / scale;
-        state.baseX = static_cast<float>(static_cast<int>(letters + 26) / 52) * scale;
+        state.baseX = static_cast<float>(static_cast<int>(letters + 26) / 52);
         state.baseFor = baseY;
     }
     return ImVec2(static_cast<float>(static_cast<int>(x * state.baseX / 4 + 0.5f)),
                   static_cast<float>(static_cast<int>(y * baseY / 8 + 0.5f)));
 }
 
+// The same in the pixels drawn in. Where the layer's parts are scaled, they
+// are 640x480's whole pixels scaled, not the dialog units over the scaled
+// font's base units rounded afresh: the dialog and each control keep their
+// 640x480 size, scaled, as the picture does, and the font's widths scale
+// with them, so a text that fits its control at 640x480 fits it at any scale.
+ImVec2 dialogView_pixels(int x, int y) {
+    float scale = overlay_layoutScale();
+    ImVec2 pixels = dialogView_unscaledPixels(x, y);
+    return ImVec2(std::floor(pixels.x * scale), std::floor(pixels.y * scale));
+}
+
+// A control's rectangle, and the width its text is laid out in: the
+// control's at 640x480, scaled, whole pixels or not.
+void dialogView_controlRect(const DialogControlResource& control, ImVec2 origin, ImVec2* min,
+                            ImVec2* max, float* textWidth) {
+    float scale = overlay_layoutScale();
+    *min = origin + dialogView_pixels(control.x, control.y);
+    *max = *min + dialogView_pixels(control.cx, control.cy);
+    *textWidth = dialogView_unscaledPixels(control.cx, 0).x * scale;
+}
+
 void dialogView_drawControl(HWND window, const Dialog& dialog, size_t i, ImVec2 origin) {
     const DialogControlResource& control = dialog.resource->controls[i];
     const std::string& text = dialog.controls[i]->title;
-    ImVec2 min = origin + dialogView_pixels(control.x, control.y);
-    ImVec2 max = min + dialogView_pixels(control.cx, control.cy);
+    ImVec2 min, max;
+    float textWidth = 0;
+    dialogView_controlRect(control, origin, &min, &max, &textWidth);
     ImDrawList* draw = ImGui::GetWindowDrawList();
     ImU32 textColour = ImGui::GetColorU32(ImGuiCol_Text);
     if (dialog_isButton(control, BS_GROUPBOX)) {
@@ -70,10 +91,12 @@ void dialogView_drawControl(HWND window, const Dialog& dialog, size_t i, ImVec2 
         }
         return;
     }
-    // Static text wraps at the control's width; what does not fit is clipped.
-    ImVec4 clip(min.x, min.y, max.x, max.y);
+    // Static text wraps at the control's width; lines past its bottom are
+    // cut off there, as a static control clips them. Sideways nothing is cut:
+    // a glyph may reach a little past its advance.
+    ImVec4 clip(min.x, min.y, FLT_MAX, max.y);
     draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), min, textColour, text.c_str(), nullptr,
-                  max.x - min.x, &clip);
+                  textWidth, &clip);
 }
 
 }  // namespace

@@ -9,16 +9,19 @@
 #include "ui/views.h"
 
 #include <cfloat>
+#include <vector>
 
 namespace {
 
 // The bar's layout: titles side by side from the left, each its text's width
 // and TITLE_PADDING on either side; a list drops from its title's left edge,
-// ROW_HEIGHT a row, between LIST_PADDING above and below.
+// ROW_HEIGHT a row (SEPARATOR_HEIGHT a separator's), between LIST_PADDING
+// above and below.
 constexpr float BAR_LEFT = 4;
 constexpr float TITLE_PADDING = 8;
 constexpr float LIST_PADDING = 6;
 constexpr float ROW_HEIGHT = 17;
+constexpr float SEPARATOR_HEIGHT = 9;
 constexpr float ROW_INSET = 4;      // a highlighted row's edges from the list's
 constexpr float TEXT_INSET = 8;     // a row's text from the list's left edge
 constexpr float CHECK_COLUMN = 29;  // the gap and the check mark after the widest text
@@ -65,16 +68,31 @@ int titleAt(ImVec2 point) {
     return -1;
 }
 
+float rowHeight(const MenuItem& item) {
+    return px((item.state & MF_SEPARATOR) ? SEPARATOR_HEIGHT : ROW_HEIGHT);
+}
+
+// The top of each row of a list whose top is at `top`, and its bottom last.
+std::vector<float> rowTops(const MenuPopup& popup, float top) {
+    std::vector<float> tops{top + px(LIST_PADDING)};
+    for (const MenuItem& item : popup.items) {
+        tops.push_back(tops.back() + rowHeight(item));
+    }
+    return tops;
+}
+
 int itemAt(const MenuPopup& popup, ImVec2 point) {
     MenuBarState& state = menuBar_state();
     if (!inside(state.layout.list, point)) {
         return -1;
     }
-    int row = static_cast<int>((point.y - state.layout.list.y - px(LIST_PADDING)) / px(ROW_HEIGHT));
-    return point.y >= state.layout.list.y + px(LIST_PADDING) && row >= 0 &&
-                   row < static_cast<int>(popup.items.size())
-               ? row
-               : -1;
+    std::vector<float> tops = rowTops(popup, state.layout.list.y);
+    for (size_t i = 0; i < popup.items.size(); ++i) {
+        if (point.y >= tops[i] && point.y < tops[i + 1]) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 // The pointer's clicks and moves since the last frame, on the layout drawn then.
@@ -98,14 +116,9 @@ void handlePointer(HWND window) {
                     state.layout.listShown && state.layout.listPopup == tracking.popup;
     int title = titleAt(pointer);
     int item = listOpen ? itemAt(menu_trackedPopup(), pointer) : -1;
-    if (io.MouseClicked[0]) {
-        if (title >= 0) {
-            menu_clickTitle(window, title);
-        } else if (tracking.window == window && !(listOpen && inside(state.layout.list, pointer))) {
-            menu_cancel(window);  // a click anywhere else closes the menu
-        }
-        return;
-    }
+    bool onList = listOpen && inside(state.layout.list, pointer);
+    // The pointer's move comes before a click in the same frame: moved onto
+    // another title, it drops that title's list, which the click then finds open.
     if (listOpen && moved) {
         if (title >= 0) {
             menu_pointTitle(window, title);
@@ -113,8 +126,24 @@ void handlePointer(HWND window) {
             menu_pointItem(window, item);
         }
     }
-    if (listOpen && io.MouseReleased[0] && item >= 0) {
-        menu_releaseOnItem(window, item);
+    if (io.MouseClicked[0]) {
+        state.pressedOnMenu = title >= 0 || onList;
+        if (title >= 0) {
+            menu_clickTitle(window, title);
+        } else if (tracking.window == window && !onList) {
+            menu_cancel(window);  // a click anywhere else closes the menu
+        }
+        return;
+    }
+    if (io.MouseReleased[0]) {
+        // A press on the menu let go on an item chooses it; let go off
+        // every title and list, it ends the menu.
+        if (listOpen && item >= 0) {
+            menu_releaseOnItem(window, item);
+        } else if (state.pressedOnMenu && title < 0 && !onList) {
+            menu_cancel(window);
+        }
+        state.pressedOnMenu = false;
     }
 }
 
@@ -166,9 +195,8 @@ void menuBar_draw(HWND window) {
     }
     ImVec2 min(tracking.popup == WINDOW_MENU ? 0 : state.layout.titles[tracking.popup].x - 1,
                px(MENU_BAR_HEIGHT));
-    ImVec2 max(
-        min.x + px(TEXT_INSET) + widest + px(CHECK_COLUMN),
-        min.y + 2 * px(LIST_PADDING) + px(ROW_HEIGHT) * static_cast<float>(popup.items.size()));
+    std::vector<float> tops = rowTops(popup, min.y);
+    ImVec2 max(min.x + px(TEXT_INSET) + widest + px(CHECK_COLUMN), tops.back() + px(LIST_PADDING));
     state.layout.list = ImVec4(min.x, min.y, max.x, max.y);
     state.layout.listShown = true;
     state.layout.listPopup = tracking.popup;
@@ -177,7 +205,14 @@ void menuBar_draw(HWND window) {
     front->AddRect(min, max, ImGui::GetColorU32(ImGuiCol_Border));
     for (size_t i = 0; i < popup.items.size(); ++i) {
         const MenuItem& item = popup.items[i];
-        float top = min.y + px(LIST_PADDING) + px(ROW_HEIGHT) * static_cast<float>(i);
+        float top = tops[i];
+        if (item.state & MF_SEPARATOR) {
+            float middle = static_cast<float>(static_cast<int>(top + rowHeight(item) / 2));
+            front->AddLine(ImVec2(min.x + px(ROW_INSET), middle),
+                           ImVec2(max.x - px(ROW_INSET), middle),
+                           ImGui::GetColorU32(ImGuiCol_Separator), px(1.0f));
+            continue;
+        }
         if (tracking.item == static_cast<int>(i)) {
             front->AddRectFilled(ImVec2(min.x + px(ROW_INSET), top),
                                  ImVec2(max.x - px(ROW_INSET), top + px(ROW_HEIGHT)), lit);

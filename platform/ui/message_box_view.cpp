@@ -8,6 +8,7 @@
 #include "ui/views.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -68,6 +69,11 @@ void messageBoxView_draw(HWND host) {
     ImVec2 screen = ImGui::GetIO().DisplaySize;  // the window's
     ImVec2 position(static_cast<float>(static_cast<int>((screen.x - size.x) / 2)),
                     static_cast<float>(static_cast<int>((screen.y - size.y) / 2)));
+    auto unscaled = [scale](float pixels) {
+        return static_cast<LONG>(std::lround(pixels / scale));
+    };
+    messageBox_drawnAt(host, RECT{unscaled(position.x), unscaled(position.y),
+                                  unscaled(position.x + size.x), unscaled(position.y + size.y)});
     ImGui::SetNextWindowPos(position);
     ImGui::SetNextWindowSize(size);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));

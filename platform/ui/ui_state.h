@@ -105,7 +105,8 @@ struct MenuBarState {
     MenuBarLayout layout;
     ImVec2 firstPointer{-FLT_MAX, -FLT_MAX};  // where the pointer was first seen
     ImVec2 lastPointer{-FLT_MAX, -FLT_MAX};
-    bool pointerMoved = false;  // nothing lights under a pointer that has not moved
+    bool pointerMoved = false;   // nothing lights under a pointer that has not moved
+    bool pressedOnMenu = false;  // the left button went down on a title or the open list
 };
 
 // ---- ui/dialog_view.cpp ----

@@ -60,6 +60,7 @@ void menu_buildWindowMenu() {
         item("&Size", SC_SIZE, false),
         item("Mi&nimize", SC_MINIMIZE, !window->minimized),
         item("Ma&ximize", SC_MAXIMIZE, !maximized),
+        MenuItem{"", 0, MF_SEPARATOR},
         item("&Close", SC_CLOSE, true),
     };
 }
@@ -79,8 +80,14 @@ void menu_changed() {
     }
 }
 
+// The keyboard drops a list with its first item highlighted, the pointer
+// with none. A list the pointer moves on to from another was dropped the
+// way that one was; one the keys drop is the keys'.
 void menu_showList(int popup, bool selectFirst) {
     MenuTracking& tracking = menu_state().tracking;
+    if (tracking.mode != MenuTracking::LIST || selectFirst) {
+        tracking.byMouse = false;
+    }
     tracking.mode = MenuTracking::LIST;
     tracking.popup = popup;
     if (popup == WINDOW_MENU) {
@@ -99,13 +106,13 @@ void menu_end() {
     }
 }
 
-// A grayed item is chosen by nothing; the window menu's items are system
-// commands.
+// A grayed item or a separator is chosen by nothing; the window menu's items
+// are system commands.
 void menu_chooseItem(int item) {
     MenuTracking& tracking = menu_state().tracking;
     HWND window = tracking.window;
     const MenuItem& chosen = menu_openPopup().items[item];
-    if (chosen.state & MF_GRAYED) {
+    if (chosen.state & (MF_GRAYED | MF_SEPARATOR)) {
         return;
     }
     UINT command = chosen.command;
@@ -193,8 +200,15 @@ void menu_keyInList(UINT key) {
     case VK_DOWN:
     case VK_UP:
         if (count > 0) {
-            int from = tracking.item < 0 ? (key == VK_DOWN ? -1 : count) : tracking.item;
-            tracking.item = (from + (key == VK_DOWN ? 1 : count - 1)) % count;
+            // Round the list, over its separators.
+            int at = tracking.item < 0 ? (key == VK_DOWN ? -1 : count) : tracking.item;
+            for (int step = 0; step < count; ++step) {
+                at = (at + (key == VK_DOWN ? 1 : count - 1)) % count;
+                if (!(items[at].state & MF_SEPARATOR)) {
+                    break;
+                }
+            }
+            tracking.item = at;
             menu_changed();
         }
         return;
@@ -384,7 +398,13 @@ void menu_clickTitle(HWND window, int popup) {
     }
     if (tracking.window == window && tracking.mode == MenuTracking::LIST &&
         tracking.popup == popup) {
-        menu_end();  // a click on the open list's title closes it
+        // A click on the title of the list it dropped closes it; on one the
+        // keyboard dropped, the list stays, now the pointer's.
+        if (tracking.byMouse) {
+            menu_end();
+        } else {
+            tracking.byMouse = true;
+        }
         return;
     }
     if (tracking.window != window) {
@@ -392,6 +412,7 @@ void menu_clickTitle(HWND window, int popup) {
     }
     tracking.window = window;
     menu_showList(popup, false);
+    tracking.byMouse = true;
     if (!tracking.looping) {
         PostMessageA(window, WM_SYSCOMMAND, SC_MOUSEMENU, 0);
     }
@@ -407,7 +428,14 @@ void menu_pointTitle(HWND window, int popup) {
 
 void menu_pointItem(HWND window, int item) {
     MenuTracking& tracking = menu_state().tracking;
-    if (tracking.window == window && tracking.mode == MenuTracking::LIST && tracking.item != item) {
+    if (tracking.window != window || tracking.mode != MenuTracking::LIST) {
+        return;
+    }
+    const std::vector<MenuItem>& items = menu_openPopup().items;
+    if (item >= 0 && item < static_cast<int>(items.size()) && (items[item].state & MF_SEPARATOR)) {
+        item = -1;  // a separator does not light
+    }
+    if (tracking.item != item) {
         tracking.item = item;
         menu_changed();
     }

@@ -49,7 +49,8 @@ bool messageBox_isKey(UINT message) {
 }
 
 // The box's own loop. Its one button is OK, which Return, Space and Escape
-// press too; every other key is the box's and goes nowhere.
+// press too, and Alt+F4 (the close of a box with OK alone gives IDOK); every
+// other key is the box's and goes nowhere.
 void messageBox_run(MessageBoxShown& box) {
     HWND host = box.host;
     menu_cancel(host);
@@ -63,8 +64,9 @@ void messageBox_run(MessageBoxShown& box) {
         }
         if (messageBox_isKey(msg.message)) {
             UINT key = static_cast<UINT>(msg.wParam);
-            if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) &&
-                (key == VK_RETURN || key == VK_SPACE || key == VK_ESCAPE)) {
+            bool pressed = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+            if (pressed && (key == VK_RETURN || key == VK_SPACE || key == VK_ESCAPE ||
+                            (key == VK_F4 && msg.message == WM_SYSKEYDOWN))) {
                 box.ended = true;
             }
             continue;
@@ -72,6 +74,9 @@ void messageBox_run(MessageBoxShown& box) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+    // The keys held down meanwhile were the box's: an Alt let go after it
+    // opens no menu.
+    win32State().window.menuKeyAlone = 0;
     std::vector<MessageBoxShown*>& open = messageBox_state().open;
     open.erase(std::find(open.begin(), open.end(), &box));
     if (window_isAlive(host)) {
@@ -94,6 +99,17 @@ const MessageBoxShown* messageBox_shownIn(HWND host) {
         }
     }
     return nullptr;
+}
+
+void messageBox_drawnAt(HWND host, const RECT& frame) {
+    const std::vector<MessageBoxShown*>& open = messageBox_state().open;
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        if ((*it)->host == host) {
+            (*it)->drawn = true;
+            (*it)->frame = frame;
+            return;
+        }
+    }
 }
 
 void messageBox_pressOK(HWND host) {

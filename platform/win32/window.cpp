@@ -189,6 +189,27 @@ bool window_recreateOnVisual(HWND window, unsigned long visualId) {
     return true;
 }
 
+namespace {
+
+// The window manager's close (its close box, or Alt+F4 where it takes that
+// key) of a native window. A box or a dialog drawn in the window is, to the
+// player, the window in front: as Windows sends Alt+F4 to the active window,
+// the close goes to the box (its OK) or to the dialog, and the game under
+// them goes on.
+void window_closeAsked(HWND window) {
+    // The Alt of Alt+F4 was not pressed alone: its release opens no menu.
+    window_state().menuKeyAlone = 0;
+    if (messageBox_shownIn(window)) {
+        messageBox_pressOK(window);
+    } else if (HWND dialog = window_isAlive(window->openDialog) ? window->openDialog : nullptr) {
+        PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    } else if (window->enabled) {
+        PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+}
+
+}  // namespace
+
 void window_changed(const WindowChange& change) {
     HWND window = window_fromNative(change.window);
     // The menu bar and the dialogs drawn over the window hear of it first.
@@ -244,10 +265,7 @@ void window_changed(const WindowChange& change) {
         }
         break;
     case WindowChange::CLOSE:
-        // A window disabled under a modal dialog takes no input, its close box included.
-        if (window->enabled) {
-            SendMessageA(window, WM_CLOSE, 0, 0);
-        }
+        window_closeAsked(window);
         break;
     case WindowChange::FOCUS_GAINED:
         window_activate(window);
@@ -505,7 +523,7 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_SYSKEYDOWN:
         state.menuKeyAlone = wParam == VK_MENU || wParam == VK_F10 ? wParam : 0;
         if (wParam == VK_F4) {
-            SendMessageA(window, WM_CLOSE, 0, 0);
+            SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
         return 0;
     case WM_SYSKEYUP:

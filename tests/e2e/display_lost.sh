@@ -127,12 +127,15 @@ done
 date +%s%N >"$folder.lost"
 for pid in \$(pgrep -P \$PPID | grep -vx \$\$); do echo \$pid; pgrep -P \$pid; done >"$folder.left"
 EOF
-  stop_at=$point
-  [[ "$point" != thread-present ]] || stop_at='glXSwapBuffers if $_thread != 1'
+  # The present thread's first present is a GL swap, or on a software
+  # renderer the put of its X image, whichever presenter it runs.
+  stops=(-ex "break $point")
+  [[ "$point" != thread-present ]] ||
+    stops=(-ex 'break glXSwapBuffers if $_thread != 1' -ex 'break screenImage_put')
   (cd "$folder" && exec gdb -q -batch -nx \
     -ex 'set breakpoint pending on' -ex 'set confirm off' -ex 'set non-stop on' \
     -ex 'handle all nostop noprint pass' -ex 'handle SIGINT stop print nopass' \
-    -ex "break $stop_at" -ex "run 2>$errors" -ex delete \
+    "${stops[@]}" -ex "run 2>$errors" -ex delete \
     -ex "shell bash $folder.kill" -ex 'continue -a' \
     --args "$game" "${options[@]}" >"$trace" 2>&1 </dev/null) &
   game_pid=$!
@@ -144,7 +147,7 @@ EOF
     echo "$name: gdb failed: $1: $(grep -v '^\[' "$trace" | tail -3)" >&2
     exit 3
   }
-  grep -q "Breakpoint 1[,.]" "$trace" || gdb_failed "the game never reached $point"
+  grep -Eq "Breakpoint [12][,.]" "$trace" || gdb_failed "the game never reached $point"
   code=$(sed -n 's/.*\[Inferior 1 (process [0-9]*) exited with code \([0-9]*\)\].*/\1/p' "$trace")
   if grep -q '\[Inferior 1 (process [0-9]*) exited normally\]' "$trace"; then
     code=0

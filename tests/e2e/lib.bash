@@ -106,14 +106,19 @@ screenshot() {
   import -window root "$1"
 }
 
-# game_screenshot FILE: the game's 640x480 screen as the game drew it, its
-# menu bar and lists over it: the largest 4:3 rectangle in the middle of the
-# screen, where the layer shows it scaled, sampled back down to 640x480 (the
-# same pixels where the screen is 640x480).
+# game_screenshot FILE [SCREENSHOT]: the game's 640x480 screen as the game
+# drew it, its menu bar and lists over it: the largest 4:3 rectangle in the
+# middle of the screen, where the layer shows it scaled, sampled back down to
+# 640x480 (the same pixels where the screen is 640x480). From a screenshot of
+# the whole screen taken already where one is given.
 game_screenshot() {
   local raw width height shown_w shown_h
   raw=$(mktemp --suffix=.png)
-  import -window root "$raw"
+  if [[ -n "${2:-}" ]]; then
+    cp "$2" "$raw"
+  else
+    import -window root "$raw"
+  fi
   read -r width height < <(identify -format '%w %h\n' "$raw")
   if ((width * 480 > height * 640)); then
     shown_h=$height shown_w=$((height * 640 / 480))
@@ -157,6 +162,9 @@ poll() {
 # first three rows.
 MENU_FILE=18 MENU_EFFECTS=66 MENU_VIEW=116 MENU_HELP=159
 MENU_ROWS=(32 49 66)
+# The window menu's separator line, and the middle of Close below it.
+MENU_WINDOW_SEPARATOR=114 MENU_WINDOW_CLOSE=127
+MENU_SEPARATOR=156,156,156
 MENU_BAR=219,219,219     # the bar where no title is lit
 MENU_TITLE_LIT=97,164,244  # a title under the pointer
 

@@ -70,6 +70,11 @@ screen_shows() {
     title_lit "$title" || return 1
     ! popup_shown $((TITLE_LEFT[$title] + 10)) "$shot"
     ;;
+  open:Window:Close)
+    # Close lit, below the separator's line across the list.
+    popup_shown 8 "$shot" && item_lit 5 "$MENU_WINDOW_CLOSE" "$shot" &&
+      [[ "$(pixel 40 "$MENU_WINDOW_SEPARATOR" "$shot")" == "$MENU_SEPARATOR" ]]
+    ;;
   open:Window:*)
     # The window menu's list at the bar's left end; no title lit.
     for title in "${!TITLE_LEFT[@]}"; do

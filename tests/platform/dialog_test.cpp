@@ -2,6 +2,7 @@
 // acts from inside the modal loop the way a user would.
 #include "tests/platform/platform_test.h"
 
+#include "platform/interfaces/ui_backend.h"
 #include "platform/observe.h"
 
 #include <GL/gl.h>
@@ -63,6 +64,17 @@ TEST_F(DialogTest, EndsWithTheResultOfEachWayOut) {
         {"OK button", [](HWND d) { platform_testing::clickDialogButton(d, IDOK); }, 10 + IDOK},
         // the close box is WM_CLOSE, which the dialog manager makes Cancel
         {"close box", [](HWND d) { platform_testing::clickDialogClose(d); }, 10 + IDCANCEL},
+        // Alt+F4 goes to the dialog in front, not the owner: SC_CLOSE, WM_CLOSE
+        {"Alt+F4",
+         [](HWND) {
+             pushKey(owner, true, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT);
+             pushKey(owner, true, SDL_SCANCODE_F4, SDLK_F4, KMOD_LALT);
+             pushKey(owner, false, SDL_SCANCODE_F4, SDLK_F4, KMOD_LALT);
+             pushKey(owner, false, SDL_SCANCODE_LALT, SDLK_LALT);
+         },
+         10 + IDCANCEL},
+        // and so does the window manager's close of the window it is drawn in
+        {"the window manager's close", [](HWND) { pushClose(owner); }, 10 + IDCANCEL},
     };
     for (const Case& c : cases) {
         onInit = c.act;
@@ -213,6 +225,61 @@ TEST_F(DialogTest, StandsWhereItsTemplateAsks) {
     EXPECT_EQ(tall.frame.right - tall.frame.left, at.frame.right - at.frame.left + 6)
         << "a modal frame is 3 pixels wide";
 
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(context);
+}
+
+// A label's text fits its control at every scale the picture is shown at, as
+// it does at 640x480: none of it wraps onto the line below, where the label
+// is high enough to show one. (At 1920x1080, 2.25 times 640x480, the About
+// dialog's "Version:" lost its colon that way.)
+TEST_F(DialogTest, ALabelsTextFitsItsControlAtEveryScale) {
+    HDC dc = GetDC(owner);
+    PIXELFORMATDESCRIPTOR request = gameRequest();
+    ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &request), &request));
+    HGLRC context = wglCreateContext(dc);
+    ASSERT_TRUE(wglMakeCurrent(dc, context));
+    HWND dialog = platform_testing::createDialog(
+        module_instance(), MAKEINTRESOURCEA(TEST_DIALOG_LABEL), owner, testDialogProc);
+    ASSERT_NE(dialog, nullptr);
+    for (float scale : {1.0f, 1.5f, 2.0f, 2.25f, 3.0f, 3.375f}) {
+        ScreenPlacement placement;
+        placement.width = static_cast<int>(640 * scale);
+        placement.height = static_cast<int>(480 * scale);
+        placement.scale = scale;
+        placement.windowWidth = 640;
+        placement.windowHeight = 480;
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        overlay_draw(owner, placement);
+        RECT frame, screen;
+        ASSERT_TRUE(platform_observe::dialogFrame(dialog, &frame, &screen)) << scale;
+        // The label's foot is the dialog's; its two lines of the font's height
+        // above it. Its text may reach past its right edge, never its foot.
+        float line = 13 * scale;
+        int bottom = static_cast<int>((frame.bottom + MENU_BAR_HEIGHT) * scale);
+        int left = static_cast<int>(frame.left * scale);
+        int width = static_cast<int>(60 * 6 / 4 * scale);  // the dialog's width, 60 units
+        auto inkRows = [&](int from, int to) {
+            int rows = 0;
+            std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
+            for (int y = from; y < to; ++y) {
+                glReadPixels(left, 480 - 1 - y, width, 1, GL_RGB, GL_UNSIGNED_BYTE, row.data());
+                bool ink = false;
+                for (int x = 0; x < width; ++x) {
+                    ink = ink || row[static_cast<size_t>(x) * 3] < 100;
+                }
+                rows += ink;
+            }
+            return rows;
+        };
+        int secondLineTop = bottom - static_cast<int>(line) + 2;
+        EXPECT_GT(inkRows(bottom - static_cast<int>(2 * line) + 2, secondLineTop - 2), 0)
+            << scale << ": the label's text on its first line";
+        EXPECT_EQ(inkRows(secondLineTop, bottom - 2), 0)
+            << scale << ": none of the label's text on its second line";
+    }
+    DestroyWindow(dialog);
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(context);
 }

@@ -1,6 +1,8 @@
 // The live menu built from the class's menu resource.
 #include "tests/platform/platform_test.h"
 
+#include "platform/observe.h"
+
 #include <GL/gl.h>
 
 using Menu = LayerTest;
@@ -39,16 +41,34 @@ TEST_F(Menu, CheckMenuItemReturnsThePreviousState) {
 namespace {
 
 // One step of a player's keys, as the keyboard posts them: a key pressed and
-// released alone, with Alt held (Alt itself included), or a click on a title.
+// released alone, with Alt held (Alt itself included); or of the pointer, in
+// their order among the keys: a click on a title, or the pointer moved onto one.
 struct Key {
-    enum Kind { PLAIN, WITH_ALT, ALT_ALONE, CLICK_TITLE } kind;
-    UINT key;  // the virtual key; for a click, the title's position
+    enum Kind { PLAIN, WITH_ALT, ALT_ALONE, CLICK_TITLE, POINT_TITLE } kind;
+    UINT key;  // the virtual key; for the pointer, the title's position
 };
 constexpr Key alt{Key::ALT_ALONE, VK_MENU};
 constexpr Key f10{Key::PLAIN, VK_F10};
 constexpr Key press(UINT key) { return Key{Key::PLAIN, key}; }
 constexpr Key withAlt(UINT key) { return Key{Key::WITH_ALT, key}; }
 constexpr Key click(int popup) { return Key{Key::CLICK_TITLE, static_cast<UINT>(popup)}; }
+constexpr Key point(int popup) { return Key{Key::POINT_TITLE, static_cast<UINT>(popup)}; }
+
+// The pointer's steps go through the queue's input among the keys, and are
+// carried out as they are dispatched, by the game's loop or the menu's.
+constexpr UINT POINTER_STEP = WM_USER + 7;
+
+void carryOutPointerStep(const MSG& msg) {
+    if (msg.message != POINTER_STEP) {
+        return;
+    }
+    int popup = static_cast<int>(msg.lParam);
+    if (msg.wParam == Key::CLICK_TITLE) {
+        platform_testing::clickMenuTitle(msg.hwnd, popup);
+    } else {
+        menu_pointTitle(msg.hwnd, popup);
+    }
+}
 
 constexpr LPARAM ALT_HELD = 1 << 29;
 constexpr LPARAM RELEASE = static_cast<LPARAM>(0xC0000001u);
@@ -94,10 +114,12 @@ std::vector<UINT> play(HWND window, const std::vector<Key>& keys) {
             queue_postInput(window, WM_SYSKEYUP, VK_MENU, RELEASE);
             break;
         case Key::CLICK_TITLE:
-            platform_testing::clickMenuTitle(window, static_cast<int>(key.key));
+        case Key::POINT_TITLE:
+            queue_postInput(window, POINTER_STEP, key.kind, static_cast<LPARAM>(key.key));
             break;
         }
     }
+    platform_observe::setDispatchObserver(carryOutPointerStep);
     seen = false;
     SetTimer(nullptr, 0, 1, lookAtMenu);  // timers come after every posted message
     MSG msg;
@@ -105,6 +127,7 @@ std::vector<UINT> play(HWND window, const std::vector<Key>& keys) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+    platform_observe::setDispatchObserver(nullptr);
     std::vector<UINT> commands;  // WM_COMMAND's, and the window menu's system commands
     for (const Received& r : received) {
         UINT system = static_cast<UINT>(r.wParam & 0xFFF0);
@@ -236,6 +259,43 @@ TEST_F(Menu, KeysFollowWindowsRules) {
          {LIST_OPEN, 1, -1}},
         {"a click on Options, Left", {click(1), press(VK_LEFT)}, {}, {LIST_OPEN, 0, 0}},
         {"a click on Options twice", {click(1), click(1)}, {}, {INACTIVE, 0, -1}},
+        // A click on the title of a list the keyboard dropped leaves it open,
+        // the pointer's now; a click on it then closes it.
+        {"Alt+O, a click on Options", {withAlt('O'), click(1)}, {}, {LIST_OPEN, 1, 0}},
+        {"Alt+O, a click on Options twice",
+         {withAlt('O'), click(1), click(1)},
+         {},
+         {INACTIVE, 0, -1}},
+        {"Alt+O, a click on File", {withAlt('O'), click(0)}, {}, {LIST_OPEN, 0, -1}},
+        // The pointer moved onto another title drops its list; a click there
+        // closes it where a click dropped the first list, not where keys did.
+        {"Alt+O, the pointer on File, a click on it",
+         {withAlt('O'), point(0), click(0)},
+         {},
+         {LIST_OPEN, 0, -1}},
+        {"a click on Options, the pointer on File, a click on it",
+         {click(1), point(0), click(0)},
+         {},
+         {INACTIVE, 0, -1}},
+        {"a click on Options, the pointer on File, Down, Return",
+         {click(1), point(0), press(VK_DOWN), press(VK_RETURN)},
+         {CMD_QUIT},
+         {INACTIVE, 0, -1}},
+        // The window menu's Close stands after a separator, which the arrows
+        // pass over.
+        {"F10, Left, Down, Up: Close",
+         {f10, press(VK_LEFT), press(VK_DOWN), press(VK_UP)},
+         {},
+         {LIST_OPEN, WINDOW_MENU, 6}},
+        {"F10, Left, Down, Up, Up: Maximize",
+         {f10, press(VK_LEFT), press(VK_DOWN), press(VK_UP), press(VK_UP)},
+         {},
+         {LIST_OPEN, WINDOW_MENU, 4}},
+        {"F10, Left, Down, Up, Up, Down, Return: Close",
+         {f10, press(VK_LEFT), press(VK_DOWN), press(VK_UP), press(VK_UP), press(VK_DOWN),
+          press(VK_RETURN)},
+         {SC_CLOSE},
+         {INACTIVE, 0, -1}},
     };
     for (const MenuCase& c : cases) {
         HWND window = createTestWindow();

@@ -11,6 +11,8 @@ HWND window = nullptr;
 int ticksUnderBox = 0;
 bool boxSeen = false;
 UINT closingKey = 0;
+bool closingWithAlt = false;   // WM_SYSKEYDOWN, as a key held with Alt comes
+bool closedByManager = false;  // the window manager's close instead of a key
 
 // The window's timer, dispatched by the box's loop: after a few ticks with
 // the box up, a key and then the closing key arrive as the keyboard puts them.
@@ -19,8 +21,14 @@ void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
     if (++ticksUnderBox == 5) {
         queue_postInput(window, WM_KEYDOWN, 'A', 1);
         queue_postInput(window, WM_KEYUP, 'A', static_cast<LPARAM>(0xC0000001u));
-        queue_postInput(window, WM_KEYDOWN, closingKey, 1);
-        queue_postInput(window, WM_KEYUP, closingKey, static_cast<LPARAM>(0xC0000001u));
+        if (closedByManager) {
+            pushClose(window);
+            return;
+        }
+        UINT down = closingWithAlt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+        UINT up = closingWithAlt ? WM_SYSKEYUP : WM_KEYUP;
+        queue_postInput(window, down, closingKey, 1);
+        queue_postInput(window, up, closingKey, static_cast<LPARAM>(0xC0000001u));
     }
 }
 
@@ -44,21 +52,43 @@ protected:
     HGLRC context = nullptr;
 };
 
+// OK is pressed by Return, Escape, Space and Alt+F4, and by the window
+// manager's close of the window it is drawn in, which goes to the box, not
+// the window.
 TEST_F(MessageBoxTest, RunsItsOwnLoopInTheWindowUntilItsKey) {
-    for (UINT key : {VK_RETURN, VK_ESCAPE, VK_SPACE}) {
+    struct Way {
+        const char* what;
+        UINT key;
+        bool withAlt;
+        bool byManager;
+    };
+    const Way ways[] = {
+        {"Return", VK_RETURN, false, false},
+        {"Escape", VK_ESCAPE, false, false},
+        {"Space", VK_SPACE, false, false},
+        {"Alt+F4", VK_F4, true, false},
+        {"the window manager's close", 0, false, true},
+    };
+    for (const Way& way : ways) {
+        const char* key = way.what;
         drainMessages();
         received.clear();
         ticksUnderBox = 0;
         boxSeen = false;
-        closingKey = key;
+        closingKey = way.key;
+        closingWithAlt = way.withAlt;
+        closedByManager = way.byManager;
         UINT_PTR timer = SetTimer(window, 0, 1, tick);
         EXPECT_EQ(MessageBoxA(nullptr, "Could not load Texture", nullptr, MB_OK), IDOK) << key;
         KillTimer(window, timer);
         EXPECT_GE(ticksUnderBox, 5) << "the window's timer went on under the box";
         EXPECT_TRUE(boxSeen) << "the box was shown in the window";
         EXPECT_EQ(messageBox_shownIn(window), nullptr) << "and is gone";
+        EXPECT_TRUE(IsWindow(window)) << key << ": the window stays";
         for (const Received& r : received) {
             EXPECT_NE(r.message, static_cast<UINT>(WM_KEYDOWN)) << "the box's keys are its own";
+            EXPECT_NE(r.message, static_cast<UINT>(WM_CLOSE)) << key << ": the close was the box's";
+            EXPECT_NE(r.message, static_cast<UINT>(WM_SYSCOMMAND)) << key;
         }
     }
 }

@@ -21,6 +21,11 @@ const DialogControlResource dialogControls[] = {
     {"STATIC", "first", 1000, WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 10, 100, 8},
     {"BUTTON", "Group", -1, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 5, 2, 150, 40},
 };
+// The About dialog's "Version:", at its place and width: 26 units, which the
+// text just fits at 640x480; two lines high, so that a wrap would show.
+const DialogControlResource labelControls[] = {
+    {"STATIC", "Version:", -1, WS_CHILD | WS_VISIBLE | SS_LEFT, 23, 8, 26, 16},
+};
 constexpr DWORD DIALOG_STYLE = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 const DialogResource dialogs[] = {
     {TEST_DIALOG, "Test Dialog", "MS Sans Serif", 8, DIALOG_STYLE, 0, 0, 160, 80, dialogControls,
@@ -33,6 +38,7 @@ const DialogResource dialogs[] = {
      dialogControls, 3},
     {TEST_DIALOG_TALL, "Tall", "MS Sans Serif", 8, DIALOG_STYLE | DS_MODALFRAME, 20, 30, 160, 280,
      dialogControls, 3},
+    {TEST_DIALOG_LABEL, "", "MS Sans Serif", 8, DIALOG_STYLE, 0, 0, 60, 24, labelControls, 1},
 };
 
 uint64_t testNow = 0;
@@ -49,7 +55,7 @@ LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
-const ModuleResources testResources = {menus, 2, dialogs, 5};
+const ModuleResources testResources = {menus, 2, dialogs, 6};
 
 // The test program's templates, handed to the layer before the first case,
 // as a program's main does.
@@ -96,6 +102,14 @@ void pushKey(HWND window, bool down, SDL_Scancode scancode, SDL_Keycode keycode,
     event.key.keysym.scancode = scancode;
     event.key.keysym.sym = keycode;
     event.key.keysym.mod = mod;
+    SDL_PushEvent(&event);
+}
+
+void pushClose(HWND window) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(sdlOf(window));
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
     SDL_PushEvent(&event);
 }
 

@@ -18,6 +18,7 @@ constexpr WORD TEST_DIALOG_AT = 4;        // at 20, 30 dialog units
 constexpr WORD TEST_DIALOG_ABSOLUTE = 5;  // there from the screen's top-left (DS_ABSALIGN)
 constexpr WORD TEST_DIALOG_CENTRED = 6;   // DS_CENTER
 constexpr WORD TEST_DIALOG_TALL = 7;      // taller than the screen below 30 units
+constexpr WORD TEST_DIALOG_LABEL = 8;     // one label two lines high, at the dialog's foot
 constexpr UINT CMD_QUIT = 100;
 constexpr UINT CMD_ALPHA = 201;
 constexpr UINT CMD_BETA = 202;
@@ -55,6 +56,10 @@ HWND createTestWindow(bool withMenu = true);
 // Puts a key event for the window into SDL's queue, as the X server would.
 void pushKey(HWND window, bool down, SDL_Scancode scancode, SDL_Keycode keycode,
              Uint16 mod = KMOD_NONE, bool repeat = false);
+
+// Puts the window manager's close of the window (its close box, its Alt+F4)
+// into SDL's queue.
+void pushClose(HWND window);
 
 // Timers run by this clock from the first use on.
 void setTestClock(uint64_t ms);

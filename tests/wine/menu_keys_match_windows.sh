@@ -5,6 +5,13 @@
 # under openbox, is played by xdotool:
 # - every key sequence of tests/e2e/menu_keys.table: both sides must report
 #   the table's WM_COMMANDs, in the same order;
+# - every sequence of tests/e2e/boxes_and_mouse.table (a box or the About
+#   dialog up, closed by Alt+F4, Escape or Return, under openbox and with no
+#   window manager; the menus by the mouse): both sides must report the
+#   table's WM_COMMANDs and the craft where the table puts it, the same keys
+#   handed to the game's window, and every box and dialog waited for come and
+#   gone; a box mid-game must stand in the middle of the screen on both, and
+#   the About dialog where Windows' does;
 # - Alt+H, A: the About dialog's frame stands at the same place from the top-
 #   left of the window's client area on both sides;
 # - marble.bmp taken away mid-game: one box, and the game ticking on under it
@@ -18,8 +25,10 @@ run_dir=$(realpath "$2")
 trap stop_wine EXIT
 e2e=$(cd "$(dirname "$0")/../e2e" && pwd)
 table=$e2e/menu_keys.table
+table2=$e2e/boxes_and_mouse.table
 source "$e2e/parts.bash"
-mapfile -t rows < <(awk '!/^#/ && NF { print "keys", $1, $2, $3 }' "$table")
+mapfile -t rows < <(awk '!/^#/ && NF { print "keys", $1, $2, $3 }' "$table"
+  awk '!/^#/ && NF { print "boxes", $1, $2, $3, $4, $5, $6 }' "$table2")
 rows+=(about box)
 keep_part rows
 own_prefix "menu-keys${TEST_PART:+-${TEST_PART%/*}}"
@@ -32,8 +41,13 @@ fail() {
   failures=$((failures + 1))
 }
 
-# on_desktop COMMAND...: on a display of its own, as a player's desktop.
-on_desktop() { XVFB_WM=openbox "$tools/with-xvfb.sh" 1024x768+640x480 "$@"; }
+# on_desktop COMMAND...: on a display of its own, as a player's desktop,
+# under openbox or the manager PLAY_MANAGER names ("none": no manager).
+on_desktop() {
+  local manager=${PLAY_MANAGER:-openbox}
+  [[ "$manager" != none ]] || manager=
+  XVFB_WM=$manager "$tools/with-xvfb.sh" 1024x768+640x480 "$@"
+}
 
 # play SIDE NAME KEYS: the report of one side's game, in $work/SIDE-NAME.
 play() {
@@ -64,6 +78,56 @@ play_keys() {
   echo "$name ($keys): Windows ${windows_got:--}, ours ${ours_got:--}, table $commands"
   [[ "${windows_got:--}" == "$commands" ]] || fail "$name: Windows received ${windows_got:--}, not $commands"
   [[ "${ours_got:--}" == "${windows_got:--}" ]] || fail "$name: ours received ${ours_got:--}, Windows ${windows_got:--}"
+}
+
+# The boxes, the About dialog and the mouse: ours beside Windows' again.
+lines_of() { report "$1" "$2" | grep -E "^$3" || true; }
+# centre SIDE NAME: the middle of the first box's frame, as "X Y".
+centre() {
+  report "$1" "$2" | sed -n 's/^box at \([-0-9]*\),\([-0-9]*\) \([-0-9]*\),\([-0-9]*\)$/\1 \2 \3 \4/p' |
+    head -1 | awk '{ print ($1 + $3) / 2, ($2 + $4) / 2 }'
+}
+play_boxes() {
+  local name=$1 manager=$2 start=$3 steps=$4 commands=$5 forward=$6
+  local untextured=0 side got gave_up ours_keys windows_keys ours_craft windows_craft
+  local ours_about windows_about ours_boxes windows_boxes x y
+  [[ "$start" == untextured ]] && untextured=1
+  PLAY_MANAGER=$manager PLAY_UNTEXTURED=$untextured play ours "$name" "$steps" &
+  PLAY_MANAGER=$manager PLAY_UNTEXTURED=$untextured play windows "$name" "$steps"
+  wait
+  for side in windows ours; do
+    got=$(commands_of $side "$name")
+    [[ "${got:--}" == "$commands" ]] || fail "$name: $side received ${got:--}, not $commands"
+    gave_up=$(lines_of $side "$name" 'gave up|never ready' | paste -sd, -)
+    [[ -z "$gave_up" ]] || fail "$name: $side: $gave_up"
+  done
+  ours_keys=$(lines_of ours "$name" key | paste -sd, -)
+  windows_keys=$(lines_of windows "$name" key | paste -sd, -)
+  [[ "$ours_keys" == "$windows_keys" ]] ||
+    fail "$name: the game's window was handed ${ours_keys:-no keys} on ours, ${windows_keys:-none} on Windows"
+  ours_craft=$(lines_of ours "$name" craft | tail -1)
+  windows_craft=$(lines_of windows "$name" craft | tail -1)
+  [[ "$ours_craft" == "$windows_craft" ]] && awk -v z="${windows_craft##* }" -v f="$forward" 'BEGIN { exit !(z + f == 0) }' ||
+    fail "$name: the craft at ${ours_craft#craft } on ours, ${windows_craft#craft } on Windows, forward $forward"
+  ours_about=$(lines_of ours "$name" about | paste -sd, -)
+  windows_about=$(lines_of windows "$name" about | paste -sd, -)
+  [[ "$ours_about" == "$windows_about" ]] ||
+    fail "$name: About ${ours_about:-never up} on ours, ${windows_about:-never up} on Windows"
+  ours_boxes=$(lines_of ours "$name" 'box at' | wc -l)
+  windows_boxes=$(lines_of windows "$name" 'box at' | wc -l)
+  ((ours_boxes == windows_boxes)) || fail "$name: $ours_boxes box(es) on ours, $windows_boxes on Windows"
+  # Mid-game a box stands in the middle of the game's 640x480 screen on both
+  # sides. At the start Windows' comes before the game's mode and stands in
+  # the middle of the 1024x768 desktop, where ours can only be drawn in the
+  # middle of the game's window, not yet full screen: that is not compared.
+  if [[ "$start" == textured ]] && ((windows_boxes > 0)); then
+    for side in ours windows; do
+      read -r x y <<<"$(centre $side "$name")"
+      awk -v x="$x" -v y="$y" 'BEGIN { exit !((x - 320) ^ 2 <= 4 && (y - 240) ^ 2 <= 4) }' ||
+        fail "$name: $side's box's middle at $x,$y, not 320,240"
+    done
+  fi
+  echo "$name ($manager, $start: $steps): Windows $(commands_of windows "$name" | sed 's/^$/-/'), keys ${windows_keys:-none}, ${windows_craft:-no craft}; ours alike"
 }
 
 # The About dialog's place, from its frame's top-left to the client area's.
@@ -100,12 +164,9 @@ play_box() {
 }
 
 for row in "${rows[@]}"; do
-  read -r what name keys commands <<<"$row"
-  case $what in
-  keys) play_keys "$name" "$keys" "$commands" ;;
-  *) "play_$what" ;;
-  esac
+  read -r -a fields <<<"$row"
+  "play_${fields[0]}" "${fields[@]:1}"
 done
 
 ((failures == 0)) || exit 1
-echo "${TEST_PART:+part $TEST_PART: }the menus by keyboard, the About dialog's place and a box mid-game as under Wine: ok"
+echo "${TEST_PART:+part $TEST_PART: }the menus by keyboard and by the mouse, boxes and the About dialog closed, the About dialog's place and a box mid-game as under Wine: ok"

@@ -1,15 +1,22 @@
 // Runs the whole game and reports, one line at a time as it happens, what a
 // player's keys and clicks made of it: every WM_COMMAND its window received,
-// the menu's check marks whenever they change, the About dialog's frame
-// relative to the window's client area, and its ticks. The same source runs
-// on our layer and on Windows (or Wine), so that the two can be compared.
+// the keys it was handed, the menu's check marks whenever they change, the
+// About dialog's frame relative to the window's client area, a message box's
+// frame on the screen, where the player's craft is, and its ticks. The same
+// source runs on our layer and on Windows (or Wine), so that the two can be
+// compared.
 //   quorvax_commands   (run it in the folder that holds the textures)
 // Lines: "ready", "command N" (or "command sysF060" for the window menu's
-// system commands), "checked A B ...", "about at L,T R,B on the
-// screen L,T R,B" (from the client area's top-left),
+// system commands), "key down N" and "key sysdown N" (a WM_KEYDOWN or
+// WM_SYSKEYDOWN the game's window was handed, its virtual key in decimal),
+// "checked A B ...", "about at L,T R,B on the screen L,T R,B" (from the
+// client area's top-left), "about gone", "box at L,T R,B" (from the screen's
+// top-left) and "box gone", "craft X Y Z" (whenever the craft has moved),
 // "ticks N" (every tenth tick) and, on our layer, "box: TEXT".
+#include "app/app.h"
 #include "app/resources.h"
 #include "platform/win32.h"
+#include "world/world.h"
 #ifndef _WIN32
 #include "app/resource_tables.h"
 #include "platform/observe.h"
@@ -36,6 +43,18 @@ void say(const std::string& line) {
 }
 
 void seeCommand(WPARAM wParam) { say("command " + std::to_string(LOWORD(wParam))); }
+
+void seeKey(UINT message, WPARAM key) {
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+        say(std::string(message == WM_KEYDOWN ? "key down " : "key sysdown ") +
+            std::to_string(key));
+    }
+}
+
+std::string corners(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right) +
+           "," + std::to_string(r.bottom);
+}
 
 // A command of the window menu (not the Alt key's or a click's way into the bar).
 void seeSystemCommand(WPARAM wParam) {
@@ -76,6 +95,7 @@ void CALLBACK look(HWND, UINT, UINT_PTR, DWORD);
 WNDPROC gameProc = nullptr;
 
 LRESULT CALLBACK watchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    seeKey(message, wParam);
     if (message == WM_COMMAND) {
         seeCommand(wParam);
     } else if (message == WM_SYSCOMMAND) {
@@ -86,15 +106,29 @@ LRESULT CALLBACK watchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return CallWindowProcA(gameProc, window, message, wParam, lParam);
 }
 
-// The game's window, once it is active: its procedure is wrapped.
+// The game's window, once it is shown: its procedure is wrapped. (Not the
+// active window: a box that comes before the game's first frame is that.)
 bool findGame() {
-    game = GetActiveWindow();
-    if (!game) {
+    game = FindWindowA(MAIN_WINDOW_CLASS, nullptr);
+    if (!game || !IsWindowVisible(game)) {
+        game = nullptr;
         return false;
     }
     gameProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(game, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchProc)));
     return true;
+}
+
+// A message box of the game's (owned by no window, or by the game's), on the
+// screen.
+bool boxFrame(RECT* frame) {
+    for (const char* caption : {"Error", "DirectDraw Error"}) {
+        HWND box = FindWindowA("#32770", caption);
+        if (box && IsWindowVisible(box) && GetWindowRect(box, frame)) {
+            return true;
+        }
+    }
+    return false;
 }
 #else
 // The game's window is the one its tick timer is set on.
@@ -102,17 +136,45 @@ void watchDispatch(const MSG& msg) {
     if (msg.message == WM_TIMER && msg.wParam == GAME_TIMER_ID) {
         game = msg.hwnd;
         seeTick();
-    } else if (msg.message == WM_COMMAND && game && msg.hwnd == game) {
-        seeCommand(msg.wParam);
-    } else if (msg.message == WM_SYSCOMMAND && game && msg.hwnd == game) {
-        seeSystemCommand(msg.wParam);
+    } else if (game && msg.hwnd == game) {
+        seeKey(msg.message, msg.wParam);
+        if (msg.message == WM_COMMAND) {
+            seeCommand(msg.wParam);
+        } else if (msg.message == WM_SYSCOMMAND) {
+            seeSystemCommand(msg.wParam);
+        }
     }
 }
 
 void watchBox(HWND, LPCSTR text, LPCSTR, UINT) { say(std::string("box: ") + (text ? text : "")); }
 
 bool findGame() { return game != nullptr; }
+
+bool boxFrame(RECT* frame) { return game && platform_observe::messageBoxFrame(game, frame); }
 #endif
+
+// The last reported, so that only changes are said.
+std::string boxShown = "none";
+std::string craftShown;
+
+void lookAtBox() {
+    RECT frame;
+    std::string now = boxFrame(&frame) ? corners(frame) : "none";
+    if (now != boxShown) {
+        boxShown = now;
+        say(now == "none" ? std::string("box gone") : "box at " + now);
+    }
+}
+
+void lookAtCraft() {
+    char where[96];
+    std::snprintf(where, sizeof where, "%.1f %.1f %.1f", static_cast<double>(player[0].x),
+                  static_cast<double>(player[0].y), static_cast<double>(player[0].z));
+    if (where != craftShown) {
+        craftShown = where;
+        say(std::string("craft ") + where);
+    }
+}
 
 void CALLBACK look(HWND, UINT, UINT_PTR, DWORD) {
     static bool ready = false;
@@ -123,9 +185,11 @@ void CALLBACK look(HWND, UINT, UINT_PTR, DWORD) {
         }
         return;
     }
+    lookAtBox();  // a box may come before the game's window is up, or after it is gone
     if (!IsWindow(game)) {
         return;
     }
+    lookAtCraft();
     std::string checked;
     for (UINT command : TOGGLES) {
         if (GetMenuState(GetMenu(game), command, MF_BYCOMMAND) & MF_CHECKED) {
@@ -140,11 +204,10 @@ void CALLBACK look(HWND, UINT, UINT_PTR, DWORD) {
     RECT frame, screen;
     if (popup && popup != game && popup != aboutShown && aboutFrame(popup, &frame, &screen)) {
         aboutShown = popup;
-        auto corners = [](const RECT& r) {
-            return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
-                   std::to_string(r.right) + "," + std::to_string(r.bottom);
-        };
         say("about at " + corners(frame) + " on the screen " + corners(screen));
+    } else if (aboutShown && (!IsWindow(aboutShown) || popup != aboutShown)) {
+        aboutShown = nullptr;
+        say("about gone");
     }
 }
 

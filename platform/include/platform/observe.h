@@ -30,4 +30,9 @@ void setMessageBoxObserver(MessageBoxObserver observer);
 // first frame.
 bool dialogFrame(HWND dialog, RECT* frame, RECT* screen);
 
+// Where the newest message box shown in a window was last drawn, in pixels
+// from the window's top-left; false while none is up there, or before its
+// first frame.
+bool messageBoxFrame(HWND window, RECT* frame);
+
 }  // namespace platform_observe

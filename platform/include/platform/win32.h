@@ -298,6 +298,7 @@ struct WNDCLASSA {
 #define MF_CHECKED 0x00000008L
 #define MF_POPUP 0x00000010L
 #define MF_BYPOSITION 0x00000400L
+#define MF_SEPARATOR 0x00000800L
 
 // Message box types and results
 #define MB_OK 0x00000000L
