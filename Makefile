@@ -43,7 +43,10 @@ bench: build
 # latency, start beside a minimal SDL2 program, the first picture on the
 # screen beside a plain SDL2 program's scaled one, exit, the probe's blit of
 # 640x480 to the screen; then the longest
-# freeze entering full screen under openbox, fluxbox and xfwm4.
+# freeze entering full screen under openbox, fluxbox and xfwm4; then the
+# game on a headless sway at 1920x1080 (scale 1 and 2) and 3840x2160 (scale
+# 2): its CPU and the compositor's, ticks, swaps and pictures a second, key
+# latency, start and exit.
 # MEASURE_OPTIONS go to the game (--mode-switch, say).
 MEASURE_SECONDS ?= 10
 MEASURE_OPTIONS ?=

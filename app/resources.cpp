@@ -73,4 +73,4 @@ const DialogResource dialogs[] = {
 
 }  // namespace
 
-const ModuleResources gameResources = {menus, 1, dialogs, 1, QUORVAX_VERSION};
+const ModuleResources gameResources = {menus, 1, dialogs, 1, QUORVAX_VERSION, gameIcons, 1};

@@ -1,8 +1,9 @@
-// Resource and command identifiers of the menu and the About dialog.
+// Resource and command identifiers of the menu, the About dialog and the icon.
 #pragma once
 
 constexpr int MENU_MAIN = 101;
 constexpr int DIALOG_ABOUT = 102;
+constexpr int ICON_MAIN = 103;
 
 constexpr int CMD_EXIT = 40001;
 constexpr int CMD_ABOUT = 40002;

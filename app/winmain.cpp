@@ -13,7 +13,7 @@ ATOM registerWindowClass() {
     windowClass.cbClsExtra = 0;
     windowClass.cbWndExtra = 0;
     windowClass.hInstance = appInstance;
-    windowClass.hIcon = nullptr;
+    windowClass.hIcon = LoadIconA(appInstance, MAKEINTRESOURCEA(ICON_MAIN));
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = nullptr;  // every frame is drawn whole; nothing to erase
     windowClass.lpszMenuName = MAKEINTRESOURCEA(MENU_MAIN);

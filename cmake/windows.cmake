@@ -25,12 +25,22 @@ endforeach()
 target_include_directories(quorvax_game PUBLIC ${CMAKE_SOURCE_DIR}/platform/include)
 target_link_libraries(quorvax_game PUBLIC ${WINDOWS_SYSTEM_LIBS})
 
+# The icon, drawn by the host build's make_icons at the sizes the Linux
+# program holds.
+set(ICON_FILE ${CMAKE_BINARY_DIR}/icons/quorvax.ico)
+add_custom_command(
+  OUTPUT ${ICON_FILE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons
+  COMMAND ${QUORVAX_HOST_BUILD}/make_icons ${CMAKE_BINARY_DIR}/icons 16 24 32 48 64 128 256
+  DEPENDS ${QUORVAX_HOST_BUILD}/make_icons
+  COMMENT "Drawing the program's icon")
 set(RESOURCE_SCRIPT ${CMAKE_BINARY_DIR}/quorvax.rc)
 add_custom_command(
   OUTPUT ${RESOURCE_SCRIPT}
-  COMMAND ${QUORVAX_HOST_BUILD}/quorvax_resource_script > ${RESOURCE_SCRIPT}
-  DEPENDS ${QUORVAX_HOST_BUILD}/quorvax_resource_script
+  COMMAND ${QUORVAX_HOST_BUILD}/quorvax_resource_script ${ICON_FILE} > ${RESOURCE_SCRIPT}
+  DEPENDS ${QUORVAX_HOST_BUILD}/quorvax_resource_script ${ICON_FILE}
   COMMENT "Writing the resource script from the resource tables")
+set_source_files_properties(${RESOURCE_SCRIPT} PROPERTIES OBJECT_DEPENDS ${ICON_FILE})
 # An object library, so that every program holding the game holds its
 # resources too (a static library would drop them: nothing refers to them).
 add_library(quorvax_resources OBJECT ${RESOURCE_SCRIPT})

@@ -32,6 +32,13 @@ struct X11Window {
     unsigned long id = 0;
 };
 
+// A window's surface as the Wayland client library knows it: its connection
+// (a wl_display*) and its wl_surface*; both null where there is none.
+struct WaylandWindow {
+    void* display = nullptr;
+    void* surface = nullptr;
+};
+
 // Where a scaled window's picture lands on the window, in the window's
 // pixels from its top-left corner, and by what factor it is scaled.
 struct ScreenPlacement {
@@ -42,6 +49,10 @@ struct ScreenPlacement {
 
 struct PlatformModule {};
 struct PlatformCursor {};
+// An icon of the program's resources, as LoadIconA hands it out.
+struct PlatformIcon {
+    const IconResource* resource = nullptr;
+};
 
 struct MenuItem {
     std::string text;
@@ -99,10 +110,28 @@ struct Offscreen {
     unsigned shown = 0;
 };
 
+// The OpenGL state a program's frame starts from, as its last frame left it
+// at its swap: the frames drawn while a box is up over a frame the program
+// was still drawing start from this, not from the middle of that one.
+struct FrameStart {
+    bool kept = false;
+    float modelview[16] = {};
+    unsigned enabled = 0;  // a bit a capability, in sdl/sdl_context.cpp's order
+    float colour[4] = {};
+    int textureEnvMode = 0;
+};
+
+// A frame set aside mid-way, to be taken up again where it was.
+struct FrameAside {
+    float modelview[16] = {};
+    int matrixMode = 0;
+};
+
 struct PlatformGLContext {
     NativeContext native = nullptr;
     int pixelFormat = 0;  // a context is only made current on a DC of its format
     Offscreen offscreen;  // made once the context is current on a scaled window
+    FrameStart frameStart;
 };
 
 struct Dialog {
@@ -127,12 +156,14 @@ struct PlatformWindow {
     HWND owner = nullptr;
     NativeWindow native = nullptr;  // null for a dialog, which lives in its owner's window
     HMENU menu = nullptr;
+    HICON icon = nullptr;       // its class's, shown by the desktop for the window
     int width = 0, height = 0;  // native (outer) size
     bool visible = false;
     bool enabled = true;
     bool minimized = false;
     bool invalid = false;  // has an update region
     bool destroying = false;
+    int painting = 0;  // WM_PAINTs under way in its procedure (more than one: re-entered)
     // The window stands for a screen of its own: the program draws into an
     // offscreen framebuffer of the window's size (width, height above, which
     // the native window's own size no longer changes), shown scaled over the

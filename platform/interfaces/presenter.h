@@ -54,6 +54,11 @@ struct PresentTarget {
     HWND window = nullptr;
     NativeWindow native = nullptr;  // the SDL room's window under it
     X11Window x11;                  // its X window; both null where it has none
+    // Its Wayland surface, where the compositor is to scale its picture;
+    // both null where it has none, or where a whole multiple is asked, which
+    // the compositor's filter would not keep exact.
+    WaylandWindow wayland;
+    int pixelsPerUnit = 1;  // the window's pixels to one of the compositor's units
 };
 
 // A picture handed over as pixels, to a presenter that takes them.

@@ -13,12 +13,16 @@
 #include <vector>
 
 // ---- sdl/video.cpp ----
-// SDL's video, once, with the layer's hints, on the X display of that name
-// (as DISPLAY names it); false where it cannot start (video_error says why).
-bool video_init(const char* displayName);
-const char* video_error();  // why SDL's last call failed
-bool video_isStarted();     // whether video_init started SDL's video
-void video_quit();          // SDL let go of whole, at the process's exit
+// SDL's video drivers the layer runs on.
+enum class VideoDriver { X11, WAYLAND };
+// SDL's video, once, with the layer's hints, on that driver: on X11 the X
+// display of that name (as DISPLAY names it), on Wayland the compositor
+// WAYLAND_DISPLAY names; false where it cannot start (video_error says why).
+bool video_init(const char* displayName, VideoDriver driver);
+VideoDriver video_driver();  // the one started; X11 before any
+const char* video_error();   // why SDL's last call failed
+bool video_isStarted();      // whether video_init started SDL's video
+void video_quit();           // SDL let go of whole, at the process's exit
 
 // ---- sdl/events.cpp ----
 // SDL's events, each turned into a call of upcalls.h.
@@ -53,6 +57,14 @@ bool sdlContext_makeCurrent(NativeWindow window, NativeContext context);
 void sdlContext_dontWaitForRetrace();
 void sdlContext_delete(NativeContext context);
 void sdlContext_swap(NativeWindow window);  // the back buffer to the screen
+// The current context's state at the end of a frame, the next one's start.
+void sdlContext_keepFrameStart(FrameStart* start);
+// The current frame's state set aside (its attributes on OpenGL's own
+// stacks, its matrix in `aside`), and the kept start put in its place.
+void sdlContext_setFrameAside(const FrameStart& start, FrameAside* aside);
+// The frame set aside given its state back; its viewport and projection
+// stay as the frames meanwhile left them, for the window's size now.
+void sdlContext_resumeFrame(const FrameAside& aside);
 
 // ---- sdl/offscreen.cpp ----
 // The room also replaces glDrawBuffer and glReadBuffer for the whole process,
@@ -97,12 +109,21 @@ void sdlWindow_setClassName(const char* name);
 int sdlWindow_monitorCount();
 // A hidden OpenGL window, at x, y of the monitor given (<0: the one the
 // pointer is on); null where SDL cannot make one (video_error says why).
+// With `pixelSized`, the window's drawable has the output's own pixels where
+// the compositor scales windows (Wayland at a scale above 1); else it has
+// the window's size and the compositor enlarges it.
 NativeWindow sdlWindow_create(const char* title, int monitor, int x, int y, int width, int height,
-                              bool resizable);
+                              bool resizable, bool pixelSized = false);
 // A window where the other one is and of its kind, on the given X visual;
 // null where SDL cannot make one.
 NativeWindow sdlWindow_createOnVisual(NativeWindow like, const char* title, int width, int height,
                                       unsigned long visualId);
+// A window where the other one is and of its kind, whose surface SDL makes
+// on the EGL config with the colour, alpha, depth and stencil bits and the
+// double buffer of `format` (the config SDL takes has that many of each);
+// null where SDL cannot make one.
+NativeWindow sdlWindow_createWithBits(NativeWindow like, const char* title, int width, int height,
+                                      const PIXELFORMATDESCRIPTOR& format);
 void sdlWindow_destroy(NativeWindow window);
 void sdlWindow_show(NativeWindow window);
 void sdlWindow_hide(NativeWindow window);
@@ -121,12 +142,20 @@ void sdlWindow_cover(NativeWindow window, int width, int height);
 // Full screen over its monitor at the monitor's own mode; false where SDL
 // refuses. `monitor` gets the monitor's place on the screen.
 bool sdlWindow_enterDesktopFullScreen(NativeWindow window, NativeRect* monitor);
+// The window's place on the desktop and its size, frame not counted.
+NativeRect sdlWindow_place(NativeWindow window);
+// Framed again by the window manager, at the place and size given: centred
+// on its monitor where the place is on none of the monitors now.
+void sdlWindow_frame(NativeWindow window, const NativeRect& place);
 // The size of what the window's context draws on, in pixels, and the refresh
 // rate of its display's mode (0 where unknown): what a scaled window's swap
 // asks of it, in one question.
 void sdlWindow_drawable(NativeWindow window, int* width, int* height, int* refresh);
 // The X connection and window under it; both null where SDL cannot tell.
 X11Window sdlWindow_x11(NativeWindow window);
+// The Wayland connection and surface under it; both null where SDL cannot
+// tell or runs on X11.
+WaylandWindow sdlWindow_wayland(NativeWindow window);
 
 // ---- sdl/sdl_box.cpp ----
 // SDL's modal box over the parent (or none), with the icon of the MB_ICON

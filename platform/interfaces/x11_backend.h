@@ -100,6 +100,8 @@ void xConnection_coverWhereUnmanaged(const X11Window& window, const NativeRect& 
 // for the window manager's answer: SDL learns the place from the event that
 // follows, where its own move would poll for it in steps of 10 ms.
 void xConnection_moveTo(const X11Window& window, int x, int y);
+// The window's icon for the desktop (_NET_WM_ICON), at every size it has.
+void xConnection_setIcon(const X11Window& window, const IconResource& icon);
 // Why the X display of that name could not be opened: no server answers
 // there, or the server has no screen of the number the name gives (`screens`
 // gets how many it has), or something else (the server answers now).

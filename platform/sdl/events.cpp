@@ -90,6 +90,23 @@ void events_key(const SDL_KeyboardEvent& event) {
     keyboard_stroke(stroke);
 }
 
+// SDL tells the pointer in the window's logical units: where the window's
+// drawable has the output's own pixels (on Wayland at a scale above 1), the
+// point is turned into those.
+void events_inPixels(Uint32 windowId, int* x, int* y) {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    int width = 0, height = 0, pixelsWide = 0, pixelsHigh = 0;
+    if (!window) {
+        return;
+    }
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_GL_GetDrawableSize(window, &pixelsWide, &pixelsHigh);
+    if (width > 0 && height > 0 && (pixelsWide != width || pixelsHigh != height)) {
+        *x = *x * pixelsWide / width;
+        *y = *y * pixelsHigh / height;
+    }
+}
+
 // The pointer over a native window, in the window's pixels.
 void events_pointer(const SDL_Event& event) {
     PointerChange change;
@@ -99,6 +116,7 @@ void events_pointer(const SDL_Event& event) {
         change.window = events_window(event.motion.windowID);
         change.x = event.motion.x;
         change.y = event.motion.y;
+        events_inPixels(event.motion.windowID, &change.x, &change.y);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {

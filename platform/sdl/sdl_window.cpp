@@ -6,6 +6,7 @@
 
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -17,10 +18,12 @@ SDL_Window* sdl(NativeWindow window) { return nativeHandles_window(window); }
 void sdlWindow_raise(NativeWindow window) { SDL_RaiseWindow(sdl(window)); }
 
 void sdlWindow_setClassName(const char* name) {
-    // X11 windows have a class too, by which desktops match them to the
-    // program's launcher. SDL reads it from its environment variable, once,
-    // when its video starts; one the user set stays.
+    // X11 windows have a class too, and Wayland's an application id, by
+    // which desktops match them to the program's launcher. SDL reads them
+    // from its environment variables, once, when its video starts; one the
+    // user set stays.
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", name, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", name, 0);
 }
 
 namespace {
@@ -48,7 +51,7 @@ int sdlWindow_chooseDisplay(int asked) {
 int sdlWindow_monitorCount() { return SDL_GetNumVideoDisplays(); }
 
 NativeWindow sdlWindow_create(const char* title, int monitor, int x, int y, int width, int height,
-                              bool resizable) {
+                              bool resizable, bool pixelSized) {
     // The program's coordinates are those of its monitor.
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(sdlWindow_chooseDisplay(monitor), &bounds) == 0) {
@@ -59,6 +62,29 @@ NativeWindow sdlWindow_create(const char* title, int monitor, int x, int y, int 
     if (resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
+    if (pixelSized) {
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    }
+    return nativeHandles_ofWindow(SDL_CreateWindow(title, x, y, width, height, flags));
+}
+
+NativeWindow sdlWindow_createWithBits(NativeWindow like, const char* title, int width, int height,
+                                      const PIXELFORMATDESCRIPTOR& format) {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(sdl(like), &x, &y);
+    Uint32 flags =
+        SDL_GetWindowFlags(sdl(like)) &
+        (SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // SDL's EGL takes, of the configs with at least these bits, the first
+    // whose colour and alpha bits are these exactly; EGL lists those with
+    // the fewest depth and stencil bits first.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, format.cRedBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, format.cGreenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, format.cBlueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, format.cAlphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.cDepthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, format.cStencilBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (format.dwFlags & PFD_DOUBLEBUFFER) != 0);
     return nativeHandles_ofWindow(SDL_CreateWindow(title, x, y, width, height, flags));
 }
 
@@ -116,6 +142,32 @@ bool sdlWindow_enterDesktopFullScreen(NativeWindow window, NativeRect* monitor) 
     return true;
 }
 
+NativeRect sdlWindow_place(NativeWindow window) {
+    NativeRect place;
+    SDL_GetWindowPosition(sdl(window), &place.x, &place.y);
+    SDL_GetWindowSize(sdl(window), &place.width, &place.height);
+    return place;
+}
+
+void sdlWindow_frame(NativeWindow window, const NativeRect& place) {
+    // The title bar is what the player takes the window by: that part of it
+    // must be on a monitor, else the window comes back in the middle of its own.
+    SDL_Point title{place.x + place.width / 2, place.y + 8};
+    bool onMonitor = false;
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&title, &bounds)) {
+            onMonitor = true;
+        }
+    }
+    SDL_SetWindowBordered(sdl(window), SDL_TRUE);
+    SDL_SetWindowSize(sdl(window), place.width, place.height);
+    int centred = static_cast<int>(
+        SDL_WINDOWPOS_CENTERED_DISPLAY(std::max(0, SDL_GetWindowDisplayIndex(sdl(window)))));
+    SDL_SetWindowPosition(sdl(window), onMonitor ? place.x : centred,
+                          onMonitor ? place.y : centred);
+}
+
 void sdlWindow_drawable(NativeWindow window, int* width, int* height, int* refresh) {
     SDL_GL_GetDrawableSize(sdl(window), width, height);
     SDL_DisplayMode mode;
@@ -131,4 +183,14 @@ X11Window sdlWindow_x11(NativeWindow window) {
         return X11Window{};
     }
     return X11Window{info.info.x11.display, info.info.x11.window};
+}
+
+WaylandWindow sdlWindow_wayland(NativeWindow window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(sdl(window), &info) ||
+        info.subsystem != SDL_SYSWM_WAYLAND) {
+        return WaylandWindow{};
+    }
+    return WaylandWindow{info.info.wl.display, info.info.wl.surface};
 }

@@ -17,14 +17,15 @@ int video_screenNamed(const char* name) {
 
 }  // namespace
 
-bool video_init(const char* displayName) {
+bool video_init(const char* displayName, VideoDriver driver) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         return true;
     }
-    // The layer is built on X11 (its visuals, its display modes, their
-    // restoring), whatever other back ends SDL has and whatever the player's
-    // SDL_VIDEODRIVER asks for other SDL programs.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    // The layer knows two of SDL's drivers, X11 and Wayland, and chooses
+    // between them itself, whatever the player's SDL_VIDEODRIVER asks for
+    // other SDL programs.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER,
+                            driver == VideoDriver::WAYLAND ? "wayland" : "x11", SDL_HINT_OVERRIDE);
     // The layer restores the display itself on signals (x11/signals.cpp); SDL's own
     // handlers would turn SIGINT and SIGTERM into quit events instead.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -59,8 +60,16 @@ bool video_init(const char* displayName) {
     // reads the locale's whole table of compose sequences, a good part of the
     // start in a UTF-8 locale, for text the layer never reads (its WM_CHAR
     // comes from the virtual keys). An empty table; one the player names stays.
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
+    // (xkbcommon, under SDL's Wayland driver, refuses that file aloud.)
+    if (driver == VideoDriver::X11) {
+        setenv("XCOMPOSEFILE", "/dev/null", 0);
+    }
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+VideoDriver video_driver() {
+    const char* name = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    return name && std::strcmp(name, "wayland") == 0 ? VideoDriver::WAYLAND : VideoDriver::X11;
 }
 
 const char* video_error() { return SDL_GetError(); }

@@ -63,6 +63,7 @@ void platform_testing::resetLayer() {
     testingBackend_deleteDescribedDCs();
     sdlState_reset();
     x11State_reset();
+    waylandState_reset();
     uiState_reset();
     setMessageBoxHook(nullptr);
     setClock(nullptr);

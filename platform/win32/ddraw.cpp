@@ -11,6 +11,7 @@
 #include "win32/win32_rules.h"
 #include "win32/win32_state.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -61,6 +62,97 @@ void ddraw_cover(HWND window, const NativeRect& rect) {
     sdlWindow_cover(window->native, rect.width, rect.height);
 }
 
+// The program's full screen is the window's, at its size, from now on; the
+// player can switch it to a window of the desktop and back.
+void ddraw_showsScreen(HWND window, DWORD width, DWORD height, bool windowed, bool switchesMode) {
+    DDrawState& state = ddraw_state();
+    state.screenWindow = window;
+    state.screenWidth = static_cast<int>(width);
+    state.screenHeight = static_cast<int>(height);
+    state.windowed = windowed;
+    state.switchesMode = switchesMode;
+}
+
+// The screen's choices as they stand, for the next game.
+void ddraw_keepChoices(HWND window) {
+    LayerOptions choices = entry_options();
+    choices.screen = ddraw_state().windowed ? ScreenKind::window : ScreenKind::scaled;
+    if (ddraw_state().windowed && !window->minimized && !sdlWindow_isMaximized(window->native)) {
+        choices.window = sdlWindow_place(window->native);
+    }
+    settings_save(choices);
+}
+
+// Full screen to a window of the desktop's, framed, at the place and size it
+// had last (at first the program's screen with the menu bar above it, in
+// the middle of the monitor).
+void ddraw_toWindow(HWND window) {
+    DDrawState& state = ddraw_state();
+    if (state.switchesMode) {
+        state.holder = nullptr;
+        desktopMode_putBack();
+    } else {
+        scaledScreen_stop(window);
+        sdlWindow_leaveFullScreen(window->native);
+        wgl_setScaled(window, false);
+        state.scaledWindow = nullptr;
+    }
+    NativeRect place = entry_options().window;
+    if (place.width <= 0 || place.height <= 0) {
+        // Off every monitor: in the middle of the window's own.
+        place = NativeRect{INT_MIN / 2, INT_MIN / 2, state.screenWidth,
+                           state.screenHeight + (window->menu ? MENU_BAR_HEIGHT : 0)};
+    }
+    sdlWindow_frame(window->native, place);
+    state.windowed = true;
+    window_resized(window, place.width, place.height);
+}
+
+// A window of the desktop's back to the full screen, scaled or in the
+// screen's own mode; where that cannot be had, the window stays and the
+// player is told why.
+void ddraw_toFullScreen(HWND window) {
+    DDrawState& state = ddraw_state();
+    if (!window->minimized && !sdlWindow_isMaximized(window->native)) {
+        entry_options().window = sdlWindow_place(window->native);
+    }
+    if (state.switchesMode) {
+        NativeRect rect;
+        std::string sizes;
+        if (desktopMode_heldElsewhere() ||
+            desktopMode_take(window, state.screenWidth, state.screenHeight, &rect, &sizes) !=
+                DesktopTake::TAKEN) {
+            module_reportFailure("the game stays in a window: the display cannot take %dx%d now",
+                                 state.screenWidth, state.screenHeight);
+            return;
+        }
+        ddraw_cover(window, rect);
+        state.holder = window;
+        state.heldWidth = state.screenWidth;
+        state.heldHeight = state.screenHeight;
+    } else {
+        NativeRect monitor;
+        if (!sdlWindow_enterDesktopFullScreen(window->native, &monitor)) {
+            module_reportFailure("the game stays in a window: %s", video_error());
+            return;
+        }
+        xConnection_coverWhereUnmanaged(sdlWindow_x11(window->native), monitor);
+        window->width = state.screenWidth;
+        window->height = state.screenHeight;
+        if (!wgl_setScaled(window, true)) {
+            sdlWindow_leaveFullScreen(window->native);
+            module_reportFailure(
+                "the game stays in a window: no offscreen framebuffer of %dx%d can be made",
+                state.screenWidth, state.screenHeight);
+            window_resized(window, entry_options().window.width, entry_options().window.height);
+            return;
+        }
+        state.scaledWindow = window;
+    }
+    state.windowed = false;
+    window_resized(window, state.screenWidth, state.screenHeight);
+}
+
 class DirectDraw final : public IDirectDraw {
 public:
     ULONG AddRef() override { return ++references; }
@@ -73,6 +165,9 @@ public:
             }
             if (modeSet && ddraw_state().scaledWindow == window) {
                 ddraw_unscale();
+            }
+            if (modeSet && ddraw_state().screenWindow == window) {
+                ddraw_state().screenWindow = nullptr;
             }
             delete this;
         }
@@ -99,7 +194,10 @@ public:
         }
         switch (entry_options().screen) {
         case ScreenKind::window:
-            return DD_OK;  // the window stays the player's, at whatever size
+            // The window stays the player's, at whatever size.
+            ddraw_showsScreen(window, width, height, true, false);
+            modeSet = true;
+            return DD_OK;
         case ScreenKind::scaled:
             if (width != static_cast<DWORD>(window->width) ||
                 height != static_cast<DWORD>(window->height)) {
@@ -118,6 +216,13 @@ public:
             }
             return scale(width, height, bitsPerPixel);
         case ScreenKind::modeSwitch:
+            if (module_onWayland()) {
+                module_reportFailure(
+                    "--mode-switch: a Wayland client cannot change the display's mode; "
+                    "the game's %ux%u is shown scaled instead",
+                    width, height);
+                return scale(width, height, bitsPerPixel);
+            }
             break;
         }
         return switchMode(width, height, bitsPerPixel);
@@ -128,6 +233,7 @@ private:
     // offscreen at its own size and shown scaled.
     HRESULT scale(DWORD width, DWORD height, DWORD bitsPerPixel) {
         if (ddraw_state().scaledWindow == window) {
+            ddraw_showsScreen(window, width, height, false, false);
             modeSet = true;
             return DD_OK;
         }
@@ -150,6 +256,7 @@ private:
             return switchMode(width, height, bitsPerPixel);
         }
         ddraw_state().scaledWindow = window;
+        ddraw_showsScreen(window, width, height, false, false);
         modeSet = true;
         return DD_OK;
     }
@@ -197,6 +304,7 @@ private:
         ddraw_state().holder = window;
         ddraw_state().heldWidth = static_cast<int>(width);
         ddraw_state().heldHeight = static_cast<int>(height);
+        ddraw_showsScreen(window, width, height, false, true);
         modeSet = true;
         return DD_OK;
     }
@@ -209,7 +317,37 @@ private:
 
 }  // namespace
 
+void ddraw_windowEnding(HWND window) {
+    if (ddraw_state().screenWindow == window && window->native) {
+        ddraw_keepChoices(window);
+    }
+}
+
+bool ddraw_switchScreen(HWND window) {
+    DDrawState& state = ddraw_state();
+    if (!window_isAlive(window) || window != state.screenWindow || !window->native) {
+        return false;
+    }
+    if (window->minimized) {
+        return true;  // nothing to switch while the screen is away
+    }
+    // The window manager's answers take SDL a tick's time or more; the
+    // game's clock does not run meanwhile.
+    uint64_t started = queue_now();
+    if (state.windowed) {
+        ddraw_toFullScreen(window);
+    } else {
+        ddraw_toWindow(window);
+    }
+    ddraw_keepChoices(window);
+    timer_holdSince(started);
+    return true;
+}
+
 void ddraw_windowGone(HWND window) {
+    if (ddraw_state().screenWindow == window) {
+        ddraw_state().screenWindow = nullptr;
+    }
     X11Window native = window->native ? sdlWindow_x11(window->native) : X11Window{};
     if (ddraw_state().holder == window) {
         desktopMode_withdraw(native);

@@ -99,6 +99,7 @@ struct CommandLine {
     bool modeSwitch = false;
     bool integerScale = false;
     int display = -1;
+    bool x11 = false, wayland = false;
     bool help = false;
     bool version = false;
 };
@@ -139,6 +140,11 @@ const Option OPTIONS[] = {
     {"--display", nullptr, "N", "a monitor's number", entry_display,
      "play on monitor N (0 is the first); by default the\n"
      "monitor the pointer is on"},
+    {"--wayland", &CommandLine::wayland, nullptr, nullptr, nullptr,
+     "play on the Wayland compositor WAYLAND_DISPLAY names"},
+    {"--x11", &CommandLine::x11, nullptr, nullptr, nullptr,
+     "play on the X display DISPLAY names (by default on\n"
+     "Wayland where a compositor answers there, else X11)"},
     {"--help", &CommandLine::help, nullptr, nullptr, nullptr, "show this help and end"},
     {"--version", &CommandLine::version, nullptr, nullptr, nullptr,
      "show the program's version and end"},
@@ -248,12 +254,17 @@ std::vector<const char*> entry_readOptions(int argc, char** argv, bool outputWas
     if (line.window && line.modeSwitch) {
         entry_refuse("--window and --mode-switch: a window cannot switch the monitor's mode");
     }
+    if (line.x11 && line.wayland) {
+        entry_refuse("--x11 and --wayland: the game plays on one of them");
+    }
     if (line.help || line.version) {
         entry_answer(outputWasOpen, line);
     }
     // Only what the command line names changes the options: what it leaves
-    // unsaid keeps the value the options had before it was read.
+    // unsaid keeps the value the options had before it was read, the
+    // screen's choices the last game left.
     LayerOptions& options = entry_state().options;
+    options = settings_load();
     if (line.window) {
         options.screen = ScreenKind::window;
     } else if (line.modeSwitch) {
@@ -264,6 +275,10 @@ std::vector<const char*> entry_readOptions(int argc, char** argv, bool outputWas
     }
     if (line.display >= 0) {
         options.display = line.display;
+        options.displayKept = false;
+    }
+    if (line.x11 || line.wayland) {
+        options.system = line.x11 ? DisplaySystem::x11 : DisplaySystem::wayland;
     }
     return rest;
 }

@@ -1,6 +1,8 @@
-// Device contexts and pixel formats. The formats are the display's own GL
-// visuals (x11/visuals.cpp); setting one puts the still-hidden window on
-// that very visual, so a description always tells what the window really got.
+// Device contexts and pixel formats. The formats are the display's own: its
+// GL visuals on X11 (x11/visuals.cpp), EGL's configs on Wayland
+// (wayland/egl_configs.cpp); setting one puts the still-hidden window on that
+// very visual, or makes it again on a config of those very bits, so a
+// description always tells what the window really got.
 #include "interfaces/harness.h"
 #include "win32/win32_rules.h"
 
@@ -66,14 +68,24 @@ const FormatCriterion gdi_criteria[] = {
      [](Description have, Description) -> int { return (have.dwFlags & PFD_NEED_PALETTE) != 0; }},
 };
 
+int gdi_windowFormatCount(HWND window) {
+    return module_onWayland() ? eglConfigs_formatCount(sdlWindow_wayland(window->native))
+                              : visuals_formatCount(window);
+}
+
 int gdi_formatCount(HDC dc) {
     if (dc->described) {
         return 1;
     }
-    return visuals_formatCount(dc->window);
+    return gdi_windowFormatCount(dc->window);
 }
 
 }  // namespace
+
+const PIXELFORMATDESCRIPTOR& gdi_formatDescription(HWND window, int index, unsigned parts) {
+    return module_onWayland() ? eglConfigs_description(sdlWindow_wayland(window->native), index)
+                              : visuals_description(window, index, parts);
+}
 
 // A window's own first: it is the one every swap asks about.
 bool gdi_isLive(HDC dc) {
@@ -111,7 +123,7 @@ int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
     }
     // The formats closest by the first criterion, of those the closest by the
     // next, and so on; of the formats left at the end, the first.
-    std::vector<int> candidates(static_cast<size_t>(visuals_formatCount(dc->window)));
+    std::vector<int> candidates(static_cast<size_t>(gdi_windowFormatCount(dc->window)));
     std::iota(candidates.begin(), candidates.end(), 0);
     for (const FormatCriterion& criterion : gdi_criteria) {
         if (candidates.size() <= 1) {
@@ -120,7 +132,7 @@ int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
         std::vector<int> distances;
         for (int index : candidates) {
             distances.push_back(criterion.distance(
-                visuals_description(dc->window, index, criterion.parts), *request));
+                gdi_formatDescription(dc->window, index, criterion.parts), *request));
         }
         int best = *std::min_element(distances.begin(), distances.end());
         std::vector<int> closest;
@@ -142,6 +154,14 @@ BOOL WINAPI SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
         return dc->pixelFormat == format;  // a window's format is set once
     }
     HWND window = dc->window;
+    if (module_onWayland()) {
+        // SDL makes a window's EGL surface as it makes the window.
+        if (!window_recreateWithBits(window, gdi_formatDescription(window, format - 1))) {
+            return FALSE;
+        }
+        dc->pixelFormat = format;
+        return TRUE;
+    }
     unsigned long wanted = visuals_visualId(window, format - 1);
     unsigned long visual = 0;
     if (!visuals_ofWindow(window, &visual)) {
@@ -166,7 +186,7 @@ int WINAPI DescribePixelFormat(HDC dc, int format, UINT bytes, PIXELFORMATDESCRI
     }
     if (description) {
         const PIXELFORMATDESCRIPTOR& found =
-            dc->described ? dc->description : visuals_description(dc->window, format - 1);
+            dc->described ? dc->description : gdi_formatDescription(dc->window, format - 1);
         std::memcpy(description, &found, std::min<size_t>(bytes, sizeof found));
     }
     return count;

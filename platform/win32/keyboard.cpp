@@ -2,6 +2,7 @@
 // as WM_KEYDOWN and WM_KEYUP (WM_SYSKEY* with Alt and for F10), for the
 // window that has the focus.
 #include "win32/win32_rules.h"
+#include "win32/win32_state.h"
 
 namespace {
 
@@ -20,9 +21,46 @@ HWND keyboard_target(HWND window) {
 
 }  // namespace
 
+namespace {
+
+KeyboardState& keyboard_state() { return win32State().keyboard; }
+
+// Alt+Enter and F11 switch the screen between full screen and a window: the
+// layer's keys, not the program's. Neither key reaches the program, up or
+// down, and the Alt that went with Enter opens no menu as it is released.
+bool keyboard_switchesScreen(HWND window, const KeyStroke& stroke) {
+    KeyboardState& state = keyboard_state();
+    UINT key = stroke.virtualKey;
+    if (!stroke.down) {
+        if (key != 0 && key == state.keyTaken) {
+            state.keyTaken = 0;
+            return true;
+        }
+        return false;
+    }
+    bool switchKey = key == VK_F11 || (key == VK_RETURN && stroke.alt && !stroke.ctrl);
+    if (!switchKey) {
+        return false;
+    }
+    if (key == state.keyTaken) {
+        return true;  // held: the switch is made once
+    }
+    if (!ddraw_switchScreen(window)) {
+        return false;
+    }
+    state.keyTaken = key;
+    state.altTaken = stroke.alt;
+    return true;
+}
+
+}  // namespace
+
 void keyboard_stroke(const KeyStroke& stroke) {
-    // The menu bar and the dialogs drawn over the window see every key first.
     HWND window = window_fromNative(stroke.window);
+    if (keyboard_switchesScreen(window, stroke)) {
+        return;
+    }
+    // The menu bar and the dialogs drawn over the window see every key first.
     overlay_key(window, stroke.virtualKey, stroke.down);
     HWND target = keyboard_target(window);
     UINT key = stroke.virtualKey;
@@ -31,8 +69,14 @@ void keyboard_stroke(const KeyStroke& stroke) {
     }
     bool down = stroke.down;
     bool alt = stroke.alt && !stroke.ctrl;
-    // Alt, keys held with Alt, and F10 are system keys: they belong to the menu.
-    bool system = alt || key == VK_MENU || key == VK_F10;
+    // Alt, keys held with Alt, and F10 are system keys: they belong to the
+    // menu; but an Alt released after it switched the screen is a plain key
+    // to the program, and opens no menu.
+    bool altTaken = key == VK_MENU && !down && keyboard_state().altTaken;
+    if (key == VK_MENU) {
+        keyboard_state().altTaken = false;
+    }
+    bool system = !altTaken && (alt || key == VK_MENU || key == VK_F10);
     UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     // lParam: repeat count 1; bit 29 Alt held; bit 30 the key was down before;
     // bit 31 the key is being released. The scan-code field is left 0.

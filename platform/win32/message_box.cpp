@@ -53,6 +53,11 @@ bool messageBox_isKey(UINT message) {
 // other key is the box's and goes nowhere.
 void messageBox_run(MessageBoxShown& box) {
     HWND host = box.host;
+    // Over a frame the program is drawing (a box from its paint), the frames
+    // it draws meanwhile start as its last whole one ended, not in that
+    // frame's middle with its matrices and switches.
+    FrameAside aside;
+    HGLRC setAside = wgl_setFrameAside(host, &aside);
     menu_cancel(host);
     messageBox_state().open.push_back(&box);
     InvalidateRect(host, nullptr, FALSE);  // the box shows with the host's next frame
@@ -79,6 +84,9 @@ void messageBox_run(MessageBoxShown& box) {
     win32State().window.menuKeyAlone = 0;
     std::vector<MessageBoxShown*>& open = messageBox_state().open;
     open.erase(std::find(open.begin(), open.end(), &box));
+    if (setAside) {
+        wgl_resumeFrame(host, setAside, aside);
+    }
     if (window_isAlive(host)) {
         InvalidateRect(host, nullptr, FALSE);
     }

@@ -43,6 +43,26 @@ void platform_setResources(const ModuleResources& resources) {
     module_state().resources = &resources;
 }
 
+// An icon of the program's resources is loaded once, and that handle is
+// the icon's for the process, as a shared icon is on Windows.
+HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
+    const IconResource* resource =
+        module_holdsResources(instance) && module_state().resources->icons
+            ? module_find(module_state().resources->icons, module_state().resources->iconCount,
+                          name)
+            : nullptr;
+    if (!resource) {
+        return nullptr;
+    }
+    for (PlatformIcon& icon : module_state().icons) {
+        if (icon.resource == resource) {
+            return &icon;
+        }
+    }
+    module_state().icons.push_back(PlatformIcon{resource});
+    return &module_state().icons.back();
+}
+
 // The process has one module: every name, and none, is the program's own.
 HMODULE WINAPI GetModuleHandleA(LPCSTR) { return module_instance(); }
 
@@ -64,6 +84,56 @@ const char* module_displayName() {
     return name ? name : "";
 }
 
+bool module_onWayland() { return video_isStarted() && video_driver() == VideoDriver::WAYLAND; }
+
+namespace {
+
+const char* module_waylandName() {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    return name ? name : "";
+}
+
+// SDL's Wayland driver, where the player forced it or WAYLAND_DISPLAY names
+// a compositor; false where it did not start (said where it was forced, or
+// where the compositor answers but cannot have the game: *said).
+bool module_startWayland(DisplaySystem system, bool* said) {
+    if (system == DisplaySystem::x11 ||
+        (system == DisplaySystem::chosen && !*module_waylandName())) {
+        return false;
+    }
+    CompositorAnswer answer = waylandConnection_probe();
+    if (answer == CompositorAnswer::ANSWERS &&
+        video_init(module_displayName(), VideoDriver::WAYLAND)) {
+        return true;
+    }
+    if (answer == CompositorAnswer::NO_SEAT || answer == CompositorAnswer::NO_SHELL) {
+        // Said whether or not X11 follows: the player named this compositor.
+        module_reportFailure(
+            answer == CompositorAnswer::NO_SEAT
+                ? "the Wayland compositor \"%s\" has no seat (no keyboard, no pointer): "
+                  "the game cannot play there%s"
+                : "the Wayland compositor \"%s\" offers no windows of the desktop's kind "
+                  "(xdg-shell): the game cannot play there%s",
+            module_waylandName(), system == DisplaySystem::chosen ? "; trying X11" : "");
+        *said = true;
+        return false;
+    }
+    if (system == DisplaySystem::wayland) {
+        if (answer == CompositorAnswer::ANSWERS) {
+            module_reportFailure("cannot play on the Wayland compositor \"%s\": %s",
+                                 module_waylandName(), video_error());
+        } else if (*module_waylandName()) {
+            module_reportFailure("cannot play on the Wayland compositor \"%s\": none answers there",
+                                 module_waylandName());
+        } else {
+            module_reportFailure("no Wayland compositor to play on: WAYLAND_DISPLAY is not set");
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool module_startVideo() {
     if (video_isStarted()) {
         return true;
@@ -73,17 +143,29 @@ bool module_startVideo() {
     }
     // The menu font is built meanwhile, on a thread of its own.
     overlay_prepareFonts();
-    // The display may go at any moment from the first X call on: its loss
-    // ends the process in one way, whichever connection sees it.
-    signals_armDisplayLoss();
-    if (video_init(module_displayName())) {
+    DisplaySystem system = entry_options().system;
+    bool waylandSaid = false;
+    if (module_startWayland(system, &waylandSaid)) {
         return true;
     }
     module_state().videoFailed = true;
+    if (system == DisplaySystem::wayland) {
+        return false;  // said why already
+    }
+    // The display may go at any moment from the first X call on: its loss
+    // ends the process in one way, whichever connection sees it.
+    signals_armDisplayLoss();
+    if (video_init(module_displayName(), VideoDriver::X11)) {
+        module_state().videoFailed = false;
+        return true;
+    }
+    // Where a compositor was named and did not answer either, both are said.
+    const char* alsoWayland =
+        system == DisplaySystem::chosen && *module_waylandName() && !waylandSaid
+            ? ", and no Wayland compositor answers at WAYLAND_DISPLAY"
+            : "";
     if (*module_displayName() == '\0') {
-        module_reportFailure(
-            "no X display to open: DISPLAY is not set (on a Wayland "
-            "desktop the game needs XWayland)");
+        module_reportFailure("no X display to open: DISPLAY is not set%s", alsoWayland);
         return false;
     }
     int screens = 0;
@@ -91,9 +173,8 @@ bool module_startVideo() {
     case DisplayTrouble::NO_SERVER:
         module_reportFailure(
             "cannot open the X display \"%s\": no X server answers there, "
-            "or it refused the connection (on a Wayland desktop the game "
-            "needs XWayland)",
-            module_displayName());
+            "or it refused the connection%s",
+            module_displayName(), alsoWayland);
         break;
     case DisplayTrouble::NO_SUCH_SCREEN:
         module_reportFailure(

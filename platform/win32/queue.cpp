@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 
 namespace {
@@ -106,14 +107,31 @@ void queue_wait(std::chrono::nanoseconds limit) {
                                          : now + milliseconds(due - nowMs);
         deadline = std::min(deadline, dueAt);
     }
-    // The X connection SDL reads its events from, slept on with SDL's own.
+    // The X connection or the compositor's that SDL reads its events from,
+    // slept on with SDL's own.
+    int descriptor = -1;
+    if (module_onWayland()) {
+        WaylandWindow connection;
+        for (HWND window : window_all()) {
+            if ((connection = sdlWindow_wayland(window->native)).display) {
+                break;
+            }
+        }
+        if (!waylandConnection_readyToSleep(connection, &descriptor)) {
+            // Nothing of the game can be shown again, nor given back: no
+            // handler at exit is run on the dead connection.
+            module_reportFailure("the Wayland compositor went away; ending");
+            std::_Exit(1);
+        }
+        events_waitUntil(deadline, descriptor);
+        return;
+    }
     X11Window connection;
     for (HWND window : window_all()) {
         if ((connection = window_x11(window)).display) {
             break;
         }
     }
-    int descriptor = -1;
     if (xConnection_readyToSleep(connection, &descriptor)) {
         events_waitUntil(deadline, descriptor, signals_wakeDescriptor());
     }
@@ -183,7 +201,15 @@ LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (!window_isAlive(window) || !window->proc) {
         return 0;
     }
-    return window->proc(window, message, wParam, lParam);
+    if (message != WM_PAINT) {
+        return window->proc(window, message, wParam, lParam);
+    }
+    ++window->painting;
+    LRESULT result = window->proc(window, message, wParam, lParam);
+    if (window_isAlive(window)) {
+        --window->painting;
+    }
+    return result;
 }
 
 void WINAPI PostQuitMessage(int exitCode) {

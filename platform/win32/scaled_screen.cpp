@@ -19,10 +19,12 @@ namespace {
 ScaledScreenState& scaledScreen_state() { return win32State().scaledScreen; }
 
 // The presenters in the order they are asked: the first that can present
-// on the window does. The program's own present can always, and comes last.
-const std::array<ScreenPresenter*, 3>& scaledScreen_presenters() {
-    static const std::array<ScreenPresenter*, 3> presenters = {
-        &presentThread_cpuPresenter(), &presentThread_presenter(), &contextPresent_presenter()};
+// on the window does. The compositor scales for nothing, on Wayland; the
+// program's own present can always, and comes last.
+const std::array<ScreenPresenter*, 4>& scaledScreen_presenters() {
+    static const std::array<ScreenPresenter*, 4> presenters = {
+        &compositorPresent_presenter(), &presentThread_cpuPresenter(), &presentThread_presenter(),
+        &contextPresent_presenter()};
     return presenters;
 }
 
@@ -31,6 +33,15 @@ PresentTarget scaledScreen_makeTarget(HWND window) {
     target.window = window;
     target.native = window->native;
     target.x11 = sdlWindow_x11(window->native);
+    // A whole multiple is made here, exact: the compositor's filter is not
+    // the program's to choose.
+    if (!entry_options().integerScale) {
+        target.wayland = sdlWindow_wayland(window->native);
+    }
+    int units = 0, unitsHigh = 0, pixels = 0, pixelsHigh = 0, refresh = 0;
+    sdlWindow_size(window->native, &units, &unitsHigh);
+    sdlWindow_drawable(window->native, &pixels, &pixelsHigh, &refresh);
+    target.pixelsPerUnit = units > 0 ? std::max(1, pixels / units) : 1;
     return target;
 }
 
@@ -217,7 +228,7 @@ bool scaledScreen_bindFor(HDC dc, HGLRC context, const ScreenPlacement* placemen
     }
     if (!offscreen.framebuffer) {
         if (!offscreen_make(&offscreen, window->width, window->height,
-                            visuals_description(window, dc->pixelFormat - 1))) {
+                            gdi_formatDescription(window, dc->pixelFormat - 1))) {
             return false;
         }
         state.bands = ScaledScreenBands{};  // the picture is new: so is its schedule

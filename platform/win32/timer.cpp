@@ -28,6 +28,17 @@ void timer_update() {
 
 }  // namespace
 
+void timer_holdSince(uint64_t since) {
+    uint64_t held = queue_now() - since;
+    for (Timer& timer : timer_state().timers) {
+        if (!timer.pending && timer.due > since) {
+            timer.due += held;
+        } else if (!timer.pending) {
+            timer.due = std::max(timer.due, queue_now());  // due before: one tick, now
+        }
+    }
+}
+
 bool timer_take(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG* msg) {
     if (!(filterMin == 0 && filterMax == 0) && (WM_TIMER < filterMin || WM_TIMER > filterMax)) {
         return false;

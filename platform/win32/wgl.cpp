@@ -124,6 +124,21 @@ void wgl_drawLayerParts(HDC dc) {
     }
 }
 
+HGLRC wgl_setFrameAside(HWND window, FrameAside* aside) {
+    WglState& state = wgl_state();
+    if (!window->painting || !wgl_currentOn(window) || !state.currentContext->frameStart.kept) {
+        return nullptr;
+    }
+    sdlContext_setFrameAside(state.currentContext->frameStart, aside);
+    return state.currentContext;
+}
+
+void wgl_resumeFrame(HWND window, HGLRC context, const FrameAside& aside) {
+    if (window_isAlive(window) && wgl_currentOn(window) && wgl_state().currentContext == context) {
+        sdlContext_resumeFrame(aside);
+    }
+}
+
 bool wgl_canScale(HWND window) {
     if (wgl_currentOn(window)) {
         return offscreen_offered();
@@ -161,6 +176,9 @@ BOOL WINAPI SwapBuffers(HDC dc) {
         scaledScreen_stop(window);  // the window is this thread's to draw on again
         wgl_drawLayerParts(dc);
         sdlContext_swap(window->native);
+    }
+    if (wgl_currentOn(window)) {
+        sdlContext_keepFrameStart(&state.currentContext->frameStart);
     }
     harness_swapped(dc);
     return TRUE;

@@ -8,6 +8,7 @@
 #include "interfaces/sdl_backend.h"
 #include "interfaces/ui_backend.h"
 #include "interfaces/upcalls.h"
+#include "interfaces/wayland_backend.h"
 #include "interfaces/x11_backend.h"
 
 #include <cstdint>
@@ -18,20 +19,46 @@
 // How the game's exclusive full screen is shown: scaled over the monitor at
 // its own mode (the default), in a framed window, or in a real display mode.
 enum class ScreenKind { scaled, window, modeSwitch };
+// Which of the desktop's display systems the game runs on: Wayland where
+// WAYLAND_DISPLAY names a compositor that answers, else X11; or the one the
+// player forces.
+enum class DisplaySystem { chosen, x11, wayland };
 struct LayerOptions {
     ScreenKind screen = ScreenKind::scaled;
+    DisplaySystem system = DisplaySystem::chosen;
     bool integerScale = false;  // whole factors only, nearest texels
     int display = -1;           // the monitor's index; <0: the one the pointer is on
+    bool displayKept = false;   // the display is the last game's, not the command line's
+    NativeRect window;          // the window's place and size on the desktop; width 0: none
 };
-// The options read off the command line; the tests set them directly.
+// The options the program started with (the screen's choices kept from the
+// last game, then the command line's), the window's place as it goes on;
+// the tests set them directly.
 LayerOptions& entry_options();
 // Ends the program as for a bad command line: --display asked for a monitor
 // past the count the display has.
 [[noreturn]] void entry_refuseMonitor(int asked, int count);
 
+// ---- win32/settings.cpp ----
+// The screen's choices kept between games, in screen.conf of the player's
+// config folder ($XDG_CONFIG_HOME/quorvax, by default ~/.config/quorvax).
+// A file's text read onto `options`; false with why where it is not one of
+// ours, and `options` is left as it was.
+bool settings_parse(const std::string& text, LayerOptions* options, std::string* why);
+std::string settings_format(const LayerOptions& options);
+std::string settings_path();  // empty where there is no config folder
+// The choices the last game left, or the defaults where there are none or
+// the file is not ours (said in one line on stderr). From then on the
+// program keeps its own choices with settings_save.
+LayerOptions settings_load();
+// Writes the choices in one step (a temporary file put in the file's
+// place); nothing where the program did not start from the file.
+void settings_save(const LayerOptions& options);
+
 // ---- win32/module.cpp ----
 HINSTANCE module_instance();
 const char* module_displayName();  // the X display asked for, as DISPLAY names it
+bool module_onWayland();           // whether the video started is SDL's Wayland driver
 const char* module_version();      // the program's version, from its resources; null: none
 // SDL's video started, once, and said why where it cannot start; false then.
 bool module_startVideo();
@@ -50,8 +77,13 @@ int window_clientHeight(HWND window);
 // Before the window takes the whole screen in a mode of its own: from then on
 // no window manager decorates it (some would keep a title bar over the picture).
 void window_dropFrame(HWND window);
+// The window's size is now that, as the player or the layer made it: the
+// program hears it in WM_SIZE and paints the whole window again.
+void window_resized(HWND window, int width, int height);
 // Replaces the still-hidden native window by one on the given X visual.
 bool window_recreateOnVisual(HWND window, unsigned long visualId);
+// The same, on a config of the format's bits (Wayland's EGL).
+bool window_recreateWithBits(HWND window, const PIXELFORMATDESCRIPTOR& format);
 
 // ---- win32/queue.cpp ----
 uint64_t queue_now();  // milliseconds of the harness's clock (interfaces/harness.h)
@@ -61,6 +93,10 @@ void queue_forgetWindow(HWND window);
 // ---- win32/timer.cpp ----
 bool timer_take(HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG* msg);
 uint64_t timer_nextDue();  // UINT64_MAX when no timer runs
+// The layer held the thread from `since` (queue_now()) to now, for the
+// program's sake: the timers' schedules move on by that time, so that no
+// tick falls in it and none is lost.
+void timer_holdSince(uint64_t since);
 void timer_forgetWindow(HWND window);
 
 // ---- win32/menu.cpp ----
@@ -75,6 +111,9 @@ void menu_systemCommand(HWND window, WPARAM command, LPARAM key);
 
 // ---- win32/gdi.cpp ----
 bool gdi_isLive(HDC dc);  // a described one, or the one of a live window
+// A window's format `index` (0-based), with at least `parts` of it described.
+const PIXELFORMATDESCRIPTOR& gdi_formatDescription(HWND window, int index,
+                                                   unsigned parts = FORMAT_ALL);
 void gdi_unselectPalette(HPALETTE palette);
 
 // ---- win32/wgl.cpp ----
@@ -82,6 +121,14 @@ void wgl_windowGone(HWND window);
 // The layer's parts of the window (menu bar, dialog) into the back buffer,
 // with a context current on it; SwapBuffers draws them before it swaps.
 void wgl_drawLayerParts(HDC dc);
+// A box comes up over a frame the program is still drawing in the window:
+// the frame is set aside, and the frames drawn while the box is up start
+// where the last whole one ended. The context whose frame was set aside;
+// null where none was.
+HGLRC wgl_setFrameAside(HWND window, FrameAside* aside);
+// The box is gone: the frame set aside goes on, where its context is still
+// the one current on the window.
+void wgl_resumeFrame(HWND window, HGLRC context, const FrameAside& aside);
 // Whether the window can be scaled: the context current on it (or, with none
 // current there, a fresh one on it) draws into framebuffer objects.
 bool wgl_canScale(HWND window);
@@ -126,6 +173,12 @@ bool messageBox_isShowing();
 // ---- win32/ddraw.cpp ----
 void ddraw_windowGone(HWND window);
 bool ddraw_holds(HWND window);  // the window holds the display in the game's mode
+// Alt+Enter or F11 in the window: the program's full screen switched to a
+// window of the desktop or back, without the program's knowing but by the
+// WM_SIZE of the new size. False where the window shows no full screen.
+bool ddraw_switchScreen(HWND window);
+// The window's end has begun: the screen's choices kept for the next game.
+void ddraw_windowEnding(HWND window);
 
 // While the game is away from the screen: the desktop's own mode back, and
 // the game's mode again. Each does nothing where what it would set is in

@@ -26,6 +26,7 @@ void win32State_reset() {
     fresh.window.classes = std::move(state.window.classes);
     fresh.entry = state.entry;
     fresh.module.resources = state.module.resources;
+    fresh.module.icons = std::move(state.module.icons);
     fresh.ddraw.exitArmed = state.ddraw.exitArmed;
     state = std::move(fresh);
 }

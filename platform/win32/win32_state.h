@@ -28,6 +28,12 @@ struct WindowState {
     WPARAM menuKeyAlone = 0;
 };
 
+// ---- win32/keyboard.cpp ----
+struct KeyboardState {
+    UINT keyTaken = 0;      // the key that switched the screen, until it is released
+    bool altTaken = false;  // Alt went with it: its release opens no menu
+};
+
 // ---- win32/timer.cpp ----
 struct Timer {
     HWND window;
@@ -62,7 +68,13 @@ struct DDrawState {
     HWND holder = nullptr;
     int heldWidth = 0, heldHeight = 0;
     HWND scaledWindow = nullptr;  // the window shown scaled over its monitor
-    bool exitArmed = false;       // kept by the reset: atexit holds it for the process
+    // The window the program shows its full screen in, at the size it set;
+    // Alt+Enter and F11 switch it between that and a window of the desktop.
+    HWND screenWindow = nullptr;
+    int screenWidth = 0, screenHeight = 0;
+    bool windowed = false;      // in a window of the desktop now
+    bool switchesMode = false;  // its full screen is a display mode of its own, not scaled
+    bool exitArmed = false;     // kept by the reset: atexit holds it for the process
 };
 
 // ---- win32/entry.cpp ----
@@ -70,11 +82,19 @@ struct EntryState {
     LayerOptions options;  // kept by the reset: the command line is the process's
 };
 
+// ---- win32/settings.cpp ----
+struct SettingsState {
+    // The program started from the file, and writes it; a test that reads it
+    // (and no other) writes it until the reset.
+    bool kept = false;
+};
+
 // ---- win32/module.cpp ----
 struct ModuleState {
     PlatformModule module;
     const ModuleResources* resources = nullptr;  // kept by the reset: the program's, for good
-    bool videoFailed = false;                    // said once, however many calls need the video
+    std::deque<PlatformIcon> icons;  // kept by the reset: loaded icons are shared for good
+    bool videoFailed = false;        // said once, however many calls need the video
 };
 
 // ---- win32/xinput.cpp ----
@@ -139,11 +159,13 @@ struct ScaledScreenState {
 
 struct Win32State {
     WindowState window;
+    KeyboardState keyboard;
     TimerState timer;
     PaletteState palette;
     MenuState menu;
     DDrawState ddraw;
     EntryState entry;
+    SettingsState settings;
     ModuleState module;
     XInputState xinput;
     QueueState queue;

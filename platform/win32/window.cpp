@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <algorithm>
 
@@ -51,6 +52,14 @@ void window_sendActivateApp(bool active) {
     }
 }
 
+// The desktop shows the window's icon in its task bar and its Alt+Tab, at
+// the size it wants of those the icon has.
+void window_showIcon(HWND window) {
+    if (window->icon && window->icon->resource) {
+        xConnection_setIcon(sdlWindow_x11(window->native), *window->icon->resource);
+    }
+}
+
 // The monitor the player asked for, or the one the pointer is on (-1),
 // where the player is looking. A number past the monitors there are is
 // refused as any other bad number is: a game on another monitor than the
@@ -58,6 +67,14 @@ void window_sendActivateApp(bool active) {
 int window_monitor() {
     int asked = entry_options().display;
     int count = sdlWindow_monitorCount();
+    if (asked >= count && count > 0 && entry_options().displayKept) {
+        // The last game's monitor, gone since: no fault of this command line.
+        module_reportFailure(
+            "there is no monitor %d, where the last game was played, any more: "
+            "playing on the one the pointer is on",
+            asked);
+        return -1;
+    }
     if (asked >= count && count > 0) {
         entry_refuseMonitor(asked, count);
     }
@@ -68,6 +85,13 @@ int window_monitor() {
 // display is there to show one.
 void window_reportNoWindow(const char* title) {
     std::string why = video_error();
+    if (module_onWayland()) {
+        // No X display is asked: the game is on the compositor, and SDL says why.
+        const char* compositor = std::getenv("WAYLAND_DISPLAY");
+        module_reportFailure("cannot open the window \"%s\" on the Wayland compositor \"%s\": %s",
+                             title, compositor ? compositor : "", why.c_str());
+        return;
+    }
     // A display without OpenGL is the likely cause; the display tells.
     bool reachable = xConnection_whyNoWindow(module_displayName(), &why);
     if (!reachable) {
@@ -176,9 +200,18 @@ void window_dropFrame(HWND window) {
     }
 }
 
-bool window_recreateOnVisual(HWND window, unsigned long visualId) {
-    auto fresh = sdlWindow_createOnVisual(window->native, window->title.c_str(), window->width,
-                                          window->height, visualId);
+void window_resized(HWND window, int width, int height) {
+    window->width = width;
+    window->height = height;
+    window->invalid = true;  // CS_HREDRAW | CS_VREDRAW: the whole area again
+    if (!window->minimized) {
+        window_sendSize(window);
+    }
+}
+
+namespace {
+
+bool window_replaceNative(HWND window, NativeWindow fresh) {
     if (!fresh) {
         return false;
     }
@@ -186,7 +219,22 @@ bool window_recreateOnVisual(HWND window, unsigned long visualId) {
     overlay_forgetWindow(window);
     sdlWindow_destroy(window->native);
     window->native = fresh;
+    window_showIcon(window);
     return true;
+}
+
+}  // namespace
+
+bool window_recreateOnVisual(HWND window, unsigned long visualId) {
+    return window_replaceNative(
+        window, sdlWindow_createOnVisual(window->native, window->title.c_str(), window->width,
+                                         window->height, visualId));
+}
+
+bool window_recreateWithBits(HWND window, const PIXELFORMATDESCRIPTOR& format) {
+    return window_replaceNative(
+        window, sdlWindow_createWithBits(window->native, window->title.c_str(), window->width,
+                                         window->height, format));
 }
 
 namespace {
@@ -235,12 +283,7 @@ void window_changed(const WindowChange& change) {
     case WindowChange::RESIZED:
         // A scaled window keeps its size; the native window has the monitor's.
         if (!window->scaled && (change.width != window->width || change.height != window->height)) {
-            window->width = change.width;
-            window->height = change.height;
-            window->invalid = true;  // CS_HREDRAW | CS_VREDRAW: the whole area again
-            if (!window->minimized) {
-                window_sendSize(window);
-            }
+            window_resized(window, change.width, change.height);
         }
         break;
     case WindowChange::MINIMIZED:
@@ -331,27 +374,45 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     }
     // Played in a window, the picture is the client area's: 640x480 under
     // the menu bar, where the game's full screen has the bar over its top.
-    if (entry_options().screen == ScreenKind::window && !parent &&
-        (menu || windowClass->menuName)) {
+    // A window the player sized and placed in the last game comes back so.
+    bool playedInWindow =
+        entry_options().screen == ScreenKind::window && !parent && (menu || windowClass->menuName);
+    const NativeRect& kept = entry_options().window;
+    bool placeKept = playedInWindow && kept.width > 0 && kept.height > 0;
+    if (placeKept) {
+        width = kept.width;
+        height = kept.height;
+    } else if (playedInWindow) {
         height += MENU_BAR_HEIGHT;
     }
     const char* title = windowName ? windowName : "";
     // Windows' screen coordinates start at the primary monitor's top left,
     // wherever that monitor stands on the X screen.
     int originX = 0, originY = 0;
-    desktopMode_primaryOrigin(&originX, &originY);
+    if (!module_onWayland()) {
+        desktopMode_primaryOrigin(&originX, &originY);
+    }
+    // The full screen's menus and picture are drawn at the output's own
+    // pixels, where the compositor would otherwise enlarge the window's; a
+    // framed window stays at the size its client area says.
+    bool pixelSized = module_onWayland() && entry_options().screen != ScreenKind::window;
     NativeWindow native = sdlWindow_create(title, window_monitor(), x + originX, y + originY, width,
-                                           height, (style & WS_THICKFRAME) != 0);
+                                           height, (style & WS_THICKFRAME) != 0, pixelSized);
     if (!native) {
         window_reportNoWindow(title);
         return nullptr;
     }
+    if (placeKept) {
+        sdlWindow_frame(native, kept);
+    }
     auto* window = new PlatformWindow;
+    window->icon = windowClass->fields.hIcon;
     window->proc = windowClass->fields.lpfnWndProc;
     window->title = title;
     window->style = style;
     window->owner = parent;
     window->native = native;
+    window_showIcon(window);
     window->width = width;
     window->height = height;
     window->dc.window = window;
@@ -428,6 +489,7 @@ BOOL WINAPI DestroyWindow(HWND window) {
     }
     window->destroying = true;
     scaledScreen_windowEnding(window);  // while the program lets go of what it drew with
+    ddraw_windowEnding(window);
     if (window->openDialog) {
         DestroyWindow(window->openDialog);  // owned windows go first
     }

@@ -1,13 +1,16 @@
 // What the layer asks of the X connection itself: its windows' X windows,
 // the sleep on its socket, a window moved, or covering its monitor where no
-// manager would, and why a display opens no OpenGL window.
+// manager would, its icon, and why a display opens no OpenGL window.
 #include "x11/x_connection.h"
 
 #include "interfaces/upcalls.h"
 #include "interfaces/x11_backend.h"
 
+#include <X11/Xatom.h>
+
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 Display* xConnection_of(HWND window, ::Window* xWindow) {
     X11Window native = window ? window_x11(window) : X11Window{};
@@ -63,6 +66,32 @@ void xConnection_moveTo(const X11Window& window, int x, int y) {
         XMoveWindow(display, window.id, x, y);
         XFlush(display);
     }
+}
+
+void xConnection_setIcon(const X11Window& window, const IconResource& icon) {
+    auto* display = static_cast<Display*>(window.display);
+    if (!display || !window.id) {
+        return;
+    }
+    // Each size as its width, its height, then its pixels as ARGB, a row at a
+    // time from the top; Xlib takes 32-bit items in longs.
+    std::vector<unsigned long> data;
+    for (int i = 0; i < icon.imageCount; ++i) {
+        const IconImageResource& image = icon.images[i];
+        data.push_back(static_cast<unsigned long>(image.size));
+        data.push_back(static_cast<unsigned long>(image.size));
+        const unsigned char* pixel = image.rgba;
+        for (int p = 0; p < image.size * image.size; ++p, pixel += 4) {
+            data.push_back(static_cast<unsigned long>(pixel[3]) << 24 |
+                           static_cast<unsigned long>(pixel[0]) << 16 |
+                           static_cast<unsigned long>(pixel[1]) << 8 | pixel[2]);
+        }
+    }
+    Atom property = XInternAtom(display, "_NET_WM_ICON", False);
+    XChangeProperty(display, window.id, property, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(data.data()),
+                    static_cast<int>(data.size()));
+    XFlush(display);
 }
 
 DisplayTrouble xConnection_whyNoDisplay(const char* displayName, int* screens) {

@@ -3,7 +3,9 @@
 # "Could not load Texture" box is drawn in the game's window while the game
 # goes on under it: its ticks keep coming (hundreds of them while the box is
 # up), and there is one box only. Killed by SIGTERM with the box up, the game
-# leaves no process behind and the desktop has the mode it had before.
+# leaves no process behind and the desktop has the mode it had before. Full
+# screen and in a window, the picture under the box is the game's, as it
+# was before the box: not black, its craft where it was.
 if [[ -z "${XVFB_WM:-}" ]]; then
   XVFB_WM=openbox exec bash "$0" "$@"
 fi
@@ -54,3 +56,37 @@ poll 10 nothing_left || fail "left behind: $(left_behind)"
 mode_back() { [[ "$(screen_size)" == "$desktop" ]]; }
 poll 10 mode_back || fail "the screen is $(screen_size), not $desktop, after the end"
 echo "one box mid-game, the game ticking under it, SIGTERM leaves nothing (processes it had started: ${children:-none}) and $desktop: ok"
+
+# The picture under the box: the window's bottom band, below the box, as
+# the frames before the box showed it; the game's view holds still at its
+# start, so all but a few of its pixels are the same.
+band_differs() {
+  local height
+  height=$(identify -format '%h' "$1")
+  convert "$1" -crop "x$((height / 5))+0+$((height - height / 5))" +repage "$work/band_1.png"
+  convert "$2" -crop "x$((height / 5))+0+$((height - height / 5))" +repage "$work/band_2.png"
+  compare -metric AE -fuzz 10% "$work/band_1.png" "$work/band_2.png" null: 2>&1 || true
+}
+for options in "" "--window"; do
+  cp "$run_dir/marble.bmp" "$work/"
+  (cd "$work" && exec "$game" $options) 2>/dev/null &
+  game_pid=$!
+  window=$(find_window '^Quorvax$') || fail "${options:-full screen}: no window titled Quorvax"
+  sleep 1
+  import -window "$window" "$work/before.png"
+  rm "$work/marble.bmp"
+  shot_with_box() {
+    import -window "$window" "$work/under.png"
+    box_drawn "$work/under.png"
+  }
+  poll 10 shot_with_box || fail "${options:-full screen}: no box in the window"
+  sleep 0.5
+  import -window "$window" "$work/under.png"
+  read -r width height < <(identify -format '%w %h\n' "$work/under.png")
+  differ=$(band_differs "$work/before.png" "$work/under.png")
+  ((differ * 20 < width * (height / 5))) ||
+    fail "${options:-full screen}: under the box $differ pixels of the bottom band are not the game's picture"
+  kill -TERM "$game_pid"
+  wait_for_exit 10
+  echo "${options:-full screen}: the game's picture under the box ($differ pixels of ${width}x$((height / 5)) differ)"
+done

@@ -29,9 +29,27 @@ stop_game() {
 }
 trap stop_game EXIT
 
+# The games of a test keep their screen's choices in a config folder of the
+# test process's own, never in the player's nor in another case's: a case
+# run as a process of its own beside the display's others (a case of
+# wayland_screen.sh, say) would otherwise start from what the case before
+# it left. The folder is made inside the display's own (with-xvfb.sh),
+# which goes with the display. Each game started here starts from none
+# unless the test keeps them (KEEP_SCREEN_CHOICES=1).
+if [[ "${XDG_CONFIG_HOME:-}" == "${TMPDIR:-/tmp}"/* && -d "$XDG_CONFIG_HOME" ]]; then
+  XDG_CONFIG_HOME=$(mktemp -d "$XDG_CONFIG_HOME/case.XXXXXX")
+else
+  XDG_CONFIG_HOME=$(mktemp -d)
+fi
+export XDG_CONFIG_HOME
+forget_screen_choices() {
+  rm -rf "$XDG_CONFIG_HOME/quorvax"
+}
+
 # start_game [OPTION]...: runs the game in the background from its run
 # folder, with the options given; sets game_pid.
 start_game() {
+  [[ -n "${KEEP_SCREEN_CHOICES:-}" ]] || forget_screen_choices
   (cd "$run_dir" && exec "$game" "$@") &
   game_pid=$!
 }

@@ -29,10 +29,14 @@ expected=(
   share/games/quorvax/red.bmp
   share/games/quorvax/marble.bmp
   share/applications/quorvax.desktop
+  share/icons/hicolor/16x16/apps/quorvax.png
+  share/icons/hicolor/24x24/apps/quorvax.png
+  share/icons/hicolor/32x32/apps/quorvax.png
   share/icons/hicolor/48x48/apps/quorvax.png
   share/icons/hicolor/64x64/apps/quorvax.png
   share/icons/hicolor/128x128/apps/quorvax.png
   share/icons/hicolor/256x256/apps/quorvax.png
+  share/icons/hicolor/scalable/apps/quorvax.svg
   share/metainfo/org.quorvax.quorvax.metainfo.xml
   share/man/man6/quorvax.6.gz
   share/doc/quorvax/copyright
@@ -45,17 +49,28 @@ installed=$(cd "$root" && find . -type f | sed 's|^\./||' | sort)
 outside=$(find "$work/root" -type f ! -path "$root/*")
 [[ -z "$outside" ]] || fail "files outside the prefix: $outside"
 
-for size in 48 64 128 256; do
+for size in 16 24 32 48 64 128 256; do
   got=$(identify -format '%wx%h %[channels]' "$root/share/icons/hicolor/${size}x$size/apps/quorvax.png")
   [[ "$got" == "${size}x$size srgba" ]] || fail "icon ${size}: $got"
 done
-# Every icon shows the craft: opaque in the middle, transparent in a corner.
-for size in 48 256; do
-  icon=$root/share/icons/hicolor/${size}x$size/apps/quorvax.png
+# The scalable one, drawn at 256 px as a desktop would.
+svg=$root/share/icons/hicolor/scalable/apps/quorvax.svg
+convert -background none "$svg" "$work/scalable.png" || fail "the scalable icon does not draw"
+[[ "$(identify -format '%wx%h' "$work/scalable.png")" == 256x256 ]] || fail "the scalable icon's size"
+# Every icon shows the craft: opaque in the middle, transparent in a
+# corner, and the craft in the middle, its margins left and right, above
+# and below, the same to a pixel.
+for icon in "$work/scalable.png" "$root"/share/icons/hicolor/{16x16,32x32,48x48,256x256}/apps/quorvax.png; do
   corner=$(convert "$icon" -format '%[fx:p{0,0}.a]' info:)
   opaque=$(convert "$icon" -alpha extract -format '%[fx:mean]' info:)
-  [[ "$corner" == 0 ]] || fail "icon $size: corner not transparent"
-  awk -v m="$opaque" 'BEGIN { exit !(m > 0.15 && m < 0.7) }' || fail "icon $size: craft covers $opaque"
+  [[ "$corner" == 0 ]] || fail "$icon: corner not transparent"
+  awk -v m="$opaque" 'BEGIN { exit !(m > 0.15 && m < 0.7) }' || fail "$icon: craft covers $opaque"
+  side=$(identify -format '%w' "$icon")
+  IFS='x+' read -r w h x y <<<"$(convert "$icon" -alpha extract -threshold 0 -format '%@' info:)"
+  (( x - (side - x - w) <= 1 && (side - x - w) - x <= 1 )) ||
+    fail "$icon: the craft is not centred across: ${w}x$h+$x+$y of $side"
+  (( y - (side - y - h) <= 1 && (side - y - h) - y <= 1 )) ||
+    fail "$icon: the craft is not centred down: ${w}x$h+$x+$y of $side"
 done
 
 desktop=$root/share/applications/quorvax.desktop

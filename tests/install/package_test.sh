@@ -23,9 +23,13 @@ expected="./usr/games/quorvax
 ./usr/share/games/quorvax/marble.bmp
 ./usr/share/games/quorvax/red.bmp
 ./usr/share/icons/hicolor/128x128/apps/quorvax.png
+./usr/share/icons/hicolor/16x16/apps/quorvax.png
+./usr/share/icons/hicolor/24x24/apps/quorvax.png
 ./usr/share/icons/hicolor/256x256/apps/quorvax.png
+./usr/share/icons/hicolor/32x32/apps/quorvax.png
 ./usr/share/icons/hicolor/48x48/apps/quorvax.png
 ./usr/share/icons/hicolor/64x64/apps/quorvax.png
+./usr/share/icons/hicolor/scalable/apps/quorvax.svg
 ./usr/share/man/man6/quorvax.6.gz
 ./usr/share/metainfo/org.quorvax.quorvax.metainfo.xml"
 [[ "$files" == "$expected" ]] || fail "the package's files:"$'\n'"$files"

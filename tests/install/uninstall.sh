@@ -94,7 +94,7 @@ install "" "$home/.local/"   # the same prefix, spelt with a slash at the end
 out=$(uninstall "" "$home/.local")
 left=$(find "$home" -mindepth 1)
 [[ -z "$left" ]] || fail "make uninstall left in the home:"$'\n'"$left"
-grep -q "13 files removed" <<<"$out" || fail "make uninstall says: $out"
+grep -q "17 files removed" <<<"$out" || fail "make uninstall says: $out"
 
 # ---- A file of the player's in a folder the install made: kept, and it ----
 mkdir -p "$home"

@@ -118,3 +118,88 @@ TEST_F(MessageBoxTest, IsDrawnInTheWindowsFrames) {
     glReadPixels(320, 240, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, middle);
     EXPECT_EQ(middle[0], 0) << "gone once closed";
 }
+
+namespace {
+
+// A program whose frame raises the box half-way, with its matrix moved and
+// texturing on, as a texture that fails to load mid-frame does. The frames
+// its procedure draws while the box is up are recorded as they start.
+struct FrameSeen {
+    float modelviewX;  // the modelview matrix's x translation
+    bool texturing;
+};
+std::vector<FrameSeen> framesUnderBox;
+FrameSeen resumedAs{};
+bool boxRaised = false;
+
+LRESULT CALLBACK paintingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT) {
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+    auto seen = [] {
+        float matrix[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, matrix);
+        return FrameSeen{matrix[12], glIsEnabled(GL_TEXTURE_2D) == GL_TRUE};
+    };
+    if (boxRaised) {
+        framesUnderBox.push_back(seen());
+        if (framesUnderBox.size() == 3) {
+            messageBox_pressOK(hwnd);
+        }
+    }
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPushMatrix();
+    glTranslatef(5, 0, 0);
+    glEnable(GL_TEXTURE_2D);
+    if (!boxRaised) {
+        boxRaised = true;
+        MessageBoxA(nullptr, "Could not load Texture", nullptr, MB_OK);
+        resumedAs = seen();
+    }
+    glDisable(GL_TEXTURE_2D);
+    glPopMatrix();
+    SwapBuffers(GetDC(hwnd));
+    ValidateRect(hwnd, nullptr);
+    if (framesUnderBox.size() < 3) {
+        InvalidateRect(hwnd, nullptr, FALSE);  // the next frame, as the game's ticks ask
+    }
+    return 0;
+}
+
+}  // namespace
+
+// The frames drawn under a box that came up mid-frame start as the last
+// whole frame ended, not in that frame's middle (where the game's would draw
+// its world through the enemy's matrix, with its texture on); the frame
+// interrupted goes on as it was once the box is gone.
+TEST_F(MessageBoxTest, FramesUnderABoxFromAPaintStartWhereTheLastOneEnded) {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = paintingProc;
+    windowClass.hInstance = module_instance();
+    windowClass.lpszClassName = "TestPaintingBox";
+    RegisterClassA(&windowClass);  // once for the process
+    HWND painted = CreateWindowExA(0, "TestPaintingBox", "painted", WS_OVERLAPPEDWINDOW, 0, 0, 320,
+                                   240, nullptr, nullptr, module_instance(), nullptr);
+    ASSERT_NE(painted, nullptr);
+    ShowWindow(painted, SW_SHOW);
+    HDC paintedDC = GetDC(painted);
+    PIXELFORMATDESCRIPTOR request = gameRequest();
+    ASSERT_TRUE(SetPixelFormat(paintedDC, ChoosePixelFormat(paintedDC, &request), &request));
+    HGLRC paintedContext = wglCreateContext(paintedDC);
+    ASSERT_TRUE(wglMakeCurrent(paintedDC, paintedContext));
+    SwapBuffers(paintedDC);  // a whole frame first, as the game's before its box
+    framesUnderBox.clear();
+    boxRaised = false;
+    UpdateWindow(painted);
+    ASSERT_TRUE(boxRaised);
+    ASSERT_EQ(framesUnderBox.size(), 3u) << "the program went on painting under the box";
+    for (const FrameSeen& frame : framesUnderBox) {
+        EXPECT_EQ(frame.modelviewX, 0) << "a frame under the box starts from the last one's matrix";
+        EXPECT_FALSE(frame.texturing) << "and with its switches";
+    }
+    EXPECT_EQ(resumedAs.modelviewX, 5) << "the frame interrupted goes on with its own matrix";
+    EXPECT_TRUE(resumedAs.texturing) << "and its own switches";
+    wglMakeCurrent(dc, context);
+    wglDeleteContext(paintedContext);
+    DestroyWindow(painted);
+}

@@ -53,14 +53,28 @@ LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// An icon of two sizes, each one colour: red at 16, translucent blue at 32.
+unsigned char icon16[16 * 16 * 4];
+unsigned char icon32[32 * 32 * 4];
+const IconImageResource iconImages[] = {{16, icon16}, {32, icon32}};
+const IconResource icons[] = {{TEST_ICON, iconImages, 2}};
+
 }  // namespace
 
-const ModuleResources testResources = {menus, 2, dialogs, 6};
+const ModuleResources testResources = {menus, 2, dialogs, 6, nullptr, icons, 1};
 
 // The test program's templates, handed to the layer before the first case,
 // as a program's main does.
 class ResourcesHandedOver : public ::testing::Environment {
-    void SetUp() override { platform_setResources(testResources); }
+    void SetUp() override {
+        for (size_t i = 0; i < sizeof icon16; i += 4) {
+            icon16[i] = 255, icon16[i + 1] = 0, icon16[i + 2] = 0, icon16[i + 3] = 255;
+        }
+        for (size_t i = 0; i < sizeof icon32; i += 4) {
+            icon32[i] = 0, icon32[i + 1] = 0, icon32[i + 2] = 255, icon32[i + 3] = 128;
+        }
+        platform_setResources(testResources);
+    }
 };
 const ::testing::Environment* const resourcesHandedOver =
     ::testing::AddGlobalTestEnvironment(new ResourcesHandedOver);

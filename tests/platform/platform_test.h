@@ -19,6 +19,7 @@ constexpr WORD TEST_DIALOG_ABSOLUTE = 5;  // there from the screen's top-left (D
 constexpr WORD TEST_DIALOG_CENTRED = 6;   // DS_CENTER
 constexpr WORD TEST_DIALOG_TALL = 7;      // taller than the screen below 30 units
 constexpr WORD TEST_DIALOG_LABEL = 8;     // one label two lines high, at the dialog's foot
+constexpr WORD TEST_ICON = 9;             // 16 px red and 32 px translucent blue
 constexpr UINT CMD_QUIT = 100;
 constexpr UINT CMD_ALPHA = 201;
 constexpr UINT CMD_BETA = 202;

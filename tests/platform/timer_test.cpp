@@ -69,3 +69,29 @@ TEST_F(Timer, KillTimerStopsItAndDestroyingTheWindowForgetsIt) {
     MSG msg;
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
 }
+
+// A hold of the layer's own (the screen switched by Alt+Enter) moves the
+// schedule on by its length: the tick that fell in it comes as the hold
+// ends, and the ones after keep their distance; none is lost to it.
+TEST_F(Timer, AHoldOfTheLayersMovesTheScheduleOn) {
+    struct Case {
+        uint64_t from, to;  // the hold, from 1000 on (the timer's start)
+        uint64_t nextTick;  // the first tick after it
+    };
+    for (Case c : {Case{1003, 1025, 1032},     // due at 1010 in the hold: 22 ms later
+                   Case{1012, 1014, 1022},     // after the first tick: the next 2 ms later
+                   Case{1010, 1010, 1020}}) {  // no time held: as ever
+        setTestClock(1000);
+        ASSERT_NE(SetTimer(window, 7, 10, nullptr), 0u);
+        if (c.from >= 1010) {
+            EXPECT_TRUE(timerAt(window, 1010));
+        }
+        setTestClock(c.to);
+        timer_holdSince(c.from);
+        EXPECT_FALSE(timerAt(window, c.nextTick - 1)) << c.from << "-" << c.to;
+        EXPECT_TRUE(timerAt(window, c.nextTick)) << c.from << "-" << c.to;
+        EXPECT_FALSE(timerAt(window, c.nextTick + 9)) << c.from << "-" << c.to;
+        EXPECT_TRUE(timerAt(window, c.nextTick + 10)) << c.from << "-" << c.to;
+        KillTimer(window, 7);
+    }
+}

@@ -1,7 +1,7 @@
 // Prints the program's menu and dialog templates as a Windows resource
 // script, from the same tables that the Linux layer reads, so the Windows
-// build never keeps a second copy of them.
-//   quorvax_resource_script > quorvax.rc
+// build never keeps a second copy of them; the icon from the file named.
+//   quorvax_resource_script [ICON.ico] > quorvax.rc
 #include "app/resource_tables.h"
 
 #include <cstdio>
@@ -57,8 +57,15 @@ void printDialog(const DialogResource& dialog) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     std::printf("// Made at build time from the program's resource tables; not kept by hand.\n\n");
+    // The icon is a file beside the script, drawn by make_icons at each size
+    // its table has.
+    if (argc > 1) {
+        for (int i = 0; i < gameResources.iconCount; ++i) {
+            std::printf("%u ICON %s\n\n", gameResources.icons[i].id, quoted(argv[1]).c_str());
+        }
+    }
     for (int i = 0; i < gameResources.menuCount; ++i) {
         printMenu(gameResources.menus[i]);
     }

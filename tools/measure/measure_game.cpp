@@ -22,6 +22,7 @@
 #include "platform/observe.h"
 #include "platform/program.h"
 #include "platform/win32.h"
+#include "tools/measure/wayland_keys.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -85,7 +86,38 @@ std::atomic<bool> keyRunning{false};
 std::vector<double> keyLatencies;
 std::thread keyThread;
 
+// The same through a virtual keyboard of the compositor, where the game
+// plays on Wayland: Q is evdev's code 16.
+void pressWaylandKeys() {
+    constexpr uint32_t EVDEV_Q = 16;
+    WaylandKeyboard* keyboard = waylandKeys_open();
+    if (!keyboard) {
+        std::fprintf(stderr, "quorvax_measure: no virtual keyboard: no key latency\n");
+        return;
+    }
+    // The game takes the new keyboard (the compositor moves the focus to it
+    // and back) before the first press.
+    usleep(300000);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> pause(3000, 13000);
+    for (int i = 0; i < KEY_PRESSES && keyRunning; ++i) {
+        usleep(pause(random));
+        keySentAt = nowNs();
+        waylandKeys_send(keyboard, EVDEV_Q, true);
+        for (int wait = 0; wait < 500 && keySentAt != 0 && keyRunning; ++wait) {
+            usleep(200);
+        }
+        waylandKeys_send(keyboard, EVDEV_Q, false);
+    }
+    waylandKeys_close(keyboard);
+}
+
 void pressKeys() {
+    const char* x11 = std::getenv("DISPLAY");
+    if (!x11 || !*x11) {
+        pressWaylandKeys();
+        return;
+    }
     Display* display = XOpenDisplay(nullptr);
     int event = 0, error = 0, major = 0, minor = 0;
     if (!display || !XTestQueryExtension(display, &event, &error, &major, &minor)) {
@@ -386,6 +418,31 @@ std::string currentMode(const std::string& xrandr) {
     return std::to_string(width) + "x" + std::to_string(height);
 }
 
+// The CPU time a process has taken so far, in seconds, from its /proc record.
+double processCpuSeconds(const char* pid) {
+    std::string path = std::string("/proc/") + pid + "/stat";
+    FILE* stat = std::fopen(path.c_str(), "r");
+    if (!stat) {
+        return 0;
+    }
+    char line[4096] = "";
+    size_t got = std::fread(line, 1, sizeof line - 1, stat);
+    std::fclose(stat);
+    line[got] = '\0';
+    // Past the command's name in parentheses: field 3 on; utime, stime are 14, 15.
+    const char* after = std::strrchr(line, ')');
+    unsigned long user = 0, system = 0;
+    if (!after || std::sscanf(after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
+                              &user, &system) != 2) {
+        return 0;
+    }
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The compositor the game runs on (SWAY_PID, on Wayland), and its CPU while
+// the last run that counted was counting, % of one core.
+const char* compositorPid = nullptr;
+double compositorCpuCounting = 0;
 // ---- The first picture on the screen, as the root window shows it ----
 // A thread of the driver's own, on a connection of its own, reads one row
 // of the screen every millisecond from just before a program starts: the
@@ -493,13 +550,15 @@ struct Run {
 Run runProgram(const std::vector<std::string>& arguments, Display* display, int endWith = 0,
                bool watchScreen = false) {
     unsigned desktopWidth = 0, desktopHeight = 0;
-    screenSize(display, &desktopWidth, &desktopHeight);
+    if (display) {  // none on Wayland: no screen to wait for
+        screenSize(display, &desktopWidth, &desktopHeight);
+    }
     int output[2];
     if (pipe(output) != 0) {
         return {};
     }
     std::unique_ptr<ScreenWatch> screen;
-    if (watchScreen) {
+    if (watchScreen && display) {  // the root window: X's alone
         screen = std::make_unique<ScreenWatch>(DisplayString(display));
         screen->start();
     }
@@ -519,6 +578,8 @@ Run runProgram(const std::vector<std::string>& arguments, Display* display, int 
     }
     close(output[1]);
     Run run;
+    int64_t countedFrom = 0;
+    double compositorBefore = 0;
     int64_t pictureAt = 0;
     FILE* lines = fdopen(output[0], "r");
     char buffer[65536];
@@ -527,7 +588,9 @@ Run runProgram(const std::vector<std::string>& arguments, Display* display, int 
         std::string name;
         fields >> name;
         if (name == "counting") {
-            run.xrandrDuring = xrandrOutput();
+            run.xrandrDuring = display ? xrandrOutput() : std::string();
+            countedFrom = nowNs();
+            compositorBefore = compositorPid ? processCpuSeconds(compositorPid) : 0;
             if (endWith) {
                 kill(child, endWith);
             }
@@ -542,13 +605,17 @@ Run runProgram(const std::vector<std::string>& arguments, Display* display, int 
     int status = 0;
     waitpid(child, &status, 0);
     int64_t ended = nowNs();
+    if (countedFrom && compositorPid) {
+        compositorCpuCounting = 100.0 * (processCpuSeconds(compositorPid) - compositorBefore) /
+                                ((ended - countedFrom) / 1e9);
+    }
     if (screen) {
         pictureAt = screen->stop();
     }
     // A game killed leaves the mode to its watcher, which takes a moment.
     for (int i = 0; i < (endWith ? 3000 : 1000); ++i) {
         unsigned width = 0, height = 0;
-        if (!screenSize(display, &width, &height) ||
+        if (!display || !screenSize(display, &width, &height) ||
             (width == desktopWidth && height == desktopHeight)) {
             break;
         }
@@ -722,6 +789,24 @@ int measureThisDesktop(double seconds, const std::vector<std::string>& options) 
     return 0;
 }
 
+// The figures of the compositor this runs on (with-sway.sh's SWAY_PID), for
+// --rigs' Wayland rows: as on an X desktop, less the screen's modes and the
+// probe, with the compositor's CPU while the game counts (from its
+// "counting" to its end, the exit included).
+int measureThisOutput(double seconds, const std::vector<std::string>& options) {
+    std::string self = besideSelf("quorvax_measure");
+    compositorPid = std::getenv("SWAY_PID");
+    Figures figures = measure(self, besideSelf("quorvax_minimal_gl"), seconds, nullptr, options);
+    double compositorCpu = compositorCpuCounting;
+    std::printf(
+        "cpu %.1f\nticks %.2f\nswaps %.2f\npresents %.2f\nkey_median %.2f\nkey_p90 %.2f\n"
+        "keys %zu\nfirst_frame %.1f\nminimal_first_frame %.1f\nexit %.1f\ncompositor_cpu %.1f\n",
+        figures.cpu, figures.ticks, figures.swaps, figures.presents, figures.keyMedian,
+        figures.keyP90, figures.keys, figures.gameStart, figures.minimalStart, figures.exit,
+        compositorCpu);
+    return 0;
+}
+
 // --rigs: every desktop in turn, each on a virtual display of its own
 // (WITH_XVFB, tools/scripts/with-xvfb.sh), and the freezes under each manager.
 struct Desktop {
@@ -757,6 +842,70 @@ std::string shellQuoted(const std::string& text) {
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     }
     return quoted + "'";
+}
+
+// The same game on a headless sway (tools/scripts/with-sway.sh, beside
+// WITH_XVFB), at each output size and scale: the game's own CPU beside its
+// 640x480 figure on X11, the compositor's CPU over the whole run, the ticks,
+// the swaps and the pictures the compositor took a second. Skipped, and
+// said, where sway cannot start.
+struct WaylandOutput {
+    const char* screen;
+    const char* label;
+};
+constexpr WaylandOutput WAYLAND_OUTPUTS[] = {
+    {"1920x1080", "1920x1080"}, {"1920x1080@2", "1920x1080 x2"}, {"3840x2160@2", "3840x2160 x2"}};
+
+void measureWaylandRows(const std::string& withXvfb, double seconds, const std::string& optionText,
+                        double x11Cpu640) {
+    std::string withSway = withXvfb.substr(0, withXvfb.rfind('/') + 1) + "with-sway.sh";
+    std::string self = besideSelf("quorvax_measure");
+    std::vector<std::map<std::string, std::string>> outputs;
+    for (const WaylandOutput& output : WAYLAND_OUTPUTS) {
+        std::fprintf(stderr, "quorvax_measure: sway at %s\n", output.screen);
+        outputs.push_back(readFigures(
+            shellQuoted(withSway) + " " + output.screen + " env -u DISPLAY " + shellQuoted(self) +
+            " --wayland-output " + std::to_string(seconds) + optionText + " 2>/dev/null"));
+    }
+    auto number = [](const std::map<std::string, std::string>& figures, const char* name) {
+        auto found = figures.find(name);
+        return found == figures.end() ? 0.0 : std::atof(found->second.c_str());
+    };
+    if (std::all_of(outputs.begin(), outputs.end(),
+                    [](const auto& figures) { return figures.empty(); })) {
+        std::printf("\nOn Wayland: skipped, sway could not start\n");
+        return;
+    }
+    std::printf("\nOn Wayland, sway headless (pixman), the compositor scaling; %.0f s each\n",
+                seconds);
+    std::printf("%-46s", "");
+    for (const WaylandOutput& output : WAYLAND_OUTPUTS) {
+        std::printf(" %12s", output.label);
+    }
+    std::printf("\n");
+    auto row = [&](const char* name, const char* format, const char* key) {
+        std::vector<double> values;
+        for (auto& figures : outputs) {
+            values.push_back(number(figures, key));
+        }
+        printRow(name, format, values);
+    };
+    row("the game's CPU, % of one core", "%.0f", "cpu");
+    std::vector<double> ratios;
+    for (auto& figures : outputs) {
+        ratios.push_back(x11Cpu640 > 0 ? number(figures, "cpu") / x11Cpu640 : 0);
+    }
+    printRow("against its own 640x480 on X11", "%.2fx", ratios);
+    row("the compositor's CPU, % of one core", "%.0f", "compositor_cpu");
+    row("world ticks per second", "%.1f", "ticks");
+    row("SwapBuffers per second", "%.1f", "swaps");
+    row("pictures the compositor took, per second", "%.1f", "presents");
+    row("key to WM_KEYDOWN, median ms", "%.2f", "key_median");
+    row("key to WM_KEYDOWN, 90th percentile ms", "%.2f", "key_p90");
+    row("key presses measured", "%.0f", "keys");
+    row("first frame, ms after the start", "%.0f", "first_frame");
+    row("minimal SDL2 OpenGL program, ms", "%.0f", "minimal_first_frame");
+    row("File > Exit to the process end, ms", "%.0f", "exit");
 }
 
 int measureRigs(const std::string& withXvfb, double seconds,
@@ -892,6 +1041,7 @@ int measureRigs(const std::string& withXvfb, double seconds,
         }
         std::printf("\n");
     }
+    measureWaylandRows(withXvfb, seconds, optionText, number(desktops[0], "cpu"));
     return 0;
 }
 
@@ -908,6 +1058,9 @@ int main(int argc, char** argv) {
         freezeRun = true;
         argv[1] = argv[0];
         return runGame(argc - 1, argv + 1);
+    }
+    if (argc > 2 && std::strcmp(argv[1], "--wayland-output") == 0) {
+        return measureThisOutput(std::atof(argv[2]), {argv + 3, argv + argc});
     }
     if (argc > 2 && std::strcmp(argv[1], "--desktop") == 0) {
         return measureThisDesktop(std::atof(argv[2]), {argv + 3, argv + argc});

@@ -20,6 +20,8 @@ play_packages=(
   libosmesa6-dev                     # the icons: the craft drawn offscreen, without a display
   libstb-dev                         # the icons' PNG files (stb_image_write)
   xvfb                               # make play with no display: a few seconds on a virtual one
+  libwayland-dev wayland-protocols libegl-dev  # the Wayland room: wayland-client, the viewporter's protocol, EGL
+  libdecor-0-plugin-1-cairo          # a window's frame drawn by the game where the compositor draws none (GNOME)
 )
 
 package_packages=(
@@ -38,8 +40,11 @@ test_packages=(
   wine64 wine                        # the Windows program and its tests under Wine
   lintian desktop-file-utils appstream  # the package's checks
   libxtst-dev                        # make measure: key presses injected with a timestamp
+  libxkbcommon-dev                   # make measure on Wayland: the virtual keyboard's keymap
   libpixman-1-dev                    # make bench: pixman's scaling beside the layer's own
   unzip                              # the test of the Windows zip's contents
+  sway grim wtype wlr-randr          # the Wayland tests: a headless compositor, its captures, keys and output modes
+  weston mutter                      # the Wayland tests: two more headless compositors
 )
 
 use=${1:-test}

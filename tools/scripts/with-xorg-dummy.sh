@@ -31,6 +31,10 @@ command -v Xorg >/dev/null || skip "Xorg is not installed (xserver-xorg-core)"
 [[ $(id -u) -eq 0 ]] || skip "Xorg with the dummy driver needs root here"
 
 workdir=$(mktemp -d)
+# A game run here keeps its screen's choices in a config folder of the
+# server's own, never in the player's.
+mkdir "$workdir/config"
+export XDG_CONFIG_HOME=$workdir/config
 # The server reads no input devices (AutoAddDevices off) and never switches
 # the virtual terminal: there is no console to switch from.
 cat >"$workdir/xorg.conf" <<'EOF'
@@ -88,6 +92,7 @@ if ! read -r -t 10 -u "$numberfd" number; then
 fi
 exec {numberfd}<&-
 export DISPLAY=":$number"
+unset WAYLAND_DISPLAY  # the game plays on this X display, not on a compositor named
 
 # Only the configured modes: the driver's built-in list would offer many more.
 xrandr --output DUMMY0 --mode 1024x768_60 --pos 0x0

@@ -32,6 +32,10 @@ Xvfb -displayfd "$numberfd" -screen 0 "${modes[0]}x$depth" -nolisten tcp -norese
 server=$!
 manager=
 manager_home=
+# A game run here keeps its screen's choices in a config folder of the
+# display's own, never in the player's.
+config_home=$(mktemp -d)
+export XDG_CONFIG_HOME=$config_home
 cleanup() {
   if [[ -n "$manager" ]]; then
     # The manager runs in a process group of its own: whatever it started
@@ -41,6 +45,7 @@ cleanup() {
   kill "$server" 2>/dev/null || true
   wait 2>/dev/null || true
   [[ -z "$manager_home" ]] || rm -rf "$manager_home"
+  rm -rf "$config_home"
 }
 trap cleanup EXIT
 if ! read -r -t 10 -u "$numberfd" number; then
@@ -49,6 +54,9 @@ if ! read -r -t 10 -u "$numberfd" number; then
 fi
 exec {numberfd}<&-
 export DISPLAY=":$number" XVFB_PID=$server
+# The game chooses Wayland where a compositor is named: on this display it
+# plays on X11, as the tests ask.
+unset WAYLAND_DISPLAY
 
 # A modeline for WIDTHxHEIGHT at 60 Hz: the blanking is made up, which is all
 # a virtual screen needs.

@@ -1,4 +1,4 @@
-// Menu and dialog templates as data, the data a resource script holds. A
+// Menu and dialog templates and icons as data, the data a resource script holds. A
 // program hands its tables to the layer as it starts (platform/program.h);
 // the layer looks menus and dialogs up there by their integer identifiers.
 #pragma once
@@ -42,10 +42,25 @@ struct DialogResource {
     int controlCount;
 };
 
+// One size of an icon: size x size pixels of straight RGBA, the top row first.
+struct IconImageResource {
+    int size;
+    const unsigned char* rgba;
+};
+
+// An icon at each size it is drawn at, as an icon file holds it.
+struct IconResource {
+    WORD id;
+    const IconImageResource* images;
+    int imageCount;
+};
+
 struct ModuleResources {
     const MenuResource* menus;
     int menuCount;
     const DialogResource* dialogs;
     int dialogCount;
     const char* version = nullptr;  // what --version says, as a version resource would
+    const IconResource* icons = nullptr;
+    int iconCount = 0;
 };

@@ -234,6 +234,7 @@ struct WNDCLASSA {
 #define VK_F1 0x70
 #define VK_F4 0x73
 #define VK_F10 0x79
+#define VK_F11 0x7A
 #define VK_F12 0x7B
 #define VK_CAPITAL 0x14
 #define VK_NUMLOCK 0x90
@@ -329,6 +330,7 @@ BOOL WINAPI GetClientRect(HWND window, RECT* rect);  // tests' alone
 int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount);
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName);
+HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR iconName);
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);  // tests' alone
 
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);

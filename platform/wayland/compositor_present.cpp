@@ -1,0 +1,428 @@
+// A scaled window's pictures scaled by the compositor: three surfaces of the
+// layer's own over the window's, in this order from the bottom: a black one
+// pixel buffer stretched over the whole window (the bars, whatever the
+// compositor shows around a full-screen window), the picture at its own size
+// stretched by the viewport to its place, and the layer's parts at the
+// window's own pixels. Each commits on its own (desynchronised), the
+// window's surface only where they move. Their events come on a queue of
+// their own, so that SDL's reading of the connection hands them over but
+// never dispatches them.
+#include "interfaces/harness.h"
+#include "interfaces/wayland_backend.h"
+#include "wayland/wayland_state.h"
+
+#include "viewporter-client-protocol.h"
+
+#include <poll.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+CompositorPresentState& compositorPresent_state() { return waylandState().compositorPresent; }
+
+void compositorPresent_global(void* data, wl_registry* registry, uint32_t name,
+                              const char* interface, uint32_t version) {
+    auto* state = static_cast<CompositorPresentState*>(data);
+    if (std::strcmp(interface, wl_compositor_interface.name) == 0 && version >= 4) {
+        // Version 4: surfaces take a buffer scale (3) and damage in the
+        // buffer's own pixels (4).
+        state->compositor = wl_registry_bind(registry, name, &wl_compositor_interface, 4);
+    } else if (std::strcmp(interface, wl_subcompositor_interface.name) == 0) {
+        state->subcompositor = wl_registry_bind(registry, name, &wl_subcompositor_interface, 1);
+    } else if (std::strcmp(interface, wl_shm_interface.name) == 0) {
+        state->shm = wl_registry_bind(registry, name, &wl_shm_interface, 1);
+    } else if (std::strcmp(interface, wp_viewporter_interface.name) == 0) {
+        state->viewporter = wl_registry_bind(registry, name, &wp_viewporter_interface, 1);
+    }
+}
+
+void compositorPresent_globalGone(void*, wl_registry*, uint32_t) {}
+
+const wl_registry_listener compositorPresent_registryListener = {compositorPresent_global,
+                                                                 compositorPresent_globalGone};
+
+void compositorPresent_released(void* data, wl_buffer*) {
+    static_cast<ShmBuffer*>(data)->busy = false;
+}
+
+const wl_buffer_listener compositorPresent_bufferListener = {compositorPresent_released};
+
+void compositorPresent_frameDone(void* data, wl_callback* callback, uint32_t) {
+    auto* state = static_cast<CompositorPresentState*>(data);
+    wl_callback_destroy(callback);
+    if (state->frame == callback) {
+        state->frame = nullptr;
+    }
+}
+
+const wl_callback_listener compositorPresent_frameListener = {compositorPresent_frameDone};
+
+void compositorPresent_freeBuffer(ShmBuffer* buffer) {
+    if (buffer->buffer) {
+        wl_buffer_destroy(static_cast<wl_buffer*>(buffer->buffer));
+    }
+    if (buffer->memory) {
+        munmap(buffer->memory, buffer->bytes);
+    }
+    *buffer = ShmBuffer{};
+}
+
+// A buffer of width x height in shared memory, of ARGB8888 (premultiplied)
+// or XRGB8888; false where the memory cannot be had.
+bool compositorPresent_makeBuffer(CompositorPresentState& state, ShmBuffer* buffer, int width,
+                                  int height, bool alpha) {
+    compositorPresent_freeBuffer(buffer);
+    size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    int fd = memfd_create("quorvax-picture", MFD_CLOEXEC);
+    if (fd < 0 || ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
+        if (fd >= 0) {
+            close(fd);
+        }
+        return false;
+    }
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (memory == MAP_FAILED) {
+        close(fd);
+        return false;
+    }
+    wl_shm_pool* pool =
+        wl_shm_create_pool(static_cast<wl_shm*>(state.shm), fd, static_cast<int32_t>(bytes));
+    wl_buffer* made = wl_shm_pool_create_buffer(
+        pool, 0, width, height, width * 4, alpha ? WL_SHM_FORMAT_ARGB8888 : WL_SHM_FORMAT_XRGB8888);
+    wl_shm_pool_destroy(pool);  // the buffer keeps the memory
+    close(fd);
+    *buffer = ShmBuffer{made, memory, bytes, width, height, false};
+    wl_buffer_add_listener(made, &compositorPresent_bufferListener, buffer);
+    return true;
+}
+
+// The events SDL has read for the queue, and those waiting on the socket,
+// without waiting for any.
+void compositorPresent_takeEvents(CompositorPresentState& state) {
+    auto* display = static_cast<wl_display*>(state.display);
+    auto* queue = static_cast<wl_event_queue*>(state.queue);
+    while (wl_display_prepare_read_queue(display, queue) != 0) {
+        if (wl_display_dispatch_queue_pending(display, queue) < 0) {
+            return;  // the connection is lost: the program's queue says so
+        }
+    }
+    wl_display_flush(display);
+    pollfd readable{wl_display_get_fd(display), POLLIN, 0};
+    if (poll(&readable, 1, 0) > 0) {
+        wl_display_read_events(display);
+    } else {
+        wl_display_cancel_read(display);
+    }
+    wl_display_dispatch_queue_pending(display, queue);
+}
+
+// A surface of the layer's own, a sub-surface of the window's committing on
+// its own, with a viewport where it is scaled.
+void compositorPresent_makeSurface(CompositorPresentState& state, void** surface, void** subsurface,
+                                   void** viewport) {
+    auto* made = wl_compositor_create_surface(static_cast<wl_compositor*>(state.compositor));
+    auto* sub = wl_subcompositor_get_subsurface(static_cast<wl_subcompositor*>(state.subcompositor),
+                                                made, static_cast<wl_surface*>(state.parent));
+    wl_subsurface_set_desync(sub);
+    // Nothing of it takes the pointer or the keys: they stay the window's.
+    wl_region* none = wl_compositor_create_region(static_cast<wl_compositor*>(state.compositor));
+    wl_surface_set_input_region(made, none);
+    wl_region_destroy(none);
+    *surface = made;
+    *subsurface = sub;
+    if (viewport) {
+        *viewport = wp_viewporter_get_viewport(static_cast<wp_viewporter*>(state.viewporter), made);
+    }
+}
+
+void compositorPresent_destroySurface(void** surface, void** subsurface, void** viewport) {
+    if (viewport && *viewport) {
+        wp_viewport_destroy(static_cast<wp_viewport*>(*viewport));
+        *viewport = nullptr;
+    }
+    if (*subsurface) {
+        wl_subsurface_destroy(static_cast<wl_subsurface*>(*subsurface));
+        *subsurface = nullptr;
+    }
+    if (*surface) {
+        wl_surface_destroy(static_cast<wl_surface*>(*surface));
+        *surface = nullptr;
+    }
+}
+
+void compositorPresent_end(CompositorPresentState& state) {
+    if (!state.display) {
+        return;
+    }
+    if (state.frame) {
+        wl_callback_destroy(static_cast<wl_callback*>(state.frame));
+    }
+    compositorPresent_destroySurface(&state.parts, &state.partsSub, nullptr);
+    compositorPresent_destroySurface(&state.picture, &state.pictureSub, &state.pictureView);
+    compositorPresent_destroySurface(&state.black, &state.blackSub, &state.blackView);
+    for (ShmBuffer& buffer : state.pictures) {
+        compositorPresent_freeBuffer(&buffer);
+    }
+    for (ShmBuffer& buffer : state.partsBuffers) {
+        compositorPresent_freeBuffer(&buffer);
+    }
+    compositorPresent_freeBuffer(&state.blackBuffer);
+    if (state.viewporter) {
+        wp_viewporter_destroy(static_cast<wp_viewporter*>(state.viewporter));
+    }
+    if (state.shm) {
+        wl_shm_destroy(static_cast<wl_shm*>(state.shm));
+    }
+    if (state.subcompositor) {
+        wl_subcompositor_destroy(static_cast<wl_subcompositor*>(state.subcompositor));
+    }
+    if (state.compositor) {
+        wl_compositor_destroy(static_cast<wl_compositor*>(state.compositor));
+    }
+    if (state.registry) {
+        wl_registry_destroy(static_cast<wl_registry*>(state.registry));
+    }
+    if (state.wrapper) {
+        wl_proxy_wrapper_destroy(state.wrapper);
+    }
+    auto* display = static_cast<wl_display*>(state.display);
+    auto* queue = static_cast<wl_event_queue*>(state.queue);
+    // The parent shows none of them from its next state on.
+    wl_surface_commit(static_cast<wl_surface*>(state.parent));
+    wl_display_flush(display);
+    wl_event_queue_destroy(queue);
+    void* refused = state.refused;
+    state = CompositorPresentState{};
+    state.refused = refused;
+}
+
+// A free buffer of the set, made at that size where it is not; null where
+// all are with the compositor.
+ShmBuffer* compositorPresent_freeOf(CompositorPresentState& state, ShmBuffer* set, int count,
+                                    int width, int height, bool alpha) {
+    for (int i = 0; i < count; ++i) {
+        ShmBuffer& buffer = set[i];
+        if (buffer.busy) {
+            continue;
+        }
+        if ((buffer.width != width || buffer.height != height) &&
+            !compositorPresent_makeBuffer(state, &buffer, width, height, alpha)) {
+            return nullptr;
+        }
+        return &buffer;
+    }
+    return nullptr;
+}
+
+bool compositorPresent_startOn(const WaylandWindow& window, bool* fresh) {
+    CompositorPresentState& state = compositorPresent_state();
+    *fresh = false;
+    if (state.parent == window.surface && state.display) {
+        return true;
+    }
+    compositorPresent_end(state);
+    if (!window.display || !window.surface || window.surface == state.refused) {
+        return false;
+    }
+    auto* display = static_cast<wl_display*>(window.display);
+    state.display = display;
+    state.parent = window.surface;
+    auto* queue = wl_display_create_queue(display);
+    state.queue = queue;
+    state.wrapper = wl_proxy_create_wrapper(display);
+    wl_proxy_set_queue(static_cast<wl_proxy*>(state.wrapper), queue);
+    auto* registry = wl_display_get_registry(static_cast<wl_display*>(state.wrapper));
+    state.registry = registry;
+    wl_registry_add_listener(registry, &compositorPresent_registryListener, &state);
+    if (wl_display_roundtrip_queue(display, queue) < 0 || !state.compositor ||
+        !state.subcompositor || !state.shm || !state.viewporter) {
+        compositorPresent_end(state);
+        state.refused = window.surface;  // asked once: the next presenter shows it
+        return false;
+    }
+    compositorPresent_makeSurface(state, &state.black, &state.blackSub, &state.blackView);
+    compositorPresent_makeSurface(state, &state.picture, &state.pictureSub, &state.pictureView);
+    compositorPresent_makeSurface(state, &state.parts, &state.partsSub, nullptr);
+    if (!compositorPresent_makeBuffer(state, &state.blackBuffer, 1, 1, false)) {
+        compositorPresent_end(state);
+        return false;
+    }
+    std::memset(state.blackBuffer.memory, 0, 4);
+    auto* black = static_cast<wl_surface*>(state.black);
+    wl_surface_attach(black, static_cast<wl_buffer*>(state.blackBuffer.buffer), 0, 0);
+    wl_surface_damage_buffer(black, 0, 0, 1, 1);
+    *fresh = true;
+    return true;
+}
+
+// RGBA rows, the bottom one first, as B, G, R, A rows top first: the order
+// of Wayland's ARGB8888 and XRGB8888 in memory. `into` is `stride` pixels
+// wide; the rows go to its column x, row y.
+void compositorPresent_copyRows(const std::vector<unsigned char>& from, int width, int height,
+                                unsigned char* into, int stride, int x, int y) {
+    for (int row = 0; row < height; ++row) {
+        const unsigned char* source =
+            from.data() + static_cast<size_t>(height - 1 - row) * static_cast<size_t>(width) * 4;
+        unsigned char* target =
+            into + (static_cast<size_t>(y + row) * static_cast<size_t>(stride) + x) * 4;
+        for (int column = 0; column < width; ++column, source += 4, target += 4) {
+            target[0] = source[2];
+            target[1] = source[1];
+            target[2] = source[0];
+            target[3] = source[3];
+        }
+    }
+}
+
+// The parts handed over, on their surface at the window's own pixels: the
+// surface counts whole units of the compositor, so its buffer is the parts'
+// place rounded out to them, clear where the parts do not reach.
+void compositorPresent_showParts(CompositorPresentState& state, const PresentPicture& picture,
+                                 int factor) {
+    auto* parts = static_cast<wl_surface*>(state.parts);
+    const NativeRect& at = picture.partsAt;
+    if (at.width <= 0 || at.height <= 0 ||
+        picture.parts.size() < static_cast<size_t>(at.width) * static_cast<size_t>(at.height) * 4) {
+        wl_surface_attach(parts, nullptr, 0, 0);  // no part shows
+        wl_surface_commit(parts);
+        return;
+    }
+    int left = at.x / factor * factor, top = at.y / factor * factor;
+    int width = (at.x + at.width - left + factor - 1) / factor * factor;
+    int height = (at.y + at.height - top + factor - 1) / factor * factor;
+    ShmBuffer* buffer =
+        compositorPresent_freeOf(state, state.partsBuffers, PARTS_BUFFERS, width, height, true);
+    if (!buffer) {
+        return;  // both with the compositor still: these parts are not shown
+    }
+    std::memset(buffer->memory, 0, buffer->bytes);
+    compositorPresent_copyRows(picture.parts, at.width, at.height,
+                               static_cast<unsigned char*>(buffer->memory), width, at.x - left,
+                               at.y - top);
+    wl_surface_set_buffer_scale(parts, factor);
+    wl_surface_attach(parts, static_cast<wl_buffer*>(buffer->buffer), 0, 0);
+    wl_surface_damage_buffer(parts, 0, 0, width, height);
+    buffer->busy = true;
+    wl_surface_commit(parts);
+    if (left / factor != state.partsAt.x || top / factor != state.partsAt.y) {
+        state.partsAt = NativeRect{left / factor, top / factor, 0, 0};
+        wl_subsurface_set_position(static_cast<wl_subsurface*>(state.partsSub), state.partsAt.x,
+                                   state.partsAt.y);
+        state.moved = true;
+    }
+}
+
+void compositorPresent_show(const PresentTarget& target) {
+    CompositorPresentState& state = compositorPresent_state();
+    PresentPicture& picture = state.handed;
+    const ScreenPlacement& placement = picture.placement;
+    if (!state.display || state.parent != target.wayland.surface || picture.width <= 0 ||
+        picture.height <= 0) {
+        return;
+    }
+    int factor = std::max(1, target.pixelsPerUnit);
+    ShmBuffer* buffer = compositorPresent_freeOf(state, state.pictures, PICTURE_BUFFERS,
+                                                 picture.width, picture.height, false);
+    if (!buffer) {
+        return;
+    }
+    compositorPresent_copyRows(picture.pixels, picture.width, picture.height,
+                               static_cast<unsigned char*>(buffer->memory), picture.width, 0, 0);
+    int logicalWidth = placement.windowWidth / factor,
+        logicalHeight = placement.windowHeight / factor;
+    if (logicalWidth != state.logicalWidth || logicalHeight != state.logicalHeight) {
+        state.logicalWidth = logicalWidth;
+        state.logicalHeight = logicalHeight;
+        wp_viewport_set_destination(static_cast<wp_viewport*>(state.blackView), logicalWidth,
+                                    logicalHeight);
+        wl_surface_commit(static_cast<wl_surface*>(state.black));
+        state.moved = true;
+    }
+    NativeRect at{placement.x / factor, placement.y / factor, placement.width / factor,
+                  placement.height / factor};
+    if (at.x != state.pictureAt.x || at.y != state.pictureAt.y ||
+        at.width != state.pictureAt.width || at.height != state.pictureAt.height) {
+        state.pictureAt = at;
+        wl_subsurface_set_position(static_cast<wl_subsurface*>(state.pictureSub), at.x, at.y);
+        wp_viewport_set_destination(static_cast<wp_viewport*>(state.pictureView), at.width,
+                                    at.height);
+        state.moved = true;
+    }
+    auto* surface = static_cast<wl_surface*>(state.picture);
+    wl_surface_attach(surface, static_cast<wl_buffer*>(buffer->buffer), 0, 0);
+    wl_surface_damage_buffer(surface, 0, 0, buffer->width, buffer->height);
+    buffer->busy = true;
+    auto* frame = wl_surface_frame(surface);
+    wl_callback_add_listener(frame, &compositorPresent_frameListener, &state);
+    state.frame = frame;
+    wl_surface_commit(surface);
+    if (picture.partsChanged) {
+        compositorPresent_showParts(state, picture, factor);
+    }
+    // Where the sub-surfaces are is the parent's state, taken at its commit.
+    if (state.moved) {
+        wl_surface_commit(static_cast<wl_surface*>(state.parent));
+        state.moved = false;
+    }
+    wl_display_flush(static_cast<wl_display*>(state.display));
+    harness_presented();
+}
+
+// The picture to fill in, where the compositor has shown the last one and a
+// buffer is free for the next.
+PresentPicture* compositorPresent_idle(const PresentTarget& target) {
+    CompositorPresentState& state = compositorPresent_state();
+    if (!state.display || state.parent != target.wayland.surface) {
+        return nullptr;
+    }
+    compositorPresent_takeEvents(state);
+    if (state.frame || wl_display_get_error(static_cast<wl_display*>(state.display)) != 0) {
+        return nullptr;
+    }
+    for (const ShmBuffer& buffer : state.pictures) {
+        if (!buffer.busy) {
+            return &state.handed;
+        }
+    }
+    return nullptr;
+}
+
+PresenterAbilities compositorPresent_abilities() {
+    PresenterAbilities can;
+    can.takesPixels = true;
+    can.scalesItself = true;
+    return can;
+}
+
+class CompositorPresenter final : public ScreenPresenter {
+public:
+    CompositorPresenter() : ScreenPresenter(compositorPresent_abilities()) {}
+    bool start(const PresentTarget& target, bool* fresh) override {
+        return compositorPresent_startOn(target.wayland, fresh);
+    }
+    PresentPicture* idlePicture(const PresentTarget& target) override {
+        return compositorPresent_idle(target);
+    }
+    void post(const PresentTarget& target) override { compositorPresent_show(target); }
+    void stop(const PresentTarget& target) override {
+        CompositorPresentState& state = compositorPresent_state();
+        if (state.display && state.parent == target.wayland.surface) {
+            compositorPresent_end(state);
+        }
+    }
+};
+
+}  // namespace
+
+ScreenPresenter& compositorPresent_presenter() {
+    static CompositorPresenter presenter;  // keeps nothing: the surfaces are the room's state
+    return presenter;
+}
+
+void compositorPresent_endAll() { compositorPresent_end(compositorPresent_state()); }

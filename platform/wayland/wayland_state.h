@@ -1,0 +1,63 @@
+// Everything the Wayland room keeps between calls, in one record: one member
+// per file, each field with its value at start, so that WaylandState{} is the
+// room as the process starts it. Each file reads and writes only its own
+// member.
+#pragma once
+
+#include "interfaces/handles.h"
+#include "interfaces/presenter.h"
+
+#include <cstddef>
+#include <vector>
+
+// ---- wayland/egl_configs.cpp ----
+struct EglConfigsState {
+    void* display = nullptr;  // the wl_display they were listed from
+    std::vector<PIXELFORMATDESCRIPTOR> formats;
+};
+
+// ---- wayland/compositor_present.cpp ----
+// A buffer of shared memory the compositor reads; busy from its commit to
+// the compositor's release of it.
+struct ShmBuffer {
+    void* buffer = nullptr;  // wl_buffer*
+    void* memory = nullptr;
+    size_t bytes = 0;
+    int width = 0, height = 0;
+    bool busy = false;
+};
+constexpr int PICTURE_BUFFERS = 3;
+constexpr int PARTS_BUFFERS = 2;
+// The Wayland objects are kept as void*: wayland-client's types stay in the
+// room's .cpp files. One window at a time is presented.
+struct CompositorPresentState {
+    void* display = nullptr;  // wl_display*, SDL's connection
+    void* parent = nullptr;   // wl_surface*, the window's own
+    void* queue = nullptr;    // wl_event_queue*
+    void* wrapper = nullptr;  // the display's proxy on the queue
+    void* registry = nullptr;
+    void* compositor = nullptr;
+    void* subcompositor = nullptr;
+    void* shm = nullptr;
+    void* viewporter = nullptr;
+    void *black = nullptr, *blackSub = nullptr, *blackView = nullptr;
+    void *picture = nullptr, *pictureSub = nullptr, *pictureView = nullptr;
+    void *parts = nullptr, *partsSub = nullptr;
+    ShmBuffer blackBuffer;
+    ShmBuffer pictures[PICTURE_BUFFERS];
+    ShmBuffer partsBuffers[PARTS_BUFFERS];
+    PresentPicture handed;  // the picture the scaled screen fills in
+    bool moved = false;     // a sub-surface moved: the parent commits
+    void* frame = nullptr;  // the last picture's frame callback, until the compositor shows it
+    int logicalWidth = 0, logicalHeight = 0;
+    NativeRect pictureAt{-1, -1, 0, 0};  // in the compositor's units
+    NativeRect partsAt{-1, -1, 0, 0};
+    void* refused = nullptr;  // the window whose compositor lacks what it takes
+};
+
+struct WaylandState {
+    EglConfigsState eglConfigs;
+    CompositorPresentState compositorPresent;
+};
+
+WaylandState& waylandState();

@@ -1,0 +1,368 @@
+# The game at home on a Wayland compositor, headless, with no XWayland:
+#   fullhd, fullhd2, uhd2
+#             1920x1080 at scale 1 and 2, 3840x2160 at scale 2: the game's
+#             picture fills the largest 4:3 rectangle, matching the game's own
+#             frame within the X11 test's bound (e2e_scaled_screen), the bars
+#             black, nothing said on stderr
+#   integer   --integer-scale at 1920x1080, scale 2: the picture exactly
+#             twice its size in the middle (the game makes the multiple, not
+#             the compositor's filter), black all round
+#   sharp     the menu bar's letters at scale 2 as sharp as on X11 at the same
+#             1920x1080: the steepest and the mean step between neighbouring
+#             pixels across the titles, beside X11's
+#   keys      Alt+H, A opens About, whose GL strings are EGL's context's;
+#             Return presses its OK (Escape is Cancel, which the game's About
+#             leaves open); Left turns the player
+#   modeswitch
+#             --mode-switch says in one line that Wayland cannot, and plays
+#             scaled
+#   window    --window: the game draws at its window's size (sway tiles it
+#             over the output); resized to 800x600, at that size
+#   killed    the compositor killed under the game: one line, exit code 1,
+#             no process left
+#   both      DISPLAY and WAYLAND_DISPLAY both set: the game is on the
+#             compositor; with --x11, on the X display
+#   forced    --wayland with no compositor: one line, exit code 1
+#   x11forced --x11 on the compositor with no X display: one line, exit code 1
+#   weston    weston's headless back end has no seat, on which SDL's Wayland
+#             driver of Debian 12 crashes: with --wayland, one line says so
+#             and the game ends with exit code 1; by default, it is said and
+#             the game goes on to X11 (here, none: a second line)
+#   mutter    the game plays on mutter's headless back end (no capture there)
+# Each case runs on a compositor of its own; one that cannot start (sway,
+# weston, mutter not installed, or unable to run here) skips the case, and
+# the test skips (77) where every case did.
+#   case        compositor  screen
+cases=(
+  "fullhd      sway    1920x1080"
+  "fullhd2     sway    1920x1080@2"
+  "uhd2        sway    3840x2160@2"
+  "integer     sway    1920x1080@2"
+  "sharp       sway    1920x1080@2"
+  "keys        sway    1920x1080@2"
+  "modeswitch  sway    1920x1080"
+  "window      sway    1920x1080"
+  "killed      sway    1920x1080"
+  "both        sway    1920x1080"
+  "forced      none    -"
+  "x11forced   sway    1920x1080"
+  "weston      weston  1920x1080"
+  "mutter      mutter  1920x1080"
+)
+SKIP=77
+tools=$(cd "$(dirname "$0")/../../tools/scripts" && pwd)
+
+if [[ -z "${E2E_CASE:-}" ]]; then
+  failed=() ran=0
+  for row in "${cases[@]}"; do
+    read -r name compositor screen <<<"$row"
+    echo "--- $name"
+    status=0
+    if [[ "$compositor" == none ]]; then
+      E2E_CASE=$name bash "$0" "$@" || status=$?
+    else
+      E2E_CASE=$name E2E_SCREEN=$screen "$tools/with-$compositor.sh" "$screen" bash "$0" "$@" ||
+        status=$?
+    fi
+    case $status in
+    0) ran=$((ran + 1)) ;;
+    "$SKIP") echo "$name: skipped" ;;
+    *) failed+=("$name") ;;
+    esac
+  done
+  ((${#failed[@]} == 0)) || { echo "FAIL: ${failed[*]}" >&2; exit 1; }
+  ((ran > 0)) || { echo "no Wayland compositor could start: skipped"; exit $SKIP; }
+  echo "$ran of ${#cases[@]} cases ran: ok"
+  exit 0
+fi
+
+# lib.bash's helpers, without its X display: the compositor is the display.
+E2E_DISPLAY=wayland source "$(dirname "$0")/lib.bash" "$1" "$2" "${E2E_SCREEN:-}"
+build=$(cd "$(dirname "$game")" && pwd)
+unset DISPLAY  # no XWayland: the game plays on the compositor itself
+
+workdir=$(mktemp -d)
+trap 'stop_game; rm -rf "$workdir"' EXIT
+
+# The output's pixels and the picture's place on them: the largest 4:3
+# rectangle in the middle.
+screen_size=${E2E_SCREEN:-0x0}
+size=${screen_size%@*}
+WIDTH=${size%x*} HEIGHT=${size#*x}
+PICTURE_W=$((HEIGHT * 4 / 3)) PICTURE_H=$HEIGHT
+LEFT=$(((WIDTH - PICTURE_W) / 2))
+
+# capture FILE: the whole output, at its own pixels.
+capture() {
+  if [[ -n "${WESTON_PID:-}" ]]; then
+    (cd "$workdir" && rm -f wayland-screenshot-*.png && weston-screenshooter >/dev/null 2>&1 &&
+      mv wayland-screenshot-*.png "$1")
+  else
+    grim "$1"
+  fi
+}
+
+# frame_and_capture [OPTION...]: the game's 60th frame as it reads it back, and
+# the output while that frame is on it.
+frame_and_capture() {
+  (cd "$run_dir" && exec "$build/quorvax_first_frame" --hold 3 "$workdir/frame.ppm" 60 -- "$@" \
+    2>"$workdir/errors") &
+  local tool=$!
+  poll 20 frame_complete "$workdir/frame.ppm" || fail "no frame saved: $(cat "$workdir/errors")"
+  sleep 0.7
+  capture "$workdir/shown.png"
+  wait "$tool" || fail "the frame tool failed: $(cat "$workdir/errors")"
+}
+
+frame_complete() {
+  [[ -f "$1" && "$(stat -c %s "$1")" -ge $((640 * 480 * 3)) ]]
+}
+
+# brightest FILE GEOMETRY: the brightest channel of that part, 0-255.
+brightest() {
+  convert "$1" -crop "$2" +repage -format '%[fx:int(255*maxima)]' info:
+}
+
+# The bars black, and the picture in its rectangle, scaled back down to
+# 640x480 with a linear filter, the game's frame below the menu bar within a
+# mean error of 1.5%, as on X11.
+check_picture() {
+  local shown=$1 name=$2
+  [[ "$(identify -format '%wx%h' "$shown")" == "${WIDTH}x$HEIGHT" ]] ||
+    fail "$name: the capture is $(identify -format '%wx%h' "$shown"), not the output's ${WIDTH}x$HEIGHT"
+  local left right
+  left=$(brightest "$shown" "${LEFT}x$HEIGHT+0+0")
+  right=$(brightest "$shown" "${LEFT}x$HEIGHT+$((LEFT + PICTURE_W))+0")
+  [[ "$left" == 0 && "$right" == 0 ]] || fail "$name: the bars are not black ($left, $right)"
+  convert "$shown" -crop "${PICTURE_W}x$PICTURE_H+$LEFT+0" +repage -filter Triangle \
+    -resize '640x480!' -crop 640x461+0+19 +repage "$workdir/down.png"
+  convert "$workdir/frame.ppm" -crop 640x461+0+19 +repage "$workdir/frame.png"
+  local error
+  error=$(compare -metric MAE "$workdir/down.png" "$workdir/frame.png" null: 2>&1 |
+    sed 's/.*(\(.*\))/\1/' || true)
+  awk -v e="$error" 'BEGIN { exit !(e < 0.015) }' ||
+    fail "$name: the picture is off the game's frame by $error"
+  echo "$name: bars black, the picture in ${PICTURE_W}x$PICTURE_H+$LEFT+0, mean error $error"
+}
+
+# steps FILE: across the titles File .. Help of the bar (the bar's first 240
+# pixels of the picture, its rows 8 to 34 at 1920x1080), the steepest step
+# and the mean step between horizontal neighbours, 0-1000.
+steps() {
+  convert "$1" -crop "400x26+$((LEFT + 20))+8" +repage -colorspace gray \
+    \( +clone -roll +1+0 \) -compose difference -composite \
+    -format '%[fx:int(1000*maxima)] %[fx:int(1000*mean)]' info:
+}
+
+case_picture() {
+  frame_and_capture
+  [[ ! -s "$workdir/errors" ]] || fail "$E2E_CASE: stderr says: $(cat "$workdir/errors")"
+  check_picture "$workdir/shown.png" "$E2E_CASE"
+}
+
+# Shrunk back by averaging each 2x2 block, the doubled picture is the frame
+# itself, as on X11 (e2e_scaled_screen's integer case).
+case_integer() {
+  frame_and_capture --integer-scale
+  local around
+  around=$(convert "$workdir/shown.png" -fill black -draw "rectangle 320,60 1599,1019" \
+    -format '%[fx:int(255*maxima)]' info:)
+  [[ "$around" == 0 ]] || fail "integer: not black around the picture (brightest $around)"
+  convert "$workdir/shown.png" -crop 1280x960+320+60 +repage -filter Box -resize '640x480!' \
+    -crop 640x461+0+19 +repage "$workdir/down.png"
+  convert "$workdir/frame.ppm" -crop 640x461+0+19 +repage "$workdir/frame.png"
+  local differ
+  differ=$(compare -metric AE "$workdir/down.png" "$workdir/frame.png" null: 2>&1 || true)
+  [[ "$differ" == 0 ]] || fail "integer: $differ pixels of the doubled picture differ from the frame"
+  echo "integer: twice the frame's size in the middle, black all round, every pixel the frame's"
+}
+
+case_sharp() {
+  frame_and_capture
+  read -r wayland_max wayland_mean <<<"$(steps "$workdir/shown.png")"
+  # The same bar on an X display of the same size, the reference.
+  local x11_shot=$workdir/x11.png
+  # Taken once the bar shows its titles the same in two captures running.
+  "$tools/with-xvfb.sh" 1920x1080 bash -c '
+    (cd "$1" && exec "$2") & game=$!
+    last=
+    for _ in $(seq 60); do
+      sleep 0.25; import -window root "$3"
+      now=$(convert "$3" -crop 400x26+260+8 +repage -colorspace gray \( +clone -roll +1+0 \) \
+        -compose difference -composite -format "%[fx:int(1000*maxima)] %[fx:int(1000*mean)]" info:)
+      [[ "${now% *}" -gt 300 && "$now" == "$last" ]] && break
+      last=$now
+    done
+    kill -9 $game' _ "$run_dir" "$game" "$x11_shot" 2>/dev/null
+  read -r x11_max x11_mean <<<"$(steps "$x11_shot")"
+  echo "sharp: steps across the titles at scale 2 max $wayland_max mean $wayland_mean;" \
+    "X11 at 1920x1080 max $x11_max mean $x11_mean (of 1000)"
+  ((x11_max > 300)) || fail "sharp: no titles found on X11's bar"
+  ((wayland_max * 10 >= x11_max * 9 && wayland_mean * 10 >= x11_mean * 9)) ||
+    fail "sharp: the bar's letters are softer than on X11"
+}
+
+# about_shown FILE: the About dialog's face beside its OK button, and its
+# frame light where the picture is dark.
+about_shown() {
+  [[ "$(pixel $((LEFT + 200)) 970 "$1")" == 240,240,240 ]]
+}
+
+about_appears() {
+  capture "$workdir/about.png"
+  about_shown "$workdir/about.png"
+}
+
+about_gone() {
+  capture "$workdir/closed.png"
+  ! about_shown "$workdir/closed.png"
+}
+
+case_keys() {
+  start_game 2>"$workdir/errors"
+  sleep 3
+  capture "$workdir/before.png"
+  ! about_shown "$workdir/before.png" || fail "keys: About shows before it was asked"
+  # One keyboard for the whole sequence, its steps far enough apart for the
+  # captures between them: each wtype is a keyboard of its own, and the
+  # compositor moves the focus away and back as one comes and goes, which
+  # closes a menu, as Windows closes one when the activation leaves.
+  # The pause first: the game takes the new keyboard with no key held (on
+  # one held as it comes, SDL 2.26 looks the key up in a keymap it has not
+  # read yet, and crashes).
+  wtype -s 500 -P Alt_L -k h -p Alt_L -s 400 -k a -s 4000 -k Return -s 2000 -P Left -s 1500 -p Left &
+  local keys=$!
+  poll 4 about_appears || fail "keys: Alt+H, A opened no About"
+  poll 6 about_gone || fail "keys: Return did not close About"
+  wait "$keys"
+  sleep 0.5
+  capture "$workdir/turned.png"
+  local moved
+  moved=$(compare -metric AE "$workdir/closed.png" "$workdir/turned.png" null: 2>&1 || true)
+  ((moved > 1000)) || fail "keys: Left held, the picture changed in $moved pixels only"
+  [[ ! -s "$workdir/errors" ]] || fail "keys: stderr says: $(cat "$workdir/errors")"
+  echo "keys: About by Alt+H, A and closed by Return (OK); Left turns the player ($moved pixels)"
+}
+
+case_modeswitch() {
+  frame_and_capture --mode-switch
+  local lines
+  lines=$(wc -l <"$workdir/errors")
+  [[ "$lines" == 1 ]] && grep -q "cannot change the display's mode" "$workdir/errors" ||
+    fail "modeswitch: stderr says: $(cat "$workdir/errors")"
+  check_picture "$workdir/shown.png" modeswitch
+  echo "modeswitch: said \"$(cat "$workdir/errors")\""
+}
+
+# menu_bar_spans FILE WIDTH: the menu bar's face at x 5 and at WIDTH-5 of the
+# top row, and the output's row beyond it not the bar.
+menu_bar_spans() {
+  [[ "$(pixel 5 3 "$1")" == "$MENU_BAR" && "$(pixel $(($2 - 5)) 3 "$1")" == "$MENU_BAR" ]] &&
+    { (($2 >= WIDTH)) || [[ "$(pixel $(($2 + 20)) 3 "$1")" != "$MENU_BAR" ]]; }
+}
+
+bar_resized() {
+  capture "$workdir/resized.png"
+  menu_bar_spans "$workdir/resized.png" 800
+}
+
+case_window() {
+  start_game --window 2>"$workdir/errors"
+  sleep 3
+  capture "$workdir/tiled.png"
+  menu_bar_spans "$workdir/tiled.png" "$WIDTH" || fail "window: the bar does not span the tiled window"
+  swaymsg -q '[app_id="Quorvax"] floating enable, resize set 800 600, move position 0 0' ||
+    swaymsg -q 'floating enable, resize set 800 600, move position 0 0'
+  poll 10 bar_resized || fail "window: resized to 800x600, the bar is not 800 wide"
+  [[ ! -s "$workdir/errors" ]] || fail "window: stderr says: $(cat "$workdir/errors")"
+  echo "window: tiled over ${WIDTH}x$HEIGHT, then 800x600, the game drawing at each size"
+}
+
+case_killed() {
+  start_game 2>"$workdir/errors"
+  sleep 3
+  kill -0 "$game_pid" || fail "killed: the game ended before the compositor"
+  kill -9 "$SWAY_PID"
+  wait_for_exit 10
+  [[ "$exit_code" == 1 ]] || fail "killed: exit code $exit_code, not 1"
+  [[ "$(wc -l <"$workdir/errors")" == 1 ]] || fail "killed: stderr says: $(cat "$workdir/errors")"
+  echo "killed: exit code 1, said \"$(cat "$workdir/errors")\""
+}
+
+case_both() {
+  local wayland=$WAYLAND_DISPLAY
+  export run_dir game SWAYSOCK
+  # with-xvfb.sh keeps the game off a compositor; here it is named again.
+  "$tools/with-xvfb.sh" 1920x1080 env WAYLAND_DISPLAY="$wayland" bash -c '
+    # The game started with the options given: whether its window is on the
+    # compositor (sway lists its process) and on the X display (a window of
+    # its process there).
+    # Looked at until one shows it, for 10 s at most, then a moment more.
+    shown_on() {
+      (cd "$run_dir" && exec "$game" "$@") & local pid=$!
+      local on_wayland=no on_x11=no
+      for _ in $(seq 50); do
+        sleep 0.2
+        ! swaymsg -t get_tree | grep -q "\"pid\": $pid," || on_wayland=yes
+        [[ -z "$(xdotool search --onlyvisible --pid $pid 2>/dev/null)" ]] || on_x11=yes
+        [[ "$on_wayland$on_x11" == nono ]] || break
+      done
+      sleep 1
+      ! swaymsg -t get_tree | grep -q "\"pid\": $pid," || on_wayland=yes
+      [[ -z "$(xdotool search --onlyvisible --pid $pid 2>/dev/null)" ]] || on_x11=yes
+      kill -9 $pid; wait $pid 2>/dev/null || true
+      echo "$on_wayland $on_x11"
+    }
+    read -r wl x <<<"$(shown_on)"
+    [[ "$wl $x" == "yes no" ]] || { echo "FAIL: both set: on the compositor $wl, on X $x" >&2; exit 1; }
+    read -r wl x <<<"$(shown_on --x11)"
+    [[ "$wl $x" == "no yes" ]] || { echo "FAIL: --x11: on the compositor $wl, on X $x" >&2; exit 1; }
+  ' || fail "both: the game on the wrong display"
+  echo "both: DISPLAY and WAYLAND_DISPLAY set, the game on the compositor; --x11 on X"
+}
+
+case_forced() {
+  export WAYLAND_DISPLAY=$workdir/no-compositor
+  start_game --wayland 2>"$workdir/errors"
+  wait_for_exit 10
+  [[ "$exit_code" == 1 ]] || fail "forced: exit code $exit_code, not 1"
+  [[ "$(wc -l <"$workdir/errors")" == 1 ]] && grep -q "Wayland compositor" "$workdir/errors" ||
+    fail "forced: stderr says: $(cat "$workdir/errors")"
+  echo "forced: exit code 1, said \"$(cat "$workdir/errors")\""
+}
+
+case_weston() {
+  start_game --wayland 2>"$workdir/errors"
+  wait_for_exit 10
+  [[ "$exit_code" == 1 && "$(wc -l <"$workdir/errors")" == 1 ]] &&
+    grep -q "has no seat" "$workdir/errors" ||
+    fail "weston: exit code $exit_code, stderr says: $(cat "$workdir/errors")"
+  start_game 2>"$workdir/errors"
+  wait_for_exit 10
+  [[ "$exit_code" == 1 && "$(wc -l <"$workdir/errors")" == 2 ]] &&
+    grep -q "trying X11" "$workdir/errors" && grep -q "DISPLAY is not set" "$workdir/errors" ||
+    fail "weston: exit code $exit_code, stderr says: $(cat "$workdir/errors")"
+  echo "weston: no seat, said: \"$(head -n1 "$workdir/errors")\""
+}
+
+case_x11forced() {
+  start_game --x11 2>"$workdir/errors"
+  wait_for_exit 10
+  [[ "$exit_code" == 1 && "$(wc -l <"$workdir/errors")" == 1 ]] &&
+    grep -q "DISPLAY is not set" "$workdir/errors" ||
+    fail "x11forced: exit code $exit_code, stderr says: $(cat "$workdir/errors")"
+  echo "x11forced: exit code 1, said \"$(cat "$workdir/errors")\""
+}
+
+case_mutter() {
+  start_game 2>"$workdir/errors"
+  sleep 4
+  kill -0 "$game_pid" || fail "mutter: the game ended: $(cat "$workdir/errors")"
+  [[ ! -s "$workdir/errors" ]] || fail "mutter: stderr says: $(cat "$workdir/errors")"
+  echo "mutter: the game plays, nothing said"
+}
+
+case "$E2E_CASE" in
+fullhd | fullhd2 | uhd2) case_picture ;;
+*) "case_$E2E_CASE" ;;
+esac
