@@ -3,23 +3,29 @@
 # that also offers 640x480, under openbox. The game's window must receive
 # the table's WM_COMMANDs in order, the check marks must follow, and the
 # screen must show the title lit or the list open that the table says. The
-# sequences run side by side, each on a display of its own. The Wine test
-# menu_keys_match_windows.sh plays the same table to the Windows build.
+# sequences run each on a display of its own: four at a time, or one after
+# another in a part of the table (TEST_PART, parts.bash), the parts side by
+# side. The Wine test menu_keys_match_windows.sh plays the same table to the
+# Windows build.
 #   menu_keys.sh GAME RUN_DIR [NAME...]
 here=$(cd "$(dirname "$0")" && pwd)
 table=$here/menu_keys.table
 if [[ -z "${E2E_ROW:-}" ]]; then
   set -uo pipefail
+  source "$here/parts.bash"
   game=$1 run_dir=$2
   shift 2
   mapfile -t names < <(if (($#)); then printf '%s\n' "$@"; else awk '!/^#/ && NF { print $1 }' "$table"; fi)
+  keep_part names || exit 1
+  at_once=4
+  [[ -z "${TEST_PART:-}" ]] || at_once=1
   logs=$(mktemp -d)
   trap 'rm -rf "$logs"' EXIT
   failed=()
   running=0
   for name in "${names[@]}"; do
     E2E_ROW=$name XVFB_WM=openbox bash "$0" "$game" "$run_dir" >"$logs/$name" 2>&1 &
-    if ((++running == 4)); then
+    if ((++running == at_once)); then
       wait -n
       running=$((running - 1))
     fi

@@ -50,6 +50,8 @@ cases=(
 )
 
 if [[ -z "${E2E_CASE:-}" ]]; then
+  source "$(dirname "$0")/parts.bash"
+  keep_part cases || exit 1
   failed=()
   for row in "${cases[@]}"; do
     read -r name screen manager options <<<"$row"

@@ -43,18 +43,39 @@ box=${box//_/ }
 options=()
 [[ "$option" == - ]] || options=("$option")
 
+# reserve_display: sets number to a display number that no X server has,
+# from QUORVAX_TEST_DISPLAYS (FIRST-LAST; 90-189 unless the caller sets
+# another range), and holds it with a lock file in the X servers' own form
+# (this script's process id) for as long as the case runs: an X server
+# started meanwhile, by a test beside this one or by another suite on the
+# machine, finds the number taken and passes it by.
+display_range=${QUORVAX_TEST_DISPLAYS:-90-189}
+display_lock=
+reserve_display() {
+  local first=${display_range%-*} last=${display_range#*-}
+  [[ "$first" =~ ^[0-9]+$ && "$last" =~ ^[0-9]+$ ]] && ((first <= last)) ||
+    fail "QUORVAX_TEST_DISPLAYS must be FIRST-LAST, not \"$display_range\""
+  for ((number = first; number <= last; number++)); do
+    [[ ! -e "/tmp/.X11-unix/X$number" ]] || continue
+    # Made only where there is none (noclobber): a server's lock, or one of
+    # another test's, stands.
+    if (set -o noclobber && printf '%10d\n' $$ >"/tmp/.X$number-lock") 2>/dev/null; then
+      display_lock=/tmp/.X$number-lock
+      return 0
+    fi
+  done
+  fail "no display number free in $display_range (QUORVAX_TEST_DISPLAYS)"
+}
+
 errors=$(mktemp)
-trap 'stop_game; rm -f "$errors"' EXIT
+trap 'stop_game; rm -f "$errors"; [[ -z "$display_lock" ]] || rm -f "$display_lock"' EXIT
 
 case "$E2E_START" in
 unset)
   unset DISPLAY
   ;;
 unreachable)
-  number=90
-  while [[ -e "/tmp/.X11-unix/X$number" || -e "/tmp/.X$number-lock" ]]; do
-    number=$((number + 1))
-  done
+  reserve_display
   export DISPLAY=":$number"
   said=${said//%N/$number}
   ;;

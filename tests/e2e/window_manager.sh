@@ -204,24 +204,36 @@ activate_game() {
   xdotool windowactivate "$window"
 }
 
-alt_tab() {
-  xdotool key alt+Tab
+# xfwm4 now and then lets an Alt+Tab pass without choosing any window (in
+# about one run of ten on a quiet machine, and in most runs on a machine
+# whose cores are all busy, a second try as often as the first), either way;
+# what the game does is checked once the manager has switched: Alt+Tab
+# again, up to five times, only while the last one chose none, nothing
+# having changed three seconds on.
+#   alt_tab_until CHOSEN: CHOSEN is what tells that the manager switched.
+alt_tab_until() {
+  local try
+  for try in 1 2 3 4 5; do
+    xdotool key alt+Tab
+    poll 3 "$1" && return
+    echo "$XVFB_WM: Alt+Tab $try of 5 chose no window"
+  done
 }
+
+# Away from the game: it is no longer shown or no longer focused.
+alt_tab() {
+  alt_tab_until game_left
+}
+game_left() { unmapped || ! focused; }
 
 # As a player does: Alt+Tab from the other window, once it has the focus;
 # pressed while the manager is still handing the focus over, it may cycle
 # from the game instead.
-# xfwm4 now and then lets such a switch pass without choosing any window (in
-# about one run of ten); what the game does is checked once the manager has
-# handed it the window: a second Alt+Tab, only when the first chose none.
 alt_tab_back() {
   poll 10 other_focused || fail "the other window did not get the focus"
-  alt_tab
-  if ! poll 2 mapped; then
-    echo "$XVFB_WM: the first Alt+Tab chose no window; once more"
-    alt_tab
-  fi
+  alt_tab_until game_chosen
 }
+game_chosen() { mapped || ! other_focused; }
 
 other_focused() {
   [[ "$(xdotool getwindowfocus)" == "$((other))" ]]

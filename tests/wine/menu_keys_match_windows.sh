@@ -16,12 +16,22 @@
 #   left of the window's client area on both sides;
 # - marble.bmp taken away mid-game: one box, and the game ticking on under it
 #   (hundreds of ticks while it is up) on both sides.
+# These are the rows of one list, which TEST_PART cuts into parts
+# (tests/e2e/parts.bash): each part plays in a Wine prefix of its own, the
+# parts side by side.
 source "$(dirname "$0")/wine_lib.bash" "$3"
 ours=$(realpath "$1")
 run_dir=$(realpath "$2")
 trap stop_wine EXIT
-[[ -f "$prefix_ready" ]] || { echo "FAIL: no Wine prefix (tests/wine/prefix.sh)" >&2; exit 1; }
-table=$(cd "$(dirname "$0")/../e2e" && pwd)/menu_keys.table
+e2e=$(cd "$(dirname "$0")/../e2e" && pwd)
+table=$e2e/menu_keys.table
+table2=$e2e/boxes_and_mouse.table
+source "$e2e/parts.bash"
+mapfile -t rows < <(awk '!/^#/ && NF { print "keys", $1, $2, $3 }' "$table"
+  awk '!/^#/ && NF { print "boxes", $1, $2, $3, $4, $5, $6 }' "$table2")
+rows+=(about box)
+keep_part rows
+own_prefix "menu-keys${TEST_PART:+-${TEST_PART%/*}}"
 play=$(cd "$(dirname "$0")" && pwd)/play_keys.sh
 work=$(mktemp -d)
 trap 'stop_wine; rm -rf "$work"' EXIT
@@ -57,10 +67,9 @@ play() {
 report() { tr -d '\r' <"$work/$1-$2"; }
 commands_of() { report "$1" "$2" | sed -n 's/^command //p' | paste -sd, -; }
 
-# The key sequences: ours runs beside Windows', which run one after another.
-mapfile -t rows < <(awk '!/^#/ && NF { print $1, $2, $3 }' "$table")
-for row in "${rows[@]}"; do
-  read -r name keys commands <<<"$row"
+# A key sequence: ours runs beside Windows', which run one after another.
+play_keys() {
+  local name=$1 keys=$2 commands=$3 ours_got windows_got
   play ours "$name" "$keys" &
   play windows "$name" "$keys"
   wait
@@ -69,20 +78,19 @@ for row in "${rows[@]}"; do
   echo "$name ($keys): Windows ${windows_got:--}, ours ${ours_got:--}, table $commands"
   [[ "${windows_got:--}" == "$commands" ]] || fail "$name: Windows received ${windows_got:--}, not $commands"
   [[ "${ours_got:--}" == "${windows_got:--}" ]] || fail "$name: ours received ${ours_got:--}, Windows ${windows_got:--}"
-done
+}
 
 # The boxes, the About dialog and the mouse: ours beside Windows' again.
-table2=$(dirname "$table")/boxes_and_mouse.table
 lines_of() { report "$1" "$2" | grep -E "^$3" || true; }
 # centre SIDE NAME: the middle of the first box's frame, as "X Y".
 centre() {
   report "$1" "$2" | sed -n 's/^box at \([-0-9]*\),\([-0-9]*\) \([-0-9]*\),\([-0-9]*\)$/\1 \2 \3 \4/p' |
     head -1 | awk '{ print ($1 + $3) / 2, ($2 + $4) / 2 }'
 }
-mapfile -t rows < <(awk '!/^#/ && NF { print $1, $2, $3, $4, $5, $6 }' "$table2")
-for row in "${rows[@]}"; do
-  read -r name manager start steps commands forward <<<"$row"
-  untextured=0
+play_boxes() {
+  local name=$1 manager=$2 start=$3 steps=$4 commands=$5 forward=$6
+  local untextured=0 side got gave_up ours_keys windows_keys ours_craft windows_craft
+  local ours_about windows_about ours_boxes windows_boxes x y
   [[ "$start" == untextured ]] && untextured=1
   PLAY_MANAGER=$manager PLAY_UNTEXTURED=$untextured play ours "$name" "$steps" &
   PLAY_MANAGER=$manager PLAY_UNTEXTURED=$untextured play windows "$name" "$steps"
@@ -120,35 +128,45 @@ for row in "${rows[@]}"; do
     done
   fi
   echo "$name ($manager, $start: $steps): Windows $(commands_of windows "$name" | sed 's/^$/-/'), keys ${windows_keys:-none}, ${windows_craft:-no craft}; ours alike"
-done
+}
 
 # The About dialog's place, from its frame's top-left to the client area's.
-play ours about alt+h,a &
-play windows about alt+h,a
-wait
-ours_at=$(report ours about | sed -n 's/^about at //p' | head -1)
-windows_at=$(report windows about | sed -n 's/^about at //p' | head -1)
-echo "About dialog's frame from the client area's top-left: Windows ${windows_at:-none}, ours ${ours_at:-none}"
-[[ -n "$windows_at" ]] || fail "the About dialog did not open under Wine"
-[[ "$ours_at" == "$windows_at" ]] || fail "the About dialog stands at ${ours_at:-none} on ours, $windows_at on Windows"
+play_about() {
+  local ours_at windows_at
+  play ours about alt+h,a &
+  play windows about alt+h,a
+  wait
+  ours_at=$(report ours about | sed -n 's/^about at //p' | head -1)
+  windows_at=$(report windows about | sed -n 's/^about at //p' | head -1)
+  echo "About dialog's frame from the client area's top-left: Windows ${windows_at:-none}, ours ${ours_at:-none}"
+  [[ -n "$windows_at" ]] || fail "the About dialog did not open under Wine"
+  [[ "$ours_at" == "$windows_at" ]] || fail "the About dialog stands at ${ours_at:-none} on ours, $windows_at on Windows"
+}
 
 # A box mid-game. Ours reports its boxes; Windows' is a window titled Error.
-least_ticks=200
-# (grep reads its input whole: the pipelines run with pipefail.)
-PLAY_BOX_SEEN='tr -d "\r" <"$out" | grep "^box: " >/dev/null' PLAY_BOX_COUNT='tr -d "\r" <"$out" | grep -c "^box: "' \
-  play ours box box &
-PLAY_BOX_SEEN='xwininfo -root -tree | grep " \"Error\": " >/dev/null' \
-  PLAY_BOX_COUNT='xwininfo -root -tree | grep -c " \"Error\": "' play windows box box
-wait
-for side in windows ours; do
-  from=$(report $side box | sed -n 's/^box up at tick //p')
-  to=$(report $side box | sed -n 's/^box still up at tick //p')
-  boxes=$(report $side box | sed -n 's/^boxes: //p')
-  echo "$side: a box mid-game; ticks ${from:-?} when it came up, ${to:-?} three seconds later with it up; boxes: ${boxes:-?}"
-  [[ -n "$from" && -n "$to" ]] || { fail "$side: no box up for marble.bmp"; continue; }
-  ((to - from >= least_ticks)) || fail "$side: only $((to - from)) ticks under the box"
-  [[ "$boxes" == 1 ]] || fail "$side: $boxes boxes"
+play_box() {
+  local least_ticks=200 side from to boxes
+  # (grep reads its input whole: the pipelines run with pipefail.)
+  PLAY_BOX_SEEN='tr -d "\r" <"$out" | grep "^box: " >/dev/null' PLAY_BOX_COUNT='tr -d "\r" <"$out" | grep -c "^box: "' \
+    play ours box box &
+  PLAY_BOX_SEEN='xwininfo -root -tree | grep " \"Error\": " >/dev/null' \
+    PLAY_BOX_COUNT='xwininfo -root -tree | grep -c " \"Error\": "' play windows box box
+  wait
+  for side in windows ours; do
+    from=$(report $side box | sed -n 's/^box up at tick //p')
+    to=$(report $side box | sed -n 's/^box still up at tick //p')
+    boxes=$(report $side box | sed -n 's/^boxes: //p')
+    echo "$side: a box mid-game; ticks ${from:-?} when it came up, ${to:-?} three seconds later with it up; boxes: ${boxes:-?}"
+    [[ -n "$from" && -n "$to" ]] || { fail "$side: no box up for marble.bmp"; continue; }
+    ((to - from >= least_ticks)) || fail "$side: only $((to - from)) ticks under the box"
+    [[ "$boxes" == 1 ]] || fail "$side: $boxes boxes"
+  done
+}
+
+for row in "${rows[@]}"; do
+  read -r -a fields <<<"$row"
+  "play_${fields[0]}" "${fields[@]:1}"
 done
 
 ((failures == 0)) || exit 1
-echo "the menus by keyboard and by the mouse, boxes and the About dialog closed, the About dialog's place and a box mid-game as under Wine: ok"
+echo "${TEST_PART:+part $TEST_PART: }the menus by keyboard and by the mouse, boxes and the About dialog closed, the About dialog's place and a box mid-game as under Wine: ok"

@@ -16,6 +16,7 @@ replay=$(realpath "$1")
 compare=$(realpath "$2")
 run_dir=$(realpath "$3")
 trap stop_wine EXIT
+own_prefix replay
 
 frames=$windows_build/replay-frames
 rm -rf "$frames"

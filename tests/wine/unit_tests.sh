@@ -4,4 +4,5 @@
 # textures).
 source "$(dirname "$0")/wine_lib.bash" "$1"
 trap stop_wine EXIT
+own_prefix "${2%.exe}"
 in_wine "$windows_build" "$2"

@@ -24,10 +24,30 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 prefix_ready=$WINEPREFIX/.quorvax-ready
 
-# Ends every Wine process of the prefix and its server, and waits for them.
+# own_prefix NAME: the test plays in a prefix of its own, a fresh copy of
+# the one prefix.sh made, in wine-prefixes/NAME, so that it can run beside
+# the others: a prefix has a Wine server of its own (one server's windows
+# share one foreground and one focus, whatever display each is on), and
+# whatever the test's programs write into it stays out of the others'. No
+# test plays in the first prefix itself: it is only copied from, and the
+# copies go when stop_wine runs.
+own_copy=
+own_prefix() {
+  [[ -f "$prefix_ready" ]] || { echo "FAIL: no Wine prefix (tests/wine/prefix.sh)" >&2; return 1; }
+  own_copy=$windows_build/wine-prefixes/$1
+  rm -rf "$own_copy"
+  mkdir -p "${own_copy%/*}"
+  cp -a "$WINEPREFIX" "$own_copy"
+  export WINEPREFIX=$own_copy
+  prefix_ready=$own_copy/.quorvax-ready
+}
+
+# Ends every Wine process of the prefix and its server, and waits for them;
+# then takes away the test's own copy of the prefix.
 stop_wine() {
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
+  [[ -z "$own_copy" ]] || rm -rf "$own_copy"
 }
 
 # in_wine DIR PROGRAM ARG...: runs a Windows program of the build in DIR on a
