@@ -53,6 +53,8 @@ SKIP=77
 tools=$(cd "$(dirname "$0")/../../tools/scripts" && pwd)
 
 if [[ -z "${E2E_CASE:-}" ]]; then
+  source "$(dirname "$0")/parts.bash"
+  keep_part cases || exit 1
   failed=() ran=0
   for row in "${cases[@]}"; do
     read -r name compositor screen <<<"$row"
