@@ -31,9 +31,10 @@ for kind in "${kinds[@]}"; do
     -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
-  # The build runs its own generators (textures, icons): their leaks, in
-  # OSMesa, are not what is looked for here.
-  ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j "$jobs" >/dev/null
+  # The build runs its own generators (textures, icons): their leaks and
+  # the races between OSMesa's own rasteriser threads are not what is looked
+  # for here, and would fail the build.
+  ASAN_OPTIONS=detect_leaks=0 TSAN_OPTIONS=report_bugs=0 cmake --build "$build" -j "$jobs" >/dev/null
   rm -rf "$logs"
   mkdir -p "$logs"
   # Reports go to the logs (one per process), not to stderr, which the
