@@ -542,8 +542,12 @@ class ThreadPresenter final : public ScreenPresenter {
 public:
     explicit ThreadPresenter(bool onCpu)
         : ScreenPresenter(presentThread_abilities(onCpu)), onCpu(onCpu) {}
+    // Whether a window's present goes on the processor is asked as its
+    // thread starts, not at each swap: once one runs, it answers for the
+    // window whichever way it presents.
     bool start(const PresentTarget& target, bool* fresh) override {
-        if (onCpu && (harness_presentWithGL() || !presentThread_softwareRenderer())) {
+        if (onCpu && !presentThread_on(presentThread_state().running, target.x11) &&
+            (harness_presentWithGL() || !presentThread_softwareRenderer())) {
             *fresh = false;
             return false;
         }
