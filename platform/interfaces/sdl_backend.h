@@ -97,11 +97,12 @@ void offscreen_takePicture(Offscreen* offscreen);
 void offscreen_finish();
 // Starts OpenGL on everything asked of it so far, without waiting for it.
 void offscreen_flush();
-// Rows of the framebuffer (bound from then on), as RGBA with the bottom row
-// first, from x, y of its bottom-left; whatever the program set for its own
-// reads stays.
+// Rows of the framebuffer, as RGBA with the bottom row first, from x, y of
+// its bottom-left; whatever the program set for its own reads stays. Bound
+// from then on, or `then` where one is given: the framebuffer drawn next,
+// bound in the same call.
 void offscreen_read(const Offscreen& from, int x, int y, int width, int height,
-                    std::vector<unsigned char>* pixels);
+                    std::vector<unsigned char>* pixels, const Offscreen* then = nullptr);
 
 // ---- sdl/sdl_window.cpp ----
 // X11's class of the windows made from now on, unless the user set one.

@@ -16,11 +16,13 @@ void overlay_redrawBar();     // the menu bar's kept picture no longer shows it
 // scaled, at the window's pixels.
 void overlay_draw(HWND window, const ScreenPlacement& placement);
 // The parts of a scaled window whose pictures a thread of their own shows:
-// drawn as overlay_draw draws them, but into the framebuffer bound (of the
-// window's size) over transparent black, premultiplied, and only where
-// ImGui draws; *at is that place, in the window's pixels from its top-left.
-// False, and nothing drawn, where they show just what they showed last.
-bool overlay_drawParts(HWND window, const ScreenPlacement& placement, NativeRect* at);
+// drawn as overlay_draw draws them, but in `context`, the current one, into
+// the framebuffer bound (of the window's size) over transparent black,
+// premultiplied, and only where ImGui draws; *at is that place, in the
+// window's pixels from its top-left. False, and nothing drawn, where they
+// show just what they showed last.
+bool overlay_drawParts(HWND window, HGLRC context, const ScreenPlacement& placement,
+                       NativeRect* at);
 // What the parts' first drawing at that scale needs, made ahead of it in the
 // current context, a step a call: the menu font rasterised at that size, then
 // its texture.

@@ -68,6 +68,10 @@ X11Window window_x11(HWND window);
 
 // win32/menu.cpp
 const MenuTracking& menu_tracking();
+// Whether the window's bar alone is over its picture: it has a menu, and no
+// dialog, box or list is over it, nor is the menu tracking the keyboard or
+// the pointer on it.
+bool menu_barAlone(HWND window);
 // The list of the title highlighted or open (the window menu's included).
 const MenuPopup& menu_trackedPopup();
 // A text as shown, without the "&", and where its underlined letter is (-1

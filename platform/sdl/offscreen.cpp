@@ -107,6 +107,23 @@ Call offscreen_next(const char* name) {
     return reinterpret_cast<Call>(dlsym(RTLD_NEXT, name));
 }
 
+// Rows of the framebuffer bound, as RGBA with the bottom row first, with
+// whatever the program set for its own reads kept.
+void offscreen_readBound(int x, int y, int width, int height, unsigned char* pixels) {
+    glPushAttrib(GL_PIXEL_MODE_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
+    glPixelStorei(GL_PACK_LSB_FIRST, GL_FALSE);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);  // of the layer's framebuffer
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
 }  // namespace
 
 // The program's glDrawBuffer and glReadBuffer, replaced for the whole
@@ -254,25 +271,16 @@ void offscreen_finish() { glFinish(); }
 void offscreen_flush() { glFlush(); }
 
 void offscreen_read(const Offscreen& from, int x, int y, int width, int height,
-                    std::vector<unsigned char>* pixels) {
+                    std::vector<unsigned char>* pixels, const Offscreen* then) {
     offscreen_bind(&from);
     pixels->resize(static_cast<size_t>(std::max(0, width)) *
                    static_cast<size_t>(std::max(0, height)) * 4);
-    if (width <= 0 || height <= 0) {
-        return;
+    if (width > 0 && height > 0) {
+        offscreen_readBound(x, y, width, height, pixels->data());
     }
-    glPushAttrib(GL_PIXEL_MODE_BIT);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-    glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
-    glPixelStorei(GL_PACK_LSB_FIRST, GL_FALSE);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);  // of the layer's framebuffer
-    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels->data());
-    glPopClientAttrib();
-    glPopAttrib();
+    if (then) {
+        offscreen_bind(then);
+    }
 }
 
 void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placement, bool nearest,

@@ -179,12 +179,12 @@ void overlay_leaveContext(HGLRC context) {
     state.parts = OverlayPartsDrawn{};
 }
 
-// The overlay started, to draw in the current context: what it made in
-// the one it drew in before is of no use in this one, and is left there.
-HGLRC overlay_enterContext() {
+// The overlay started, to draw in the current context, `context`: what it
+// made in the one it drew in before is of no use in this one, and is left
+// there.
+HGLRC overlay_enterContext(HGLRC context) {
     OverlayState& state = overlay_state();
     overlay_start();
-    HGLRC context = wglGetCurrentContext();
     if (state.fontContext && state.fontContext != context) {
         overlay_leaveContext(state.fontContext);
     }
@@ -425,15 +425,6 @@ float overlay_layoutScale() { return overlay_state().fontScale; }
 
 namespace {
 
-// Whether the bar alone is drawn over the picture, unchanged by anything but
-// what overlay_barShows hashes: no dialog, box or list over it, and the menu
-// not tracking the keyboard or the pointer.
-bool overlay_barAlone(HWND window) {
-    const MenuTracking& tracking = menu_tracking();
-    bool tracked = tracking.window == window && tracking.mode != MenuTracking::NONE;
-    return window->menu && !window->openDialog && !tracked && !messageBox_shownIn(window);
-}
-
 // ImGui blends each colour over what is drawn; over transparent black the
 // alpha must be blended as coverage, so that the parts come out
 // premultiplied and can be drawn over the picture later as if drawn there.
@@ -487,10 +478,10 @@ void overlay_endFrame() {
 
 void overlay_draw(HWND window, const ScreenPlacement& placement) {
     OverlayState& state = overlay_state();
-    HGLRC context = overlay_enterContext();
+    HGLRC context = overlay_enterContext(wglGetCurrentContext());
     overlay_scaleTo(placement.scale);
     size_t shows = overlay_barShows(window, placement);
-    if (state.unsettled == 0 && overlay_barAlone(window) && state.bar.kept &&
+    if (state.unsettled == 0 && menu_barAlone(window) && state.bar.kept &&
         state.bar.context == context && state.bar.shows == shows) {
         overlay_saveGL();
         overlay_pasteBar(placement);
@@ -501,7 +492,7 @@ void overlay_draw(HWND window, const ScreenPlacement& placement) {
     ImGui_ImplOpenGL2_RenderDrawData(overlay_frame(window, placement, context, false));
     state.unsettled = std::max(0, state.unsettled - 1);
     state.bar.kept = false;
-    if (state.unsettled == 0 && state.heldReleases.empty() && overlay_barAlone(window)) {
+    if (state.unsettled == 0 && state.heldReleases.empty() && menu_barAlone(window)) {
         overlay_keepBar(context, placement, shows);
     }
     overlay_restoreGL();
@@ -558,13 +549,14 @@ size_t overlay_hashDrawing(const ImDrawData& drawData, const ScreenPlacement& pl
 
 }  // namespace
 
-bool overlay_drawParts(HWND window, const ScreenPlacement& placement, NativeRect* at) {
+bool overlay_drawParts(HWND window, HGLRC context, const ScreenPlacement& placement,
+                       NativeRect* at) {
     OverlayState& state = overlay_state();
-    HGLRC context = overlay_enterContext();
+    overlay_enterContext(context);
     overlay_scaleTo(placement.scale);
     size_t shows = overlay_barShows(window, placement);
     OverlayPartsDrawn& parts = state.parts;
-    if (state.unsettled == 0 && overlay_barAlone(window) && parts.kept &&
+    if (state.unsettled == 0 && menu_barAlone(window) && parts.kept &&
         parts.context == context && parts.shows == shows) {
         return false;
     }
@@ -585,7 +577,7 @@ bool overlay_drawParts(HWND window, const ScreenPlacement& placement, NativeRect
     state.unsettled = std::max(0, state.unsettled - 1);
     parts.context = context;
     parts.shows = shows;
-    parts.kept = state.unsettled == 0 && state.heldReleases.empty() && overlay_barAlone(window);
+    parts.kept = state.unsettled == 0 && state.heldReleases.empty() && menu_barAlone(window);
     parts.drawn = drawn;
     overlay_restoreGL();
     overlay_endFrame();
@@ -594,7 +586,7 @@ bool overlay_drawParts(HWND window, const ScreenPlacement& placement, NativeRect
 
 void overlay_prepareScale(float scale) {
     OverlayState& state = overlay_state();
-    HGLRC context = overlay_enterContext();
+    HGLRC context = overlay_enterContext(wglGetCurrentContext());
     if (scale != state.fontScale) {
         overlay_scaleTo(scale);
         return;  // the texture at the next call

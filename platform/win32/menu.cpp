@@ -302,6 +302,12 @@ std::string menu_shownText(const char* text, int* underlined) {
 
 const MenuTracking& menu_tracking() { return menu_state().tracking; }
 
+bool menu_barAlone(HWND window) {
+    const MenuTracking& tracking = menu_state().tracking;
+    bool tracked = tracking.window == window && tracking.mode != MenuTracking::NONE;
+    return window->menu && !window->openDialog && !tracked && !messageBox_shownIn(window);
+}
+
 const MenuPopup& menu_trackedPopup() { return menu_openPopup(); }
 
 HMENU menu_fromResource(const MenuResource* resource) {

@@ -151,7 +151,8 @@ void scaledScreen_presentInContext(ScreenPresenter& presenter, const PresentTarg
 // often as the monitor shows one and only while the presenter is idle.
 // False where it cannot present, and the next presenter must.
 bool scaledScreen_handOver(ScreenPresenter& presenter, const PresentTarget& target,
-                           const ScaledScreenNow& screen, Offscreen* picture) {
+                           const ScaledScreenNow& screen, HGLRC context) {
+    Offscreen* picture = &context->offscreen;
     ScaledScreenState& state = scaledScreen_state();
     const ScreenPlacement& placement = screen.placement;
     bool sized =
@@ -196,10 +197,10 @@ bool scaledScreen_handOver(ScreenPresenter& presenter, const PresentTarget& targ
     handed->height = picture->height;
     handed->placement = placement;
     handed->nearest = entry_options().integerScale;
-    offscreen_read(*picture, 0, 0, picture->width, picture->height, &handed->pixels);
-    offscreen_bind(&state.parts);
+    offscreen_read(*picture, 0, 0, picture->width, picture->height, &handed->pixels,
+                   &state.parts);
     NativeRect& at = handed->partsAt;
-    handed->partsChanged = overlay_drawParts(target.window, placement, &at);
+    handed->partsChanged = overlay_drawParts(target.window, context, placement, &at);
     if (handed->partsChanged) {
         offscreen_read(state.parts, at.x, placement.windowHeight - at.y - at.height, at.width,
                        at.height, &handed->parts);
@@ -313,7 +314,7 @@ void scaledScreen_swap(HDC dc, HGLRC context) {
                 scaledScreen_presentInContext(*presenter, target, screen, &context->offscreen);
                 break;
             }
-            if (scaledScreen_handOver(*presenter, target, screen, &context->offscreen)) {
+            if (scaledScreen_handOver(*presenter, target, screen, context)) {
                 break;
             }
         }
