@@ -47,6 +47,9 @@ struct PresenterAbilities {
     // bands of the window's rows (presenter_bands below); on the program's
     // thread one band a swap, on its own thread each band waited for.
     bool inBands = false;
+    // Presents only on the window's Wayland surface (PresentTarget::wayland),
+    // and is not asked where the target has none.
+    bool onWaylandSurface = false;
 };
 
 // The window a presenter shows on, in every handle a presenter may need.

@@ -397,6 +397,7 @@ PresenterAbilities compositorPresent_abilities() {
     PresenterAbilities can;
     can.takesPixels = true;
     can.scalesItself = true;
+    can.onWaylandSurface = true;
     return can;
 }
 

@@ -310,6 +310,9 @@ void scaledScreen_swap(HDC dc, HGLRC context) {
     } else {
         const PresentTarget& target = scaledScreen_target(window);
         for (ScreenPresenter* presenter : scaledScreen_presenters()) {
+            if (presenter->abilities.onWaylandSurface && !target.wayland.surface) {
+                continue;
+            }
             if (!presenter->abilities.takesPixels) {
                 scaledScreen_presentInContext(*presenter, target, screen, &context->offscreen);
                 break;
