@@ -2,12 +2,15 @@
 // interface. The scaled screen (win32/scaled_screen.cpp) decides what is
 // shown and when: where the picture lands, when one is due, how many bands a
 // present on the program's thread takes, and which presenter takes it; a
-// presenter only puts it on the screen. Today there are two: the X11 room's
-// thread of its own (x11/present_thread.cpp), which takes the picture as
-// pixels, and the program's own thread drawing it scaled in its context
-// (win32/context_present.cpp), the one that can always present.
+// presenter only puts it on the screen. There are four, asked in this
+// order: the compositor's scaling on Wayland (wayland/), the X11 room's
+// thread scaling on the processor where OpenGL is a software renderer, the
+// same thread blitting with its own GL context (both x11/present_thread.cpp,
+// taking the picture as pixels), and the program's own thread drawing it
+// scaled in its context (win32/context_present.cpp), the one that can
+// always present.
 //
-// To add a way to present (a compositor's scaling, a present by the CPU):
+// To add a way to present:
 //   1. implement ScreenPresenter in the room whose library it needs, and
 //      declare the call that hands it out in that room's interface header
 //      (as presentThread_presenter in x11_backend.h); in a room that draws
