@@ -47,6 +47,12 @@ struct PresenterAbilities {
     // bands of the window's rows (presenter_bands below); on the program's
     // thread one band a swap, on its own thread each band waited for.
     bool inBands = false;
+    // Asks for a picture only as the screen takes one (a compositor's frame
+    // callbacks), so that idlePicture is its schedule: the scaled screen
+    // hands one over whenever it is idle, not on one of the monitor's rate,
+    // which beats against the swaps and leaves some of the monitor's frames
+    // with no picture.
+    bool pacesItself = false;
 };
 
 // The window a presenter shows on, in every handle a presenter may need.
