@@ -16,21 +16,14 @@
 # runs as the caller. Where sway cannot start, one line says why and the
 # script ends with 77, the tests' code for a skip.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/stop_process.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/compositor_rig.bash" with-sway.sh
 screen=$1
 shift
 size=${screen%@*}
 scale=1
 [[ "$screen" == *@* ]] && scale=${screen#*@}
+rig_needs sway
 
-skip() {
-  echo "with-sway.sh: skipped: $*" >&2
-  exit 77
-}
-command -v sway >/dev/null || skip "sway is not installed (tools/scripts/setup.sh installs it)"
-
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
 as_user=()
 if [[ $(id -u) -eq 0 ]]; then
   echo "with-sway.sh: sway refuses root; running it as the user nobody" >&2
@@ -43,18 +36,10 @@ output HEADLESS-1 mode ${size}@60Hz scale $scale
 default_border none
 EOF
 
-sway_pid=
-cleanup() {
-  [[ -z "$sway_pid" ]] || stop_group "$sway_pid"
-  wait 2>/dev/null || true
-  rm -rf "$runtime"
-}
-trap cleanup EXIT
-
 env -i PATH="$PATH" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
   WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=1 WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
   setsid "${as_user[@]}" sway -c "$runtime/config" >"$runtime/log" 2>&1 &
-sway_pid=$!
+rig_started $!
 
 # sway names its socket wayland-N in the runtime folder, and its IPC socket
 # sway-ipc.*.sock, once it runs.
@@ -63,13 +48,13 @@ for _ in $(seq 200); do
   socket=$(find "$runtime" -maxdepth 1 -name 'wayland-[0-9]' -type s 2>/dev/null | head -n1)
   ipc=$(find "$runtime" -maxdepth 1 -name 'sway-ipc.*.sock' -type s 2>/dev/null | head -n1)
   [[ -n "$socket" && -n "$ipc" ]] && break
-  kill -0 "$sway_pid" 2>/dev/null || break
+  kill -0 "$rig_pid" 2>/dev/null || break
   sleep 0.05
 done
 if [[ -z "$socket" || -z "$ipc" ]]; then
   skip "sway did not start ($(tail -n1 "$runtime/log" 2>/dev/null))"
 fi
-export WAYLAND_DISPLAY=$socket SWAYSOCK=$ipc SWAY_PID=$sway_pid XDG_RUNTIME_DIR=$runtime
+export WAYLAND_DISPLAY=$socket SWAYSOCK=$ipc SWAY_PID=$rig_pid XDG_RUNTIME_DIR=$runtime
 # The output takes its mode and scale from the configuration as it appears.
 for _ in $(seq 100); do
   swaymsg -t get_outputs -r 2>/dev/null | grep -q "\"width\": ${size%x*}" && break

@@ -9,41 +9,20 @@
 # the output. Where weston cannot start, one line says why and the script
 # ends with 77, the tests' code for a skip.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/stop_process.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/compositor_rig.bash" with-weston.sh
 screen=$1
 shift
 size=${screen%@*}
 scale=1
 [[ "$screen" == *@* ]] && scale=${screen#*@}
-
-skip() {
-  echo "with-weston.sh: skipped: $*" >&2
-  exit 77
-}
-command -v weston >/dev/null || skip "weston is not installed (tools/scripts/setup.sh installs it)"
-
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-weston_pid=
-cleanup() {
-  [[ -z "$weston_pid" ]] || stop_group "$weston_pid"
-  wait 2>/dev/null || true
-  rm -rf "$runtime"
-}
-trap cleanup EXIT
+rig_needs weston
 
 env -i PATH="$PATH" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
   setsid weston --backend=headless-backend.so --use-pixman --debug --idle-time=0 \
   --width=$((${size%x*} / scale)) --height=$((${size#*x} / scale)) --scale="$scale" --socket=wayland-1 \
   --log="$runtime/log" >/dev/null 2>&1 &
-weston_pid=$!
-
-for _ in $(seq 200); do
-  [[ -S "$runtime/wayland-1" ]] && break
-  kill -0 "$weston_pid" 2>/dev/null || break
-  sleep 0.05
-done
-[[ -S "$runtime/wayland-1" ]] || skip "weston did not start ($(tail -n1 "$runtime/log" 2>/dev/null))"
-export WAYLAND_DISPLAY=$runtime/wayland-1 WESTON_PID=$weston_pid XDG_RUNTIME_DIR=$runtime
+rig_started $!
+rig_wait_for_socket "$runtime/wayland-1"
+export WAYLAND_DISPLAY=$runtime/wayland-1 WESTON_PID=$rig_pid XDG_RUNTIME_DIR=$runtime
 
 "$@"
