@@ -53,6 +53,12 @@ struct PresenterAbilities {
     // Presents only on the window's Wayland surface (PresentTarget::wayland),
     // and is not asked where the target has none.
     bool onWaylandSurface = false;
+    // Asks for a picture only as the screen takes one (a compositor's frame
+    // callbacks), so that idlePicture is its schedule: the scaled screen
+    // hands one over whenever it is idle, not on one of the monitor's rate,
+    // which beats against the swaps and leaves some of the monitor's frames
+    // with no picture.
+    bool pacesItself = false;
 };
 
 // The window a presenter shows on, in every handle a presenter may need.

@@ -375,7 +375,8 @@ void compositorPresent_show(const PresentTarget& target) {
 }
 
 // The picture to fill in, where the compositor has shown the last one and a
-// buffer is free for the next.
+// buffer is free for the next: its frame callbacks pace the pictures, one
+// for each frame of its output, handed over at the first swap after it.
 PresentPicture* compositorPresent_idle(const PresentTarget& target) {
     CompositorPresentState& state = compositorPresent_state();
     if (!state.display || state.parent != target.wayland.surface) {
@@ -398,6 +399,7 @@ PresenterAbilities compositorPresent_abilities() {
     can.takesPixels = true;
     can.scalesItself = true;
     can.onWaylandSurface = true;
+    can.pacesItself = true;
     return can;
 }
 

@@ -190,7 +190,8 @@ bool scaledScreen_handOver(ScreenPresenter& presenter, const PresentTarget& targ
         overlay_prepareScale(placement.scale);
         return true;  // busy: this frame is not shown
     }
-    if (!scaledScreen_due(screen.refresh, scaledScreen_nanoseconds())) {
+    if (!presenter.abilities.pacesItself &&
+        !scaledScreen_due(screen.refresh, scaledScreen_nanoseconds())) {
         return true;
     }
     handed->width = picture->width;
