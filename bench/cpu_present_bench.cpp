@@ -12,6 +12,7 @@
 //                     over it, the put
 // Each put is waited for (XSync): "Time" is the wall time of a picture,
 // server's copy included; "CPU" is this thread's own, per picture.
+#include "screens.h"
 #include "x11/cpu_scale.h"
 #include "x11/screen_image.h"
 
@@ -24,16 +25,6 @@
 namespace {
 
 constexpr int PICTURE_WIDTH = 640, PICTURE_HEIGHT = 480;
-
-void onBothScreens(benchmark::internal::Benchmark* run) {
-    run->ArgNames({"width", "height", "linear"})
-        ->Args({1920, 1080, 1})
-        ->Args({1920, 1080, 0})
-        ->Args({3840, 2160, 1})
-        ->Args({3840, 2160, 0})
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-}
 
 // A picture of gradients and edges, as glReadPixels gives it.
 std::vector<unsigned char> readBack() {

@@ -6,6 +6,7 @@
 // makes it current); the time runs until the drawing is done.
 #include "platform/interfaces/sdl_backend.h"
 #include "platform/win32/win32_rules.h"
+#include "screens.h"
 #include "tools/measure/scaled_blit.h"
 
 #include <SDL.h>
@@ -13,18 +14,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Both screens, 1920x1080 and 3840x2160, with the linear filter and with
-// the nearest one ("linear" 0), timed to the end of the drawing.
-void onBothScreens(benchmark::internal::Benchmark* run) {
-    run->ArgNames({"width", "height", "linear"})
-        ->Args({1920, 1080, 1})
-        ->Args({1920, 1080, 0})
-        ->Args({3840, 2160, 1})
-        ->Args({3840, 2160, 0})
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-}
 
 void BM_ScaledBlit(benchmark::State& state) {
     ScaledBlit blit;

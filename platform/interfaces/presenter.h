@@ -35,9 +35,6 @@
 
 // What a presenter can do, which the scaled screen reads before each present.
 struct PresenterAbilities {
-    // Shows pictures from a thread of its own: the program's swap only hands
-    // the picture over, and never waits for it to be shown.
-    bool ownThread = false;
     // Takes the picture and the layer's parts as pixels in memory
     // (PresentPicture, idlePicture and post); else it draws them in the
     // program's current context (drawBand and swap).

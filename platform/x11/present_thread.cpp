@@ -528,7 +528,6 @@ bool presentThread_softwareRenderer() {
 
 PresenterAbilities presentThread_abilities(bool onCpu) {
     PresenterAbilities can;
-    can.ownThread = true;
     can.takesPixels = true;
     can.inBands = !onCpu;
     return can;

@@ -46,6 +46,24 @@ forget_screen_choices() {
   rm -rf "$XDG_CONFIG_HOME/quorvax"
 }
 
+# check_doubled_picture SHOWN FRAME LABEL: on a 1920x1080 capture SHOWN,
+# the game's FRAME at exactly twice its size in the middle, black all round:
+# shrunk back by averaging each 2x2 block, the picture below the menu bar is
+# the frame itself, pixel for pixel. Files beside SHOWN hold the steps.
+check_doubled_picture() {
+  local shown=$1 frame=$2 label=$3 folder around differ
+  folder=$(dirname "$shown")
+  around=$(convert "$shown" -fill black -draw "rectangle 320,60 1599,1019" \
+    -format '%[fx:int(255*maxima)]' info:)
+  [[ "$around" == 0 ]] || fail "$label: not black around the picture (brightest $around)"
+  convert "$shown" -crop 1280x960+320+60 +repage -filter Box -resize '640x480!' \
+    -crop 640x461+0+19 +repage "$folder/down.png"
+  convert "$frame" -crop 640x461+0+19 +repage "$folder/frame.png"
+  differ=$(compare -metric AE "$folder/down.png" "$folder/frame.png" null: 2>&1 || true)
+  [[ "$differ" == 0 ]] || fail "$label: $differ pixels of the doubled picture differ from the frame"
+  echo "$label: twice the frame's size in the middle, black all round, every pixel the frame's"
+}
+
 # start_game [OPTION]...: runs the game in the background from its run
 # folder, with the options given; sets game_pid.
 start_game() {

@@ -207,17 +207,7 @@ menu_bar_over_picture() {
 # 2x2 block is the frame itself (measured: no pixel off).
 case_integer() {
   frame_on_screen "$workdir/frame.ppm" "$workdir/root.png" --integer-scale
-  local around
-  around=$(convert "$workdir/root.png" -fill black -draw "rectangle 320,60 1599,1019" \
-    -format '%[fx:int(255*maxima)]' info:)
-  [[ "$around" == 0 ]] || fail "not black around the picture (brightest $around)"
-  convert "$workdir/root.png" -crop 1280x960+320+60 +repage -filter Box -resize '640x480!' \
-    -crop 640x461+0+19 +repage "$workdir/down.png"
-  convert "$workdir/frame.ppm" -crop 640x461+0+19 +repage "$workdir/frame.png"
-  local differ
-  differ=$(compare -metric AE "$workdir/down.png" "$workdir/frame.png" null: 2>&1 || true)
-  [[ "$differ" == 0 ]] || fail "$differ pixels of the doubled picture differ from the frame"
-  echo "integer: twice the frame's size in the middle, black all round, every pixel the frame's"
+  check_doubled_picture "$workdir/root.png" "$workdir/frame.ppm" integer
 }
 
 case_noshm() {

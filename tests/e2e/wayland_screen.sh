@@ -166,17 +166,7 @@ case_picture() {
 # itself, as on X11 (e2e_scaled_screen's integer case).
 case_integer() {
   frame_and_capture --integer-scale
-  local around
-  around=$(convert "$workdir/shown.png" -fill black -draw "rectangle 320,60 1599,1019" \
-    -format '%[fx:int(255*maxima)]' info:)
-  [[ "$around" == 0 ]] || fail "integer: not black around the picture (brightest $around)"
-  convert "$workdir/shown.png" -crop 1280x960+320+60 +repage -filter Box -resize '640x480!' \
-    -crop 640x461+0+19 +repage "$workdir/down.png"
-  convert "$workdir/frame.ppm" -crop 640x461+0+19 +repage "$workdir/frame.png"
-  local differ
-  differ=$(compare -metric AE "$workdir/down.png" "$workdir/frame.png" null: 2>&1 || true)
-  [[ "$differ" == 0 ]] || fail "integer: $differ pixels of the doubled picture differ from the frame"
-  echo "integer: twice the frame's size in the middle, black all round, every pixel the frame's"
+  check_doubled_picture "$workdir/shown.png" "$workdir/frame.ppm" integer
 }
 
 case_sharp() {
