@@ -39,10 +39,6 @@ struct PresenterAbilities {
     // (PresentPicture, idlePicture and post); else it draws them in the
     // program's current context (drawBand and swap).
     bool takesPixels = false;
-    // Places and scales the picture itself, as a compositor does: nothing is
-    // drawn scaled in the program's context, so its presents take no bands
-    // on the program's thread.
-    bool scalesItself = false;
     // Where a whole present takes longer than a band's budget, draws it in
     // bands of the window's rows (presenter_bands below); on the program's
     // thread one band a swap, on its own thread each band waited for.

@@ -397,7 +397,6 @@ PresentPicture* compositorPresent_idle(const PresentTarget& target) {
 PresenterAbilities compositorPresent_abilities() {
     PresenterAbilities can;
     can.takesPixels = true;
-    can.scalesItself = true;
     can.onWaylandSurface = true;
     can.pacesItself = true;
     return can;

@@ -142,7 +142,7 @@ void scaledScreen_presentInContext(ScreenPresenter& presenter, const PresentTarg
     }
     presenter.swap(target);
     const PresenterAbilities& can = presenter.abilities;
-    bands.count = can.inBands && !can.scalesItself ? presenter_bands(bands.cost) : 1;
+    bands.count = can.inBands ? presenter_bands(bands.cost) : 1;
     bands.next = 0;
 }
 
