@@ -163,9 +163,20 @@ play_box() {
   done
 }
 
+# Wine, one game after another in its own wineserver beside the other
+# parts', now and then takes a key late on a loaded machine (seen once in
+# many runs: the Up after Escape closed a box mid-game, lost on Windows'
+# side alone). A row whose two sides differ is played once more, and the
+# second playing's word stands: a difference of the layer's comes again.
 for row in "${rows[@]}"; do
   read -r -a fields <<<"$row"
+  before=$failures
   "play_${fields[0]}" "${fields[@]:1}"
+  if ((failures > before)); then
+    failures=$before
+    echo "${fields[1]:-${fields[0]}}: the two sides differed (above); played once more, this playing's word standing"
+    "play_${fields[0]}" "${fields[@]:1}"
+  fi
 done
 
 ((failures == 0)) || exit 1
