@@ -19,6 +19,7 @@ platform_testing::MessageBoxHook messageBoxHook = nullptr;
 platform_observe::DispatchObserver dispatchObserver = nullptr;
 platform_observe::SwapObserver swapObserver = nullptr;
 std::atomic<platform_observe::PresentObserver> presentObserver{nullptr};
+platform_observe::ShownObserver shownObserver = nullptr;
 platform_observe::MessageBoxObserver messageBoxObserver = nullptr;
 std::vector<HDC> describedDCs;
 bool presentWithGL = false;
@@ -64,6 +65,14 @@ void harness_presented() {
     }
 }
 
+bool harness_watchesShown() { return shownObserver != nullptr; }
+
+void harness_shown(bool shown, uint32_t refreshNs) {
+    if (shownObserver) {
+        shownObserver(shown, refreshNs);
+    }
+}
+
 bool harness_presentWithGL() { return presentWithGL; }
 
 void platform_testing::setPresentWithGL(bool withGL) { presentWithGL = withGL; }
@@ -81,6 +90,8 @@ void platform_observe::setDispatchObserver(DispatchObserver observer) {
 void platform_observe::setSwapObserver(SwapObserver observer) { swapObserver = observer; }
 
 void platform_observe::setPresentObserver(PresentObserver observer) { presentObserver = observer; }
+
+void platform_observe::setShownObserver(ShownObserver observer) { shownObserver = observer; }
 
 void platform_observe::setMessageBoxObserver(MessageBoxObserver observer) {
     messageBoxObserver = observer;

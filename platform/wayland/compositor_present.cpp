@@ -9,6 +9,7 @@
 // never dispatches them.
 #include "interfaces/harness.h"
 #include "interfaces/wayland_backend.h"
+#include "wayland/presentation_feedback.h"
 #include "wayland/wayland_state.h"
 
 #include "viewporter-client-protocol.h"
@@ -29,6 +30,7 @@ CompositorPresentState& compositorPresent_state() { return waylandState().compos
 void compositorPresent_global(void* data, wl_registry* registry, uint32_t name,
                               const char* interface, uint32_t version) {
     auto* state = static_cast<CompositorPresentState*>(data);
+    presentationFeedback_global(registry, name, interface);
     if (std::strcmp(interface, wl_compositor_interface.name) == 0 && version >= 4) {
         // Version 4: surfaces take a buffer scale (3) and damage in the
         // buffer's own pixels (4).
@@ -166,6 +168,7 @@ void compositorPresent_end(CompositorPresentState& state) {
     compositorPresent_destroySurface(&state.parts, &state.partsSub, nullptr);
     compositorPresent_destroySurface(&state.picture, &state.pictureSub, &state.pictureView);
     compositorPresent_destroySurface(&state.black, &state.blackSub, &state.blackView);
+    presentationFeedback_end();
     for (ShmBuffer& buffer : state.pictures) {
         compositorPresent_freeBuffer(&buffer);
     }
@@ -361,6 +364,7 @@ void compositorPresent_show(const PresentTarget& target) {
     auto* frame = wl_surface_frame(surface);
     wl_callback_add_listener(frame, &compositorPresent_frameListener, &state);
     state.frame = frame;
+    presentationFeedback_ask(surface);
     wl_surface_commit(surface);
     if (picture.partsChanged) {
         compositorPresent_showParts(state, picture, factor);

@@ -55,9 +55,16 @@ struct CompositorPresentState {
     void* refused = nullptr;  // the window whose compositor lacks what it takes
 };
 
+// ---- wayland/presentation_feedback.cpp ----
+struct PresentationFeedbackState {
+    void* presentation = nullptr;  // wp_presentation*, on the presenter's queue; null: none asked
+    std::vector<void*> awaited;    // wp_presentation_feedback*, not yet answered
+};
+
 struct WaylandState {
     EglConfigsState eglConfigs;
     CompositorPresentState compositorPresent;
+    PresentationFeedbackState presentationFeedback;
 };
 
 WaylandState& waylandState();
