@@ -43,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -65,7 +66,7 @@ int64_t nowNs() {
 double measureSeconds = 0;  // 0: start, run briefly, exit
 bool freezeRun = false;     // --freeze: switch away and back, time the gaps
 int64_t countingFrom = 0;
-bool counting = false;
+std::atomic<bool> counting{false};
 bool exitChosen = false;
 long ticks = 0;
 long swaps = 0;
@@ -76,6 +77,8 @@ std::thread::id gameThread;
 std::atomic<int64_t> presentThreadCpuNs{0};
 std::atomic<long> presentThreadPictures{0};
 long ticksSeen = 0;
+constexpr long SETTLING_TICKS = 50;
+constexpr long KEYBOARD_TICK = 20;
 rusage usageAtStart{};
 
 // Key presses sent by a thread of its own through XTest, on a connection of
@@ -116,6 +119,13 @@ void pressOnce(const std::function<void(bool)>& send, const std::function<bool()
     send(false);
 }
 
+// The keyboard is made as the game starts; its presses wait for the count.
+void waitForCounting() {
+    while (!counting && keyRunning) {
+        usleep(1000);
+    }
+}
+
 // The same through a virtual keyboard of the compositor, where the game
 // plays on Wayland: Q is evdev's code 16.
 void pressWaylandKeys() {
@@ -128,6 +138,7 @@ void pressWaylandKeys() {
     // The game takes the new keyboard (the compositor moves the focus to it
     // and back) before the first press.
     usleep(300000);
+    waitForCounting();
     std::mt19937 random(11);
     std::uniform_int_distribution<int> pause(3000, 13000);
     for (int i = 0; i < KEY_PRESSES && keyRunning; ++i) {
@@ -154,6 +165,7 @@ void pressKeys() {
         return;
     }
     KeyCode key = XKeysymToKeycode(display, XK_q);
+    waitForCounting();
     std::mt19937 random(11);
     // Pauses of a few milliseconds, at random, so that the presses fall on
     // every phase of the 10 ms tick and of the frame.
@@ -364,6 +376,18 @@ void watchDispatch(const MSG& message) {
         return;
     }
     if (!counting) {
+        // Counted from half a second in, the start behind: a compositor's
+        // first answers to a new window may take a few ticks (the start has
+        // its own figure), and so may the game's taking of the measure's
+        // keyboard, made at once: on KWin a new input device gives the seat
+        // a pointer too, whose cursor SDL then loads.
+        if (ticksSeen == KEYBOARD_TICK) {
+            keyRunning = true;
+            keyThread = std::thread(pressKeys);
+        }
+        if (ticksSeen < SETTLING_TICKS) {
+            return;
+        }
         counting = true;
         countingFrom = nowNs();
         getrusage(RUSAGE_SELF, &usageAtStart);
@@ -372,8 +396,6 @@ void watchDispatch(const MSG& message) {
         presentThreadPictures = 0;
         picturesShown = 0;
         picturesDiscarded = 0;
-        keyRunning = true;
-        keyThread = std::thread(pressKeys);
         std::printf("counting\n");  // the driver reads the screen meanwhile
         std::fflush(stdout);
         return;
@@ -1215,6 +1237,30 @@ int measureRigs(const std::string& withXvfb, double seconds,
     return 0;
 }
 
+// The games the driver starts keep their settings in a folder of its own,
+// made fresh and removed at the end: a choice saved by the player (or by a
+// test run beside this one under the same home) would change what is
+// measured, and the measure leaves the player's own untouched.
+class OwnSettings {
+public:
+    OwnSettings() {
+        char made[] = "/tmp/quorvax-measure-XXXXXX";
+        if (mkdtemp(made)) {
+            folder = made;
+            setenv("XDG_CONFIG_HOME", made, 1);
+        }
+    }
+    ~OwnSettings() {
+        if (!folder.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    }
+
+private:
+    std::string folder;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1235,6 +1281,7 @@ int main(int argc, char** argv) {
     if (argc > 2 && std::strcmp(argv[1], "--desktop") == 0) {
         return measureThisDesktop(std::atof(argv[2]), {argv + 3, argv + argc});
     }
+    OwnSettings settings;
     if (argc > 2 && std::strcmp(argv[1], "--rigs") == 0) {
         double seconds = argc > 3 ? std::atof(argv[3]) : 10.0;
         return measureRigs(argv[2], seconds, {argv + std::min(argc, 4), argv + argc});
