@@ -1,7 +1,8 @@
 // Measures the whole running game, as `quorvax` runs, and prints a table:
 // CPU time (every thread counted), world ticks, the game's SwapBuffers and the
 // pictures put on the screen a second, the time from a key press sent to the
-// X server to its WM_KEYDOWN, the time to the first frame beside the smallest
+// X server (or a Wayland compositor) to its WM_KEYDOWN, split at the server's
+// handling of it, the time to the first frame beside the smallest
 // SDL2 OpenGL program's, the time to the first picture on the screen (as the
 // root window shows it) beside a plain SDL2 program's scaled one, the time
 // from File > Exit to the end of the process, and whether xrandr reads the
@@ -13,7 +14,8 @@
 //                                      offers 640x480, 1920x1080, 3840x2160),
 //                                      the probe's blit beside each, and the
 //                                      longest freeze entering full screen
-//                                      under each window manager
+//                                      under each window manager; then the
+//                                      game on headless sway, KWin and mutter
 // Run in the folder that holds the textures. Each figure comes from a process
 // of its own, started by this one: the game in this same program (--game,
 // --freeze), quorvax_minimal_gl and quorvax_blit_probe beside it.
@@ -379,8 +381,8 @@ void watchDispatch(const MSG& message) {
         // Counted from half a second in, the start behind: a compositor's
         // first answers to a new window may take a few ticks (the start has
         // its own figure), and so may the game's taking of the measure's
-        // keyboard, made at once: on KWin a new input device gives the seat
-        // a pointer too, whose cursor SDL then loads.
+        // keyboard, made before the count: on KWin a new input device gives
+        // the seat a pointer too, whose cursor SDL then loads.
         if (ticksSeen == KEYBOARD_TICK) {
             keyRunning = true;
             keyThread = std::thread(pressKeys);
