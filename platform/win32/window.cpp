@@ -589,7 +589,10 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
         }
         return 0;
     case WM_SYSKEYUP:
-        if (wParam == state.menuKeyAlone && state.menuKeyAlone != 0) {
+        // Not once the activation has left the program: an Alt let go as it
+        // left (Alt+Tab) comes from SDL letting go of the keys held, and its
+        // press may have been waiting in the queue behind the leaving.
+        if (wParam == state.menuKeyAlone && state.menuKeyAlone != 0 && state.activeWindow) {
             state.menuKeyAlone = 0;
             SendMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
         }
