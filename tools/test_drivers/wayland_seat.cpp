@@ -53,6 +53,8 @@ const wl_interface managerInterface = {
     "zwlr_virtual_pointer_manager_v1", 1, 1, managerRequests, 0, nullptr};
 
 const wl_interface* noTypes[] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+// The requests one a line, in the protocol's order: their index is their opcode.
+// clang-format off
 const wl_message pointerRequests[] = {
     {"motion", "uff", noTypes},
     {"motion_absolute", "uuuuu", noTypes},
@@ -64,6 +66,7 @@ const wl_message pointerRequests[] = {
     {"axis_discrete", "uufi", noTypes},
     {"destroy", "", noTypes},
 };
+// clang-format on
 const wl_interface virtualPointerInterface = {"zwlr_virtual_pointer_v1", 1, 9,
                                               pointerRequests,           0, nullptr};
 
@@ -95,8 +98,8 @@ const wl_output_listener outputListener = {waylandSeat_geometry, waylandSeat_mod
                                            waylandSeat_done,     waylandSeat_scale,
                                            waylandSeat_text,     waylandSeat_text};
 
-void waylandSeat_announced(void* data, wl_registry* registry, uint32_t name,
-                           const char* interface, uint32_t) {
+void waylandSeat_announced(void* data, wl_registry* registry, uint32_t name, const char* interface,
+                           uint32_t) {
     auto* globals = static_cast<Globals*>(data);
     if (std::strcmp(interface, wl_seat_interface.name) == 0 && !globals->seat) {
         globals->seat =
@@ -174,8 +177,8 @@ bool waylandSeat_step(Seat& seat, const std::vector<std::string>& words) {
     const Globals& g = seat.globals;
     if (verb == "move" && words.size() == 3) {
         long x = 0, y = 0;
-        if (!waylandSeat_number(words[1], &x) || !waylandSeat_number(words[2], &y) ||
-            x > g.width || y > g.height) {
+        if (!waylandSeat_number(words[1], &x) || !waylandSeat_number(words[2], &y) || x > g.width ||
+            y > g.height) {
             return false;
         }
         wl_proxy_marshal(seat.pointer, MOTION_ABSOLUTE, waylandSeat_milliseconds(),
@@ -218,7 +221,8 @@ std::vector<std::string> waylandSeat_words(const std::string& line) {
 }
 
 bool waylandSeat_isVerb(const std::string& word) {
-    for (const char* verb : {"move", "press", "release", "click", "key", "keydown", "keyup", "pause"}) {
+    for (const char* verb :
+         {"move", "press", "release", "click", "key", "keydown", "keyup", "pause"}) {
         if (word == verb) return true;
     }
     return false;
@@ -250,7 +254,7 @@ bool waylandSeat_open(Seat& seat) {
     wl_display_roundtrip(seat.display);
     wl_display_roundtrip(seat.display);  // the output's mode
     const Globals& g = seat.globals;
-    const char* missing = !g.manager                             ? "no virtual pointer"
+    const char* missing = !g.manager                                   ? "no virtual pointer"
                           : !g.output || g.width <= 0 || g.height <= 0 ? "no output"
                                                                        : nullptr;
     if (!missing) {
@@ -269,8 +273,8 @@ bool waylandSeat_open(Seat& seat) {
         std::fprintf(stderr, "quorvax_wayland_seat: the compositor offers %s\n", missing);
         return false;
     }
-    seat.pointer = wl_proxy_marshal_constructor(g.manager, 0, &virtualPointerInterface, g.seat,
-                                                nullptr);
+    seat.pointer =
+        wl_proxy_marshal_constructor(g.manager, 0, &virtualPointerInterface, g.seat, nullptr);
     return wl_display_roundtrip(seat.display) >= 0;
 }
 
