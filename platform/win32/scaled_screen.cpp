@@ -167,6 +167,14 @@ bool scaledScreen_handOver(ScreenPresenter& presenter, const PresentTarget& targ
     if (fresh) {
         overlay_redrawBar();  // the presenter has none of the parts yet
     }
+    // A compositor hands the pointer to a surface only where the surface's
+    // own buffer reaches, and the window's surface, under the presenter's,
+    // keeps the buffer of its last swap (the window's first size, before it
+    // covered the monitor): swapped once at each size the window takes, it
+    // spans the whole window, and so does the pointer.
+    if (presenter.abilities.onWaylandSurface && (fresh || !sized)) {
+        offscreen_swapWindowBlack(target.native);
+    }
     state.bands.next = 0;  // a present in bands under way is dropped
     offscreen_flush();     // the frame rasterised meanwhile, not when it is read
     // What the first present needs (the parts' framebuffer, the menu font at

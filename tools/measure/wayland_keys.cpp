@@ -238,10 +238,17 @@ void waylandKeys_send(WaylandKeyboard* keyboard, uint32_t evdevCode, bool presse
     wl_display_flush(keyboard->display);
 }
 
+bool waylandKeys_sync(WaylandKeyboard* keyboard) {
+    if (keyboard->bus) {
+        return true;  // each call to mutter is waited for
+    }
+    return wl_display_roundtrip(keyboard->display) >= 0;
+}
+
 bool waylandKeys_handled(WaylandKeyboard* keyboard) {
     // Mutter answers the call as it takes the key, before its input thread
     // has passed it on: its answer tells nothing of the key's way.
-    return !keyboard->bus && wl_display_roundtrip(keyboard->display) >= 0;
+    return !keyboard->bus && waylandKeys_sync(keyboard);
 }
 
 void waylandKeys_close(WaylandKeyboard* keyboard) {

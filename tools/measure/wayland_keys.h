@@ -2,7 +2,8 @@
 // own (the zwp_virtual_keyboard_v1 protocol that wlroots' compositors
 // offer, or KWin's org_kde_kwin_fake_input; on mutter, its remote desktop
 // over D-Bus), as XTest sends them to an X server, for make measure's key
-// latency on Wayland.
+// latency on Wayland and for the seat of the end-to-end tests on sway
+// (tools/test_drivers/wayland_seat.cpp).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,9 @@ struct WaylandKeyboard;
 WaylandKeyboard* waylandKeys_open();
 // The key of that evdev code pressed (or released), sent at once.
 void waylandKeys_send(WaylandKeyboard* keyboard, uint32_t evdevCode, bool pressed);
+// Returns once the compositor has taken every key sent; false where the
+// connection is lost.
+bool waylandKeys_sync(WaylandKeyboard* keyboard);
 // Returns once the compositor has handled what was sent: it answers a
 // client's requests in order, and sends the key on to the focused window as
 // it handles it, so the answer leaves with the key, in the same flush of its
