@@ -330,9 +330,12 @@ void window_changed(const WindowChange& change) {
 void window_pointer(const PointerChange& change) {
     HWND window = window_fromNative(change.window);
     switch (change.kind) {
-    case PointerChange::MOVED:
-        overlay_pointer(window, change.x, change.y);
+    case PointerChange::MOVED: {
+        int x = change.x, y = change.y;
+        scaledScreen_pointerToParts(window, &x, &y);
+        overlay_pointer(window, x, y);
         break;
+    }
     case PointerChange::PRESSED:
     case PointerChange::RELEASED:
         overlay_button(window, change.button, change.kind == PointerChange::PRESSED);
