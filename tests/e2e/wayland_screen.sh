@@ -29,9 +29,16 @@
 #             and the game ends with exit code 1; by default, it is said and
 #             the game goes on to X11 (here, none: a second line)
 #   mutter    the game plays on mutter's headless back end (no capture there)
+#   kwin1, kwin2, kwin15
+#             on KWin, the one compositor here that offers a fractional
+#             scale (wp_fractional_scale_v1): 1920x1080 at scale 1 and 2,
+#             3840x2160 at 1.5 (KDE Plasma's 150 %), the picture and the bars
+#             as in fullhd
+#   sharp15   the menu bar's letters at 1.5 as sharp as on X11 at the same
+#             3840x2160, measured as in sharp
 # Each case runs on a compositor of its own; one that cannot start (sway,
-# weston, mutter not installed, or unable to run here) skips the case, and
-# the test skips (77) where every case did.
+# weston, mutter, kwin not installed, or unable to run here) skips the case,
+# and the test skips (77) where every case did.
 #   case        compositor  screen
 cases=(
   "fullhd      sway    1920x1080"
@@ -48,6 +55,10 @@ cases=(
   "x11forced   sway    1920x1080"
   "weston      weston  1920x1080"
   "mutter      mutter  1920x1080"
+  "kwin1       kwin    1920x1080"
+  "kwin2       kwin    1920x1080@2"
+  "kwin15      kwin    3840x2160@1.5"
+  "sharp15     kwin    3840x2160@1.5"
 )
 SKIP=77
 tools=$(cd "$(dirname "$0")/../../tools/scripts" && pwd)
@@ -99,6 +110,8 @@ capture() {
   if [[ -n "${WESTON_PID:-}" ]]; then
     (cd "$workdir" && rm -f wayland-screenshot-*.png && weston-screenshooter >/dev/null 2>&1 &&
       mv wayland-screenshot-*.png "$1")
+  elif [[ -n "${KWIN_CAPTURE:-}" ]]; then
+    $KWIN_CAPTURE "$1"
   else
     grim "$1"
   fi
@@ -147,12 +160,14 @@ check_picture() {
   echo "$name: bars black, the picture in ${PICTURE_W}x$PICTURE_H+$LEFT+0, mean error $error"
 }
 
-# steps FILE: across the titles File .. Help of the bar (the bar's first 240
-# pixels of the picture, its rows 8 to 34 at 1920x1080), the steepest step
-# and the mean step between horizontal neighbours, 0-1000.
+# steps FILE [LEFT]: across the titles File .. Help of the bar (400
+# pixels from 20 into the picture, its rows 8 to 34 at 1920x1080, as many
+# more as the output is higher), the steepest step and the mean step
+# between horizontal neighbours, 0-1000. The picture's left edge is LEFT's.
 steps() {
-  convert "$1" -crop "400x26+$((LEFT + 20))+8" +repage -colorspace gray \
-    \( +clone -roll +1+0 \) -compose difference -composite \
+  local left=${2:-$LEFT}
+  convert "$1" -crop "$((400 * HEIGHT / 1080))x$((26 * HEIGHT / 1080))+$((left + 20 * HEIGHT / 1080))+$((8 * HEIGHT / 1080))" \
+    +repage -colorspace gray \( +clone -roll +1+0 \) -compose difference -composite \
     -format '%[fx:int(1000*maxima)] %[fx:int(1000*mean)]' info:
 }
 
@@ -169,29 +184,35 @@ case_integer() {
   check_doubled_picture "$workdir/shown.png" "$workdir/frame.ppm" integer
 }
 
-case_sharp() {
-  frame_and_capture
-  read -r wayland_max wayland_mean <<<"$(steps "$workdir/shown.png")"
-  # The same bar on an X display of the same size, the reference.
-  local x11_shot=$workdir/x11.png
+# sharp_beside_x11 LABEL MAX MEAN: the steps across the titles (MAX, MEAN)
+# no softer than on an X display of the output's pixels, where the game
+# draws the bar at those pixels itself.
+sharp_beside_x11() {
+  local label=$1 wayland_max=$2 wayland_mean=$3 x11_shot=$workdir/x11.png
   # Taken once the bar shows its titles the same in two captures running.
-  "$tools/with-xvfb.sh" 1920x1080 bash -c '
+  export -f steps
+  export HEIGHT
+  "$tools/with-xvfb.sh" "${WIDTH}x$HEIGHT" bash -c '
     (cd "$1" && exec "$2") & game=$!
     last=
     for _ in $(seq 60); do
       sleep 0.25; import -window root "$3"
-      now=$(convert "$3" -crop 400x26+260+8 +repage -colorspace gray \( +clone -roll +1+0 \) \
-        -compose difference -composite -format "%[fx:int(1000*maxima)] %[fx:int(1000*mean)]" info:)
+      now=$(steps "$3" "$4")
       [[ "${now% *}" -gt 300 && "$now" == "$last" ]] && break
       last=$now
     done
-    kill -9 $game' _ "$run_dir" "$game" "$x11_shot" 2>/dev/null
+    kill -9 $game' _ "$run_dir" "$game" "$x11_shot" "$LEFT" 2>/dev/null
   read -r x11_max x11_mean <<<"$(steps "$x11_shot")"
-  echo "sharp: steps across the titles at scale 2 max $wayland_max mean $wayland_mean;" \
-    "X11 at 1920x1080 max $x11_max mean $x11_mean (of 1000)"
-  ((x11_max > 300)) || fail "sharp: no titles found on X11's bar"
+  echo "$label: steps across the titles max $wayland_max mean $wayland_mean;" \
+    "X11 at ${WIDTH}x$HEIGHT max $x11_max mean $x11_mean (of 1000)"
+  ((x11_max > 300)) || fail "$label: no titles found on X11's bar"
   ((wayland_max * 10 >= x11_max * 9 && wayland_mean * 10 >= x11_mean * 9)) ||
-    fail "sharp: the bar's letters are softer than on X11"
+    fail "$label: the bar's letters are softer than on X11"
+}
+
+case_sharp() {
+  frame_and_capture
+  sharp_beside_x11 "$E2E_CASE" $(steps "$workdir/shown.png")
 }
 
 # about_shown FILE: the About dialog's face beside its OK button, and its
@@ -355,6 +376,7 @@ case_mutter() {
 }
 
 case "$E2E_CASE" in
-fullhd | fullhd2 | uhd2) case_picture ;;
+fullhd | fullhd2 | uhd2 | kwin1 | kwin2 | kwin15) case_picture ;;
+sharp15) case_sharp ;;
 *) "case_$E2E_CASE" ;;
 esac
