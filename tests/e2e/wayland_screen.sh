@@ -36,6 +36,9 @@
 #             as in fullhd
 #   sharp15   the menu bar's letters at 1.5 as sharp as on X11 at the same
 #             3840x2160, measured as in sharp
+#   pointer15 at 1.5, the pointer put on Help's title (in KWin's units, the
+#             output's pixels over 1.5) and clicked opens Help's pop-up
+#             under it, not another title's
 # Each case runs on a compositor of its own; one that cannot start (sway,
 # weston, mutter, kwin not installed, or unable to run here) skips the case,
 # and the test skips (77) where every case did.
@@ -59,6 +62,7 @@ cases=(
   "kwin2       kwin    1920x1080@2"
   "kwin15      kwin    3840x2160@1.5"
   "sharp15     kwin    3840x2160@1.5"
+  "pointer15   kwin    3840x2160@1.5"
 )
 SKIP=77
 tools=$(cd "$(dirname "$0")/../../tools/scripts" && pwd)
@@ -373,6 +377,37 @@ case_mutter() {
   kill -0 "$game_pid" || fail "mutter: the game ended: $(cat "$workdir/errors")"
   [[ ! -s "$workdir/errors" ]] || fail "mutter: stderr says: $(cat "$workdir/errors")"
   echo "mutter: the game plays, nothing said"
+}
+
+# light_at X Y FILE: a pop-up's light face at X, Y of the output's pixels.
+light_at() {
+  local r g b
+  IFS=, read -r r g b <<<"$(pixel "$1" "$2" "$3")"
+  ((r >= 246 && g >= 246 && b >= 246))
+}
+
+help_opened() {
+  capture "$workdir/clicked.png"
+  light_at "$help_x" "$below_bar" "$workdir/clicked.png"
+}
+
+case_pointer15() {
+  local scale=${E2E_SCREEN#*@}
+  # The bar's places at 640x480, on the output's pixels and in KWin's units.
+  help_x=$((LEFT + MENU_HELP * HEIGHT / 480)) below_bar=$((22 * HEIGHT / 480))
+  local effects_x=$((LEFT + MENU_EFFECTS * HEIGHT / 480))
+  local units_x units_y
+  units_x=$(awk -v p="$help_x" -v s="$scale" 'BEGIN { print p / s }')
+  units_y=$(awk -v p="$((9 * HEIGHT / 480))" -v s="$scale" 'BEGIN { print p / s }')
+  start_game 2>"$workdir/errors"
+  sleep 4
+  "$tools/kwin_pointer.py" move "$units_x" "$units_y" wait 300 press wait 100 release ||
+    fail "pointer15: no pointer on KWin"
+  poll 4 help_opened || fail "pointer15: a click on Help at $units_x,$units_y opened no pop-up under it"
+  ! light_at "$effects_x" "$below_bar" "$workdir/clicked.png" ||
+    fail "pointer15: a click on Help opened Effects' pop-up"
+  [[ ! -s "$workdir/errors" ]] || fail "pointer15: stderr says: $(cat "$workdir/errors")"
+  echo "pointer15: a click at $units_x,$units_y of KWin's units opened Help under it"
 }
 
 case "$E2E_CASE" in
