@@ -36,6 +36,10 @@
 #             as in fullhd
 #   sharp15   the menu bar's letters at 1.5 as sharp as on X11 at the same
 #             3840x2160, measured as in sharp
+#   window15, switched15
+#             --window at 1.5, and F11 from the full screen there: the
+#             window's picture and bar fill its pixels, not cut off, the
+#             bar's letters drawn at the output's pixels, not stretched
 #   pointer15 at 1.5, the pointer put on Help's title (in KWin's units, the
 #             output's pixels over 1.5) and clicked opens Help's pop-up
 #             under it, not another title's
@@ -63,6 +67,8 @@ cases=(
   "kwin15      kwin    3840x2160@1.5"
   "sharp15     kwin    3840x2160@1.5"
   "pointer15   kwin    3840x2160@1.5"
+  "window15    kwin    3840x2160@1.5"
+  "switched15  kwin    3840x2160@1.5"
 )
 SKIP=77
 tools=$(cd "$(dirname "$0")/../../tools/scripts" && pwd)
@@ -377,6 +383,47 @@ case_mutter() {
   kill -0 "$game_pid" || fail "mutter: the game ended: $(cat "$workdir/errors")"
   [[ ! -s "$workdir/errors" ]] || fail "mutter: stderr says: $(cat "$workdir/errors")"
   echo "mutter: the game plays, nothing said"
+}
+
+# framed_at_scale LABEL: the game's window, captured, at 1.5: its 640x499
+# units (the screen and the menu bar) are 960x749 of the output's pixels,
+# and what it shows fills them: the bar (the box of its face's colour) 960
+# wide and 19 of its 499 rows high, the window's picture (the box of all
+# that is not black) as large, not cut off, and the titles' steepest step
+# as steep as on a bar drawn at the output's pixels (a window drawn at 640
+# wide and stretched by the compositor has none above 600).
+framed_at_scale() {
+  local label=$1 shot=$workdir/window.png bar all max
+  capture "$shot"
+  bar=$(convert "$shot" -fill black +opaque "rgb($MENU_BAR)" -format '%@' info:)
+  all=$(convert "$shot" -format '%@' info:)
+  read -r bar_w bar_h bar_x bar_y <<<"$(tr 'x+' '  ' <<<"$bar")"
+  read -r all_w all_h _ <<<"$(tr 'x+' '  ' <<<"$all")"
+  ((bar_w == 960 && bar_h >= 27 && bar_h <= 30)) ||
+    fail "$label: the bar is $bar, not 960 wide and 28 high"
+  ((all_w == 960 && all_h >= 747 && all_h <= 750)) ||
+    fail "$label: the window shows $all, not 960x749"
+  max=$(convert "$shot" -crop "200x$((bar_h - 8))+$((bar_x + 10))+$((bar_y + 4))" +repage \
+    -colorspace gray \( +clone -roll +1+0 \) -compose difference -composite \
+    -format '%[fx:int(1000*maxima)]' info:)
+  ((max >= 700)) || fail "$label: the titles' steepest step is $max of 1000: stretched"
+  [[ ! -s "$workdir/errors" ]] || fail "$label: stderr says: $(cat "$workdir/errors")"
+  echo "$label: the window shows $all, its bar $bar, the titles' steepest step $max of 1000"
+}
+
+case_window15() {
+  start_game --window 2>"$workdir/errors"
+  sleep 4
+  framed_at_scale window15
+}
+
+# F11 from the full screen: the framed window at the screen's size.
+case_switched15() {
+  start_game 2>"$workdir/errors"
+  sleep 4
+  "$tools/kwin_pointer.py" key 87 || fail "switched15: no keys on KWin"
+  sleep 3
+  framed_at_scale switched15
 }
 
 # light_at X Y FILE: a pop-up's light face at X, Y of the output's pixels.

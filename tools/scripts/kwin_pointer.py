@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""kwin_pointer.py STEP...: moves and presses the pointer of the KWin that
-WAYLAND_DISPLAY names, through its fake input (org_kde_kwin_fake_input, open
+"""kwin_pointer.py STEP...: moves and presses the pointer (and a key) of the
+KWin that WAYLAND_DISPLAY names, through its fake input (org_kde_kwin_fake_input, open
 to every client of the KWin tools/scripts/with-kwin.sh starts). Steps:
   move X Y   the pointer to X, Y of KWin's own units (the output's pixels
              over its scale), from the output's top left
   press, release
              the left button
+  key CODE   the key of that evdev code pressed and released (87: F11)
   wait MS    a pause between steps
 It speaks Wayland's wire protocol itself, over the compositor's socket: no
 client library for Python is in Debian's packages. The interface's requests
@@ -18,7 +19,7 @@ import time
 
 DISPLAY, REGISTRY, SYNC_CALLBACK, FAKE_INPUT = 1, 2, 3, 4
 GET_REGISTRY, SYNC, BIND = 1, 0, 0
-AUTHENTICATE, BUTTON, POINTER_MOTION_ABSOLUTE = 0, 2, 9
+AUTHENTICATE, BUTTON, POINTER_MOTION_ABSOLUTE, KEYBOARD_KEY = 0, 2, 9, 10
 BTN_LEFT = 0x110
 
 
@@ -74,7 +75,7 @@ def fake_input(connection):
         version = struct.unpack_from("<I", arguments, 8 + length + (-length % 4))[0]
         if interface == "org_kde_kwin_fake_input" and version >= 3:
             connection.send(REGISTRY, BIND, struct.pack("<I", name) + string(interface) +
-                            struct.pack("<II", 3, FAKE_INPUT))
+                            struct.pack("<II", min(version, 4), FAKE_INPUT))
             connection.send(FAKE_INPUT, AUTHENTICATE,
                             string("quorvax tests") + string("the pointer of a test"))
             return
@@ -91,6 +92,10 @@ def main(steps):
             connection.send(FAKE_INPUT, POINTER_MOTION_ABSOLUTE, fixed(x) + fixed(y))
         elif step in ("press", "release"):
             connection.send(FAKE_INPUT, BUTTON, struct.pack("<II", BTN_LEFT, step == "press"))
+        elif step == "key":
+            code = int(steps.pop(0))
+            for state in (1, 0):
+                connection.send(FAKE_INPUT, KEYBOARD_KEY, struct.pack("<II", code, state))
         elif step == "wait":
             time.sleep(float(steps.pop(0)) / 1000)
         else:
