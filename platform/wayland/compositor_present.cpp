@@ -326,11 +326,12 @@ int compositorPresent_atScale(int units, int scale) { return (units * scale + 60
 // preferred scale where the parts are at it, else the pixels to the units.
 int compositorPresent_partsScale(const CompositorPresentState& state, int pixels, int pixelsHigh,
                                  int units, int unitsHigh) {
-    if (pixels % units == 0 && pixelsHigh % unitsHigh == 0 &&
+    if (pixels >= units && pixels % units == 0 && pixelsHigh % unitsHigh == 0 &&
         pixels / units == pixelsHigh / unitsHigh) {
         return pixels / units * 120;
     }
-    if (state.preferredScale > 0 && compositorPresent_atScale(units, state.preferredScale) == pixels) {
+    if (state.preferredScale > 0 &&
+        compositorPresent_atScale(units, state.preferredScale) == pixels) {
         return state.preferredScale;
     }
     return std::max(1, (pixels * 120 + units / 2) / units);

@@ -158,8 +158,7 @@ bool scaledScreen_handOver(ScreenPresenter& presenter, const PresentTarget& targ
     // The parts at the pixels the presenter shows them at: the window's,
     // or the compositor's own density where it asks for one.
     int partsWidth = placement.windowWidth, partsHeight = placement.windowHeight;
-    presenter.partsPixels(target, screen.unitsWidth, screen.unitsHeight, &partsWidth,
-                          &partsHeight);
+    presenter.partsPixels(target, screen.unitsWidth, screen.unitsHeight, &partsWidth, &partsHeight);
     ScreenPlacement partsPlaced = scaledScreen_place(window->width, window->height, partsWidth,
                                                      partsHeight, entry_options().integerScale);
     bool sized = state.partsWidth == partsWidth && state.partsHeight == partsHeight;
