@@ -1,6 +1,7 @@
 # The game at home on a Wayland compositor, headless, with no XWayland:
-#   fullhd, fullhd2, uhd2
-#             1920x1080 at scale 1 and 2, 3840x2160 at scale 2: the game's
+#   fullhd, fullhd2, uhd2, uhd15
+#             1920x1080 at scale 1 and 2, 3840x2160 at scale 2 and 1.5 (which
+#             sway offers with no fractional scale protocol): the game's
 #             picture fills the largest 4:3 rectangle, matching the game's own
 #             frame within the X11 test's bound (e2e_scaled_screen), the bars
 #             black, nothing said on stderr
@@ -51,6 +52,7 @@ cases=(
   "fullhd      sway    1920x1080"
   "fullhd2     sway    1920x1080@2"
   "uhd2        sway    3840x2160@2"
+  "uhd15       sway    3840x2160@1.5"
   "integer     sway    1920x1080@2"
   "sharp       sway    1920x1080@2"
   "keys        sway    1920x1080@2"
@@ -458,7 +460,7 @@ case_pointer15() {
 }
 
 case "$E2E_CASE" in
-fullhd | fullhd2 | uhd2 | kwin1 | kwin2 | kwin15) case_picture ;;
+fullhd | fullhd2 | uhd2 | uhd15 | kwin1 | kwin2 | kwin15) case_picture ;;
 sharp15) case_sharp ;;
 *) "case_$E2E_CASE" ;;
 esac
