@@ -17,8 +17,10 @@
 #   modeswitch
 #             --mode-switch says in one line that Wayland cannot, and plays
 #             scaled
-#   window    --window: the game draws at its window's size (sway tiles it
-#             over the output); resized to 800x600, at that size
+#   window, window2
+#             --window at scale 1 and 2: the game draws at its window's size
+#             (sway tiles it over the output); resized to 800x600 of sway's
+#             units, at that size
 #   killed    the compositor killed under the game: one line, exit code 1,
 #             no process left
 #   both      DISPLAY and WAYLAND_DISPLAY both set: the game is on the
@@ -58,6 +60,7 @@ cases=(
   "keys        sway    1920x1080@2"
   "modeswitch  sway    1920x1080"
   "window      sway    1920x1080"
+  "window2     sway    1920x1080@2"
   "killed      sway    1920x1080"
   "both        sway    1920x1080"
   "forced      none    -"
@@ -286,21 +289,27 @@ menu_bar_spans() {
     { (($2 >= WIDTH)) || [[ "$(pixel $(($2 + 20)) 3 "$1")" != "$MENU_BAR" ]]; }
 }
 
+# The output's pixels to sway's units: its scale, a whole one here.
+unit_pixels() {
+  [[ "${E2E_SCREEN:-}" == *@* ]] && echo "${E2E_SCREEN#*@}" || echo 1
+}
+
 bar_resized() {
   capture "$workdir/resized.png"
-  menu_bar_spans "$workdir/resized.png" 800
+  menu_bar_spans "$workdir/resized.png" $((800 * $(unit_pixels)))
 }
 
 case_window() {
   start_game --window 2>"$workdir/errors"
   sleep 3
   capture "$workdir/tiled.png"
-  menu_bar_spans "$workdir/tiled.png" "$WIDTH" || fail "window: the bar does not span the tiled window"
+  menu_bar_spans "$workdir/tiled.png" "$WIDTH" || fail "$E2E_CASE: the bar does not span the tiled window"
   swaymsg -q '[app_id="Quorvax"] floating enable, resize set 800 600, move position 0 0' ||
     swaymsg -q 'floating enable, resize set 800 600, move position 0 0'
-  poll 10 bar_resized || fail "window: resized to 800x600, the bar is not 800 wide"
-  [[ ! -s "$workdir/errors" ]] || fail "window: stderr says: $(cat "$workdir/errors")"
-  echo "window: tiled over ${WIDTH}x$HEIGHT, then 800x600, the game drawing at each size"
+  poll 10 bar_resized ||
+    fail "$E2E_CASE: resized to 800x600, the bar is not $((800 * $(unit_pixels))) wide"
+  [[ ! -s "$workdir/errors" ]] || fail "$E2E_CASE: stderr says: $(cat "$workdir/errors")"
+  echo "$E2E_CASE: tiled over ${WIDTH}x$HEIGHT, then 800x600 units, the game drawing at each size"
 }
 
 case_killed() {
@@ -462,5 +471,6 @@ case_pointer15() {
 case "$E2E_CASE" in
 fullhd | fullhd2 | uhd2 | uhd15 | kwin1 | kwin2 | kwin15) case_picture ;;
 sharp15) case_sharp ;;
+window2) case_window ;;
 *) "case_$E2E_CASE" ;;
 esac
