@@ -43,6 +43,9 @@
 #             --window at 1.5, and F11 from the full screen there: the
 #             window's picture and bar fill its pixels, not cut off, the
 #             bar's letters drawn at the output's pixels, not stretched
+#   sharp125, window125
+#             sharp15 and window15 at 1.25 (whose units make whole pixels
+#             four at a time, not two)
 #   pointer15 at 1.5, the pointer put on Help's title (in KWin's units, the
 #             output's pixels over 1.5) and clicked opens Help's pop-up
 #             under it, not another title's
@@ -73,6 +76,8 @@ cases=(
   "sharp15     kwin    3840x2160@1.5"
   "pointer15   kwin    3840x2160@1.5"
   "window15    kwin    3840x2160@1.5"
+  "sharp125    kwin    1920x1080@1.25"
+  "window125   kwin    1920x1080@1.25"
   "switched15  kwin    3840x2160@1.5"
 )
 SKIP=77
@@ -396,24 +401,27 @@ case_mutter() {
   echo "mutter: the game plays, nothing said"
 }
 
-# framed_at_scale LABEL: the game's window, captured, at 1.5: its 640x499
-# units (the screen and the menu bar) are 960x749 of the output's pixels,
-# and what it shows fills them: the bar (the box of its face's colour) 960
-# wide and 19 of its 499 rows high, the window's picture (the box of all
-# that is not black) as large, not cut off, and the titles' steepest step
-# as steep as on a bar drawn at the output's pixels (a window drawn at 640
-# wide and stretched by the compositor has none above 600).
+# framed_at_scale LABEL: the game's window, captured, at the output's
+# scale: its 640x499 units (the screen and the menu bar) are as many times
+# more of the output's pixels (960x749 at 1.5), and what it shows fills
+# them: the bar (the box of its face's colour) as wide and 19 of its 499
+# rows high, the window's picture (the box of all that is not black) as
+# large, not cut off, and the titles' steepest step as steep as on a bar
+# drawn at the output's pixels (a window drawn at 640 wide and stretched by
+# the compositor has softer steps, none of 700 at these scales).
 framed_at_scale() {
-  local label=$1 shot=$workdir/window.png bar all max
+  local label=$1 shot=$workdir/window.png bar all max width high bar_high
+  read -r width high bar_high < <(awk -v s="${E2E_SCREEN#*@}" \
+    'BEGIN { printf "%d %d %d\n", 640 * s + 0.5, 499 * s + 0.5, 19 * s + 0.5 }')
   capture "$shot"
   bar=$(convert "$shot" -fill black +opaque "rgb($MENU_BAR)" -format '%@' info:)
   all=$(convert "$shot" -format '%@' info:)
   read -r bar_w bar_h bar_x bar_y <<<"$(tr 'x+' '  ' <<<"$bar")"
   read -r all_w all_h _ <<<"$(tr 'x+' '  ' <<<"$all")"
-  ((bar_w == 960 && bar_h >= 27 && bar_h <= 30)) ||
-    fail "$label: the bar is $bar, not 960 wide and 28 high"
-  ((all_w == 960 && all_h >= 747 && all_h <= 750)) ||
-    fail "$label: the window shows $all, not 960x749"
+  ((bar_w == width && bar_h >= bar_high - 1 && bar_h <= bar_high + 1)) ||
+    fail "$label: the bar is $bar, not $width wide and $bar_high high"
+  ((all_w == width && all_h >= high - 2 && all_h <= high + 1)) ||
+    fail "$label: the window shows $all, not ${width}x$high"
   max=$(convert "$shot" -crop "200x$((bar_h - 8))+$((bar_x + 10))+$((bar_y + 4))" +repage \
     -colorspace gray \( +clone -roll +1+0 \) -compose difference -composite \
     -format '%[fx:int(1000*maxima)]' info:)
@@ -425,7 +433,7 @@ framed_at_scale() {
 case_window15() {
   start_game --window 2>"$workdir/errors"
   sleep 4
-  framed_at_scale window15
+  framed_at_scale "$E2E_CASE"
 }
 
 # F11 from the full screen: the framed window at the screen's size.
@@ -470,7 +478,8 @@ case_pointer15() {
 
 case "$E2E_CASE" in
 fullhd | fullhd2 | uhd2 | uhd15 | kwin1 | kwin2 | kwin15) case_picture ;;
-sharp15) case_sharp ;;
+sharp15 | sharp125) case_sharp ;;
 window2) case_window ;;
+window125) case_window15 ;;
 *) "case_$E2E_CASE" ;;
 esac
