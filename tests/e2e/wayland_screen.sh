@@ -46,9 +46,10 @@
 #   sharp125, window125
 #             sharp15 and window15 at 1.25 (whose units make whole pixels
 #             four at a time, not two)
-#   pointer15 at 1.5, the pointer put on Help's title (in KWin's units, the
-#             output's pixels over 1.5) and clicked opens Help's pop-up
-#             under it, not another title's
+#   pointer15, windowpointer15
+#             at 1.5, full screen and in a window, the pointer put on Help's
+#             title (in KWin's units, the output's pixels over 1.5) and
+#             clicked opens Help's pop-up under it, not another title's
 # Each case runs on a compositor of its own; one that cannot start (sway,
 # weston, mutter, kwin not installed, or unable to run here) skips the case,
 # and the test skips (77) where every case did.
@@ -75,6 +76,7 @@ cases=(
   "kwin15      kwin    3840x2160@1.5"
   "sharp15     kwin    3840x2160@1.5"
   "pointer15   kwin    3840x2160@1.5"
+  "windowpointer15 kwin 3840x2160@1.5"
   "window15    kwin    3840x2160@1.5"
   "sharp125    kwin    1920x1080@1.25"
   "window125   kwin    1920x1080@1.25"
@@ -457,23 +459,39 @@ help_opened() {
   light_at "$help_x" "$below_bar" "$workdir/clicked.png"
 }
 
+# clicks_help LEFT TOP PER: the bar's titles drawn from LEFT, TOP of the
+# output's pixels, PER of them to one of the bar's 640x480 pixels: the
+# pointer put on Help's title in KWin's units (the output's pixels over its
+# scale) and clicked opens Help's pop-up under it, not Effects'.
+clicks_help() {
+  local scale=${E2E_SCREEN#*@} left=$1 top=$2 per=$3 effects_x units_x units_y
+  read -r help_x below_bar effects_x units_x units_y < <(awk -v l="$left" -v t="$top" -v p="$per" \
+    -v s="$scale" -v h="$MENU_HELP" -v e="$MENU_EFFECTS" 'BEGIN {
+      printf "%d %d %d %.2f %.2f\n", l + h * p, t + 22 * p, l + e * p, (l + h * p) / s, (t + 9 * p) / s }')
+  "$tools/kwin_pointer.py" move "$units_x" "$units_y" wait 300 press wait 100 release ||
+    fail "$E2E_CASE: no pointer on KWin"
+  poll 4 help_opened || fail "$E2E_CASE: a click on Help at $units_x,$units_y opened no pop-up under it"
+  ! light_at "$effects_x" "$below_bar" "$workdir/clicked.png" ||
+    fail "$E2E_CASE: a click on Help opened Effects' pop-up"
+  [[ ! -s "$workdir/errors" ]] || fail "$E2E_CASE: stderr says: $(cat "$workdir/errors")"
+  echo "$E2E_CASE: a click at $units_x,$units_y of KWin's units opened Help under it"
+}
+
 case_pointer15() {
-  local scale=${E2E_SCREEN#*@}
-  # The bar's places at 640x480, on the output's pixels and in KWin's units.
-  help_x=$((LEFT + MENU_HELP * HEIGHT / 480)) below_bar=$((22 * HEIGHT / 480))
-  local effects_x=$((LEFT + MENU_EFFECTS * HEIGHT / 480))
-  local units_x units_y
-  units_x=$(awk -v p="$help_x" -v s="$scale" 'BEGIN { print p / s }')
-  units_y=$(awk -v p="$((9 * HEIGHT / 480))" -v s="$scale" 'BEGIN { print p / s }')
   start_game 2>"$workdir/errors"
   sleep 4
-  "$tools/kwin_pointer.py" move "$units_x" "$units_y" wait 300 press wait 100 release ||
-    fail "pointer15: no pointer on KWin"
-  poll 4 help_opened || fail "pointer15: a click on Help at $units_x,$units_y opened no pop-up under it"
-  ! light_at "$effects_x" "$below_bar" "$workdir/clicked.png" ||
-    fail "pointer15: a click on Help opened Effects' pop-up"
-  [[ ! -s "$workdir/errors" ]] || fail "pointer15: stderr says: $(cat "$workdir/errors")"
-  echo "pointer15: a click at $units_x,$units_y of KWin's units opened Help under it"
+  clicks_help "$LEFT" 0 "$(awk -v h="$HEIGHT" 'BEGIN { print h / 480 }')"
+}
+
+# In a window, wherever KWin placed it: its bar's box is where it is.
+case_windowpointer15() {
+  start_game --window 2>"$workdir/errors"
+  sleep 4
+  capture "$workdir/window.png"
+  local bar
+  bar=$(convert "$workdir/window.png" -fill black +opaque "rgb($MENU_BAR)" -format '%@' info:)
+  read -r _ _ bar_x bar_y <<<"$(tr 'x+' '  ' <<<"$bar")"
+  clicks_help "$bar_x" "$bar_y" "${E2E_SCREEN#*@}"
 }
 
 case "$E2E_CASE" in
