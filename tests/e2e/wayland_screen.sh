@@ -395,6 +395,7 @@ case_mutter() {
   kill -0 "$game_pid" || fail "mutter: the game ended: $(cat "$workdir/errors")"
   [[ ! -s "$workdir/errors" ]] || fail "mutter: stderr says: $(cat "$workdir/errors")"
   stop_game
+  wait "$game_pid" 2>/dev/null || true  # its end said here, not on the next game's stderr
   play_through_egl 2>"$workdir/errors"
   sleep 4
   kill -0 "$game_pid" || fail "mutter: the game through EGL ended: $(cat "$workdir/errors")"
