@@ -46,6 +46,7 @@ test_packages=(
   unzip                              # the test of the Windows zip's contents
   sway grim wtype wlr-randr          # the Wayland tests: a headless compositor, its captures, keys and output modes
   weston mutter                      # the Wayland tests: two more headless compositors
+  kwin-wayland python3-dbus          # the Wayland tests: KWin headless, whose outputs take fractional scales, and its captures over D-Bus
 )
 
 use=${1:-test}
