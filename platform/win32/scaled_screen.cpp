@@ -19,12 +19,13 @@ namespace {
 ScaledScreenState& scaledScreen_state() { return win32State().scaledScreen; }
 
 // The presenters in the order they are asked: the first that can present
-// on the window does. The compositor scales for nothing, on Wayland; the
-// program's own present can always, and comes last.
-const std::array<ScreenPresenter*, 4>& scaledScreen_presenters() {
-    static const std::array<ScreenPresenter*, 4> presenters = {
-        &compositorPresent_presenter(), &presentThread_cpuPresenter(), &presentThread_presenter(),
-        &contextPresent_presenter()};
+// on the window does. The compositor scales for nothing, on Wayland, best
+// from the picture's own EGL surface, with no read-back; the program's own
+// present can always, and comes last.
+const std::array<ScreenPresenter*, 5>& scaledScreen_presenters() {
+    static const std::array<ScreenPresenter*, 5> presenters = {
+        &compositorPresent_directPresenter(), &compositorPresent_presenter(),
+        &presentThread_cpuPresenter(), &presentThread_presenter(), &contextPresent_presenter()};
     return presenters;
 }
 
@@ -147,9 +148,10 @@ void scaledScreen_presentInContext(ScreenPresenter& presenter, const PresentTarg
 }
 
 // A present handed over to a presenter that takes pixels: the picture as
-// drawn and the layer's parts where they changed, read back, at most as
-// often as the monitor shows one and only while the presenter is idle.
-// False where it cannot present, and the next presenter must.
+// drawn (read back, or its framebuffer to one that takes that) and the
+// layer's parts where they changed, read back, at most as often as the
+// monitor shows one and only while the presenter is idle. False where it
+// cannot present, and the next presenter must.
 bool scaledScreen_handOver(ScreenPresenter& presenter, const PresentTarget& target,
                            const ScaledScreenNow& screen, HGLRC context) {
     Offscreen* picture = &context->offscreen;
@@ -206,8 +208,13 @@ bool scaledScreen_handOver(ScreenPresenter& presenter, const PresentTarget& targ
     handed->height = picture->height;
     handed->placement = placement;
     handed->nearest = entry_options().integerScale;
-    offscreen_read(*picture, 0, 0, picture->width, picture->height, &handed->pixels,
-                   &state.parts);
+    if (presenter.abilities.takesFramebuffer) {
+        handed->framebuffer = picture;
+        offscreen_bind(&state.parts);  // drawn into next, as after a read
+    } else {
+        offscreen_read(*picture, 0, 0, picture->width, picture->height, &handed->pixels,
+                       &state.parts);
+    }
     NativeRect& at = handed->partsAt;
     handed->partsChanged = overlay_drawParts(target.window, context, placement, &at);
     if (handed->partsChanged) {

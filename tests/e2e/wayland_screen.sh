@@ -1,9 +1,15 @@
-# The game at home on a Wayland compositor, headless, with no XWayland:
+# The game at home on a Wayland compositor, headless, with no XWayland.
+# The picture goes to an EGL surface of its own, which the game takes on a
+# GPU's renderer; on the software renderer here it reads the picture back
+# into shared memory instead, unless asked (the frame tool's --gl-present),
+# and the cases ask, but shm:
 #   fullhd, fullhd2, uhd2
 #             1920x1080 at scale 1 and 2, 3840x2160 at scale 2: the game's
 #             picture fills the largest 4:3 rectangle, matching the game's own
 #             frame within the X11 test's bound (e2e_scaled_screen), the bars
-#             black, nothing said on stderr
+#             black, nothing said on stderr, the picture from its EGL surface
+#   shm       as fullhd2, the game left to choose: the software renderer's
+#             picture read back into shared memory, and why
 #   integer   --integer-scale at 1920x1080, scale 2: the picture exactly
 #             twice its size in the middle (the game makes the multiple, not
 #             the compositor's filter), black all round
@@ -42,7 +48,8 @@
 #             driver of Debian 12 crashes: with --wayland, one line says so
 #             and the game ends with exit code 1; by default, it is said and
 #             the game goes on to X11 (here, none: a second line)
-#   mutter    the game plays on mutter's headless back end (no capture there)
+#   mutter    the game plays on mutter's headless back end (no capture there),
+#             and its picture from its EGL surface where asked
 # Each case runs on a compositor of its own; one that cannot start (sway,
 # weston, mutter not installed, or unable to run here) skips the case, and
 # the test skips (77) where every case did.
@@ -51,6 +58,7 @@ cases=(
   "fullhd      sway    1920x1080"
   "fullhd2     sway    1920x1080@2"
   "uhd2        sway    3840x2160@2"
+  "shm         sway    1920x1080@2"
   "integer     sway    1920x1080@2"
   "sharp       sway    1920x1080@2"
   "keys        sway    1920x1080@2"
@@ -122,16 +130,40 @@ capture() {
   fi
 }
 
+# The frame tool's own options: the picture through its EGL surface, which
+# the software renderer takes only where asked.
+tool_options=(--gl-present)
+
 # frame_and_capture [OPTION...]: the game's 60th frame as it reads it back, and
-# the output while that frame is on it.
+# the output while that frame is on it; the way the picture went in
+# $workdir/way.
 frame_and_capture() {
-  (cd "$run_dir" && exec "$build/quorvax_first_frame" --hold 3 "$workdir/frame.ppm" 60 -- "$@" \
-    2>"$workdir/errors") &
+  (cd "$run_dir" && exec "$build/quorvax_first_frame" "${tool_options[@]}" --hold 3 \
+    "$workdir/frame.ppm" 60 -- "$@" >"$workdir/way" 2>"$workdir/errors") &
   local tool=$!
   poll 20 frame_complete "$workdir/frame.ppm" || fail "no frame saved: $(cat "$workdir/errors")"
   sleep 0.7
   capture "$workdir/shown.png"
   wait "$tool" || fail "the frame tool failed: $(cat "$workdir/errors")"
+}
+
+# play_through_egl [OPTION...]: the game, as start_game starts it, its
+# picture through its EGL surface (the frame tool, saving no frame); the way
+# it went in $workdir/way.
+play_through_egl() {
+  [[ -n "${KEEP_SCREEN_CHOICES:-}" ]] || forget_screen_choices
+  (cd "$run_dir" && exec "$build/quorvax_first_frame" --gl-present "$workdir/unsaved.ppm" \
+    1000000000 -- "$@" >"$workdir/way") &
+  game_pid=$!
+}
+
+# expect_way WAY LABEL: the pictures went that way ("wayland-egl",
+# "wayland-shm: why").
+expect_way() {
+  local said
+  said=$(cat "$workdir/way")
+  [[ "$said" == "present way: $1"* && "$(wc -l <"$workdir/way")" == 1 ]] ||
+    fail "$2: the pictures went \"$said\", not $1"
 }
 
 frame_complete() {
@@ -177,7 +209,16 @@ steps() {
 case_picture() {
   frame_and_capture
   [[ ! -s "$workdir/errors" ]] || fail "$E2E_CASE: stderr says: $(cat "$workdir/errors")"
+  expect_way wayland-egl "$E2E_CASE"
   check_picture "$workdir/shown.png" "$E2E_CASE"
+}
+
+case_shm() {
+  tool_options=()
+  frame_and_capture
+  [[ ! -s "$workdir/errors" ]] || fail "shm: stderr says: $(cat "$workdir/errors")"
+  expect_way "wayland-shm: OpenGL is a software renderer" shm
+  check_picture "$workdir/shown.png" shm
 }
 
 # Shrunk back by averaging each 2x2 block, the doubled picture is the frame
@@ -229,7 +270,7 @@ about_gone() {
 }
 
 case_keys() {
-  start_game 2>"$workdir/errors"
+  play_through_egl 2>"$workdir/errors"
   sleep 3
   capture "$workdir/before.png"
   ! about_shown "$workdir/before.png" || fail "keys: About shows before it was asked"
@@ -251,6 +292,7 @@ case_keys() {
   moved=$(compare -metric AE "$workdir/closed.png" "$workdir/turned.png" null: 2>&1 || true)
   ((moved > 1000)) || fail "keys: Left held, the picture changed in $moved pixels only"
   [[ ! -s "$workdir/errors" ]] || fail "keys: stderr says: $(cat "$workdir/errors")"
+  expect_way wayland-egl keys
   echo "keys: About by Alt+H, A and closed by Return (OK); Left turns the player ($moved pixels)"
 }
 
@@ -533,9 +575,10 @@ case_window() {
 }
 
 case_killed() {
-  start_game 2>"$workdir/errors"
+  play_through_egl 2>"$workdir/errors"
   sleep 3
   kill -0 "$game_pid" || fail "killed: the game ended before the compositor"
+  expect_way wayland-egl killed
   kill -9 "$SWAY_PID"
   wait_for_exit 10
   [[ "$exit_code" == 1 ]] || fail "killed: exit code $exit_code, not 1"
@@ -613,7 +656,14 @@ case_mutter() {
   sleep 4
   kill -0 "$game_pid" || fail "mutter: the game ended: $(cat "$workdir/errors")"
   [[ ! -s "$workdir/errors" ]] || fail "mutter: stderr says: $(cat "$workdir/errors")"
-  echo "mutter: the game plays, nothing said"
+  stop_game
+  wait "$game_pid" 2>/dev/null || true  # its end said here, not on the next game's stderr
+  play_through_egl 2>"$workdir/errors"
+  sleep 4
+  kill -0 "$game_pid" || fail "mutter: the game through EGL ended: $(cat "$workdir/errors")"
+  [[ ! -s "$workdir/errors" ]] || fail "mutter: through EGL, stderr says: $(cat "$workdir/errors")"
+  expect_way wayland-egl mutter
+  echo "mutter: the game plays, nothing said, its picture through EGL where asked"
 }
 
 case "$E2E_CASE" in
