@@ -20,6 +20,8 @@ void harness_swapped(HDC) {}
 
 void harness_presented() {}
 
+void harness_presentWay(const char*, const char*) {}
+
 bool harness_presentWithGL() { return false; }
 
 const std::vector<HDC>& harness_describedDCs() {

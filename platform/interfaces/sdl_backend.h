@@ -93,6 +93,10 @@ void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placem
                        bool asDrawn, int band = 0, int bands = 1);
 // The colour buffer as it is now becomes the picture shown from now on.
 void offscreen_takePicture(Offscreen* offscreen);
+// The window's own framebuffer, in the current context, cleared to black and
+// swapped once, at the window's size now; the context's state and the
+// framebuffer bound stay as they were, and no present is counted.
+void offscreen_swapWindowBlack(NativeWindow window);
 // Waits until OpenGL has drawn everything asked of it.
 void offscreen_finish();
 // Starts OpenGL on everything asked of it so far, without waiting for it.

@@ -38,6 +38,14 @@ bool waylandConnection_readyToSleep(const WaylandWindow& window, int* descriptor
 // where it offers one). It takes pixels (presenter.h), one window at a time,
 // and refuses a target with no Wayland surface, or a compositor that lacks
 // what it takes (sub-surfaces, shared memory, the viewporter).
+// The direct presenter takes the picture as the program's framebuffer
+// (takesFramebuffer), copied into an EGL surface of the picture's own; it
+// refuses a window on a software renderer (unless harness_presentWithGL),
+// where that surface cannot be made, or once its copy or swap failed there,
+// and the other, after it, reads the picture back into shared memory. Each
+// tells the harness its way with its first picture (harness_presentWay:
+// "wayland-egl", or "wayland-shm" and why the direct one refused).
+ScreenPresenter& compositorPresent_directPresenter();
 ScreenPresenter& compositorPresent_presenter();
 void compositorPresent_endAll();  // its surfaces let go of, whichever window's
 

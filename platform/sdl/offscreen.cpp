@@ -317,6 +317,24 @@ void offscreen_present(const Offscreen& offscreen, const ScreenPlacement& placem
     glPopAttrib();
 }
 
+void offscreen_swapWindowBlack(NativeWindow window) {
+    SdlOffscreenState& state = offscreen_state();
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    // Drawn into before the swap: Mesa's software rasteriser on Wayland
+    // swaps a window resized since anything was drawn into it by reading
+    // the picture of its former size, past its end.
+    state.calls.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPopAttrib();
+    SDL_GL_SwapWindow(nativeHandles_window(window));
+    state.calls.bindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+}
+
 void offscreen_contextGone(SDL_GLContext context) {
     std::vector<OffscreenMade>& made = offscreen_state().made;
     made.erase(std::remove_if(made.begin(), made.end(),

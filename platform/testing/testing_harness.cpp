@@ -19,6 +19,7 @@ platform_testing::MessageBoxHook messageBoxHook = nullptr;
 platform_observe::DispatchObserver dispatchObserver = nullptr;
 platform_observe::SwapObserver swapObserver = nullptr;
 std::atomic<platform_observe::PresentObserver> presentObserver{nullptr};
+platform_observe::PresentWayObserver presentWayObserver = nullptr;
 platform_observe::MessageBoxObserver messageBoxObserver = nullptr;
 std::vector<HDC> describedDCs;
 bool presentWithGL = false;
@@ -64,6 +65,12 @@ void harness_presented() {
     }
 }
 
+void harness_presentWay(const char* way, const char* why) {
+    if (presentWayObserver) {
+        presentWayObserver(way, why);
+    }
+}
+
 bool harness_presentWithGL() { return presentWithGL; }
 
 void platform_testing::setPresentWithGL(bool withGL) { presentWithGL = withGL; }
@@ -81,6 +88,10 @@ void platform_observe::setDispatchObserver(DispatchObserver observer) {
 void platform_observe::setSwapObserver(SwapObserver observer) { swapObserver = observer; }
 
 void platform_observe::setPresentObserver(PresentObserver observer) { presentObserver = observer; }
+
+void platform_observe::setPresentWayObserver(PresentWayObserver observer) {
+    presentWayObserver = observer;
+}
 
 void platform_observe::setMessageBoxObserver(MessageBoxObserver observer) {
     messageBoxObserver = observer;

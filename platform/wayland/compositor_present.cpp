@@ -16,8 +16,14 @@
 // units, at the scale the compositor prefers for the parts' surface
 // (wp_fractional_scale_v1, where it offers it; else the window's pixels to
 // its units), so that it shows their pixels as they are, unresampled.
+//
+// The picture reaches its surface one of two ways, each a presenter: copied
+// on the graphics card into an EGL surface of its own (egl_picture.cpp), or,
+// where that cannot be, read back and put in shared memory. The parts are
+// always in shared memory: they change seldom, and only where they do.
 #include "interfaces/harness.h"
 #include "interfaces/wayland_backend.h"
+#include "wayland/egl_picture.h"
 #include "wayland/wayland_state.h"
 
 #include "fractional-scale-v1-client-protocol.h"
@@ -184,6 +190,7 @@ void compositorPresent_end(CompositorPresentState& state) {
     if (state.frame) {
         wl_callback_destroy(static_cast<wl_callback*>(state.frame));
     }
+    eglPicture_destroy();  // before the surface it is on
     if (state.partsScale) {
         wp_fractional_scale_v1_destroy(static_cast<wp_fractional_scale_v1*>(state.partsScale));
     }
@@ -225,9 +232,11 @@ void compositorPresent_end(CompositorPresentState& state) {
     wl_surface_commit(static_cast<wl_surface*>(state.parent));
     wl_display_flush(display);
     wl_event_queue_destroy(queue);
-    void* refused = state.refused;
-    state = CompositorPresentState{};
-    state.refused = refused;
+    CompositorPresentState fresh;
+    fresh.refused = state.refused;
+    fresh.directRefused = state.directRefused;
+    fresh.directRefusal = state.directRefusal;
+    state = fresh;
 }
 
 // A free buffer of the set, made at that size where it is not; null where
@@ -248,10 +257,12 @@ ShmBuffer* compositorPresent_freeOf(CompositorPresentState& state, ShmBuffer* se
     return nullptr;
 }
 
-bool compositorPresent_startOn(const WaylandWindow& window, bool* fresh) {
+// The surfaces made on the window, for the picture by EGL (direct) or in
+// shared memory: each presenter starts them afresh where the other had them.
+bool compositorPresent_startOn(const WaylandWindow& window, bool direct, bool* fresh) {
     CompositorPresentState& state = compositorPresent_state();
     *fresh = false;
-    if (state.parent == window.surface && state.display) {
+    if (state.parent == window.surface && state.display && state.direct == direct) {
         return true;
     }
     compositorPresent_end(state);
@@ -294,8 +305,38 @@ bool compositorPresent_startOn(const WaylandWindow& window, bool* fresh) {
     auto* black = static_cast<wl_surface*>(state.black);
     wl_surface_attach(black, static_cast<wl_buffer*>(state.blackBuffer.buffer), 0, 0);
     wl_surface_damage_buffer(black, 0, 0, 1, 1);
+    state.direct = direct;
     *fresh = true;
     return true;
+}
+
+// The picture's EGL surface given up on the window, and why: its pictures
+// go through shared memory from the next swap on.
+void compositorPresent_refuseDirect(CompositorPresentState& state, void* window, const char* why) {
+    compositorPresent_end(state);
+    state.directRefused = window;
+    state.directRefusal = why;
+}
+
+// The surfaces started for the picture's EGL surface, asked once a window
+// whether that is the better way. On a software renderer it is not: there
+// the copy into the EGL surface is drawn on the processor, and Mesa copies
+// the result into shared memory again, which costs more than the read-back
+// (docs/performance.md); the tests ask for it there all the same
+// (harness_presentWithGL).
+bool compositorPresent_startDirect(const WaylandWindow& window, bool* fresh) {
+    CompositorPresentState& state = compositorPresent_state();
+    *fresh = false;
+    if (window.surface == state.directRefused) {
+        return false;
+    }
+    bool started = state.display && state.parent == window.surface && state.direct;
+    if (!started && !harness_presentWithGL() && eglPicture_softwareRenderer()) {
+        compositorPresent_refuseDirect(
+            state, window.surface, "OpenGL is a software renderer, which copies on the processor");
+        return false;
+    }
+    return compositorPresent_startOn(window, true, fresh);
 }
 
 // RGBA rows, the bottom one first, as B, G, R, A rows top first: the order
@@ -403,13 +444,25 @@ void compositorPresent_show(const PresentTarget& target) {
         picture.height <= 0) {
         return;
     }
-    ShmBuffer* buffer = compositorPresent_freeOf(state, state.pictures, PICTURE_BUFFERS,
-                                                 picture.width, picture.height, false);
-    if (!buffer) {
-        return;
+    const char* why = nullptr;
+    ShmBuffer* buffer = nullptr;
+    if (state.direct) {
+        if (!picture.framebuffer ||
+            !eglPicture_ready(state.picture, picture.width, picture.height, &why)) {
+            compositorPresent_refuseDirect(state, state.parent,
+                                           why ? why : "no framebuffer was handed over");
+            return;
+        }
+    } else {
+        buffer = compositorPresent_freeOf(state, state.pictures, PICTURE_BUFFERS, picture.width,
+                                          picture.height, false);
+        if (!buffer) {
+            return;
+        }
+        compositorPresent_copyRows(picture.pixels, picture.width, picture.height,
+                                   static_cast<unsigned char*>(buffer->memory), picture.width, 0,
+                                   0);
     }
-    compositorPresent_copyRows(picture.pixels, picture.width, picture.height,
-                               static_cast<unsigned char*>(buffer->memory), picture.width, 0, 0);
     const ScreenPlacement& inUnits = picture.inUnits;
     int logicalWidth = inUnits.windowWidth, logicalHeight = inUnits.windowHeight;
     if (logicalWidth != state.logicalWidth || logicalHeight != state.logicalHeight) {
@@ -429,14 +482,32 @@ void compositorPresent_show(const PresentTarget& target) {
                                     at.height);
         state.moved = true;
     }
+    // Asked before the picture's commit, which carries it: Mesa's, in its
+    // swap, or the one here.
     auto* surface = static_cast<wl_surface*>(state.picture);
-    wl_surface_attach(surface, static_cast<wl_buffer*>(buffer->buffer), 0, 0);
-    wl_surface_damage_buffer(surface, 0, 0, buffer->width, buffer->height);
-    buffer->busy = true;
     auto* frame = wl_surface_frame(surface);
     wl_callback_add_listener(frame, &compositorPresent_frameListener, &state);
     state.frame = frame;
-    wl_surface_commit(surface);
+    if (state.direct) {
+        if (!eglPicture_show(*picture.framebuffer, &why)) {
+            // A lost connection is the program's queue's to say: nothing
+            // else is tried on it.
+            if (wl_display_get_error(static_cast<wl_display*>(state.display)) == 0) {
+                compositorPresent_refuseDirect(state, state.parent, why);
+            }
+            return;
+        }
+    } else {
+        wl_surface_attach(surface, static_cast<wl_buffer*>(buffer->buffer), 0, 0);
+        wl_surface_damage_buffer(surface, 0, 0, buffer->width, buffer->height);
+        buffer->busy = true;
+        wl_surface_commit(surface);
+    }
+    if (!state.wayTold) {
+        state.wayTold = true;
+        harness_presentWay(state.direct ? "wayland-egl" : "wayland-shm",
+                           state.direct ? nullptr : state.directRefusal);
+    }
     if (picture.partsChanged) {
         compositorPresent_showParts(state, picture);
     }
@@ -461,6 +532,9 @@ PresentPicture* compositorPresent_idle(const PresentTarget& target) {
     if (state.frame || wl_display_get_error(static_cast<wl_display*>(state.display)) != 0) {
         return nullptr;
     }
+    if (state.direct) {
+        return &state.handed;  // Mesa waits for a buffer of its own where it must
+    }
     for (const ShmBuffer& buffer : state.pictures) {
         if (!buffer.busy) {
             return &state.handed;
@@ -469,19 +543,23 @@ PresentPicture* compositorPresent_idle(const PresentTarget& target) {
     return nullptr;
 }
 
-PresenterAbilities compositorPresent_abilities() {
+PresenterAbilities compositorPresent_abilities(bool direct) {
     PresenterAbilities can;
     can.takesPixels = true;
+    can.takesFramebuffer = direct;
     can.onWaylandSurface = true;
     can.pacesItself = true;
     return can;
 }
 
+// direct: the picture by EGL, else in shared memory.
 class CompositorPresenter final : public ScreenPresenter {
 public:
-    CompositorPresenter() : ScreenPresenter(compositorPresent_abilities()) {}
+    explicit CompositorPresenter(bool direct)
+        : ScreenPresenter(compositorPresent_abilities(direct)), direct_(direct) {}
     bool start(const PresentTarget& target, bool* fresh) override {
-        return compositorPresent_startOn(target.wayland, fresh);
+        return direct_ ? compositorPresent_startDirect(target.wayland, fresh)
+                       : compositorPresent_startOn(target.wayland, false, fresh);
     }
     PresentPicture* idlePicture(const PresentTarget& target) override {
         return compositorPresent_idle(target);
@@ -501,12 +579,21 @@ public:
             compositorPresent_end(state);
         }
     }
+
+private:
+    const bool direct_;
 };
 
 }  // namespace
 
+// Each keeps nothing but which it is: the surfaces are the room's state.
+ScreenPresenter& compositorPresent_directPresenter() {
+    static CompositorPresenter presenter(true);
+    return presenter;
+}
+
 ScreenPresenter& compositorPresent_presenter() {
-    static CompositorPresenter presenter;  // keeps nothing: the surfaces are the room's state
+    static CompositorPresenter presenter(false);
     return presenter;
 }
 

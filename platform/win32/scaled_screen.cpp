@@ -19,12 +19,13 @@ namespace {
 ScaledScreenState& scaledScreen_state() { return win32State().scaledScreen; }
 
 // The presenters in the order they are asked: the first that can present
-// on the window does. The compositor scales for nothing, on Wayland; the
-// program's own present can always, and comes last.
-const std::array<ScreenPresenter*, 4>& scaledScreen_presenters() {
-    static const std::array<ScreenPresenter*, 4> presenters = {
-        &compositorPresent_presenter(), &presentThread_cpuPresenter(), &presentThread_presenter(),
-        &contextPresent_presenter()};
+// on the window does. The compositor scales for nothing, on Wayland, best
+// from the picture's own EGL surface, with no read-back; the program's own
+// present can always, and comes last.
+const std::array<ScreenPresenter*, 5>& scaledScreen_presenters() {
+    static const std::array<ScreenPresenter*, 5> presenters = {
+        &compositorPresent_directPresenter(), &compositorPresent_presenter(),
+        &presentThread_cpuPresenter(), &presentThread_presenter(), &contextPresent_presenter()};
     return presenters;
 }
 
@@ -146,9 +147,10 @@ void scaledScreen_presentInContext(ScreenPresenter& presenter, const PresentTarg
 }
 
 // A present handed over to a presenter that takes pixels: the picture as
-// drawn and the layer's parts where they changed, read back, at most as
-// often as the monitor shows one and only while the presenter is idle.
-// False where it cannot present, and the next presenter must.
+// drawn (read back, or its framebuffer to one that takes that) and the
+// layer's parts where they changed, read back, at most as often as the
+// monitor shows one and only while the presenter is idle. False where it
+// cannot present, and the next presenter must.
 bool scaledScreen_handOver(ScreenPresenter& presenter, const PresentTarget& target,
                            const ScaledScreenNow& screen, HGLRC context) {
     Offscreen* picture = &context->offscreen;
@@ -171,6 +173,14 @@ bool scaledScreen_handOver(ScreenPresenter& presenter, const PresentTarget& targ
     }
     if (fresh) {
         overlay_redrawBar();  // the presenter has none of the parts yet
+    }
+    // A compositor hands the pointer to a surface only where the surface's
+    // own buffer reaches, and the window's surface, under the presenter's,
+    // keeps the buffer of its last swap (the window's first size, before it
+    // covered the monitor): swapped once at each size the window takes, it
+    // spans the whole window, and so does the pointer.
+    if (presenter.abilities.onWaylandSurface && (fresh || !sized)) {
+        offscreen_swapWindowBlack(target.native);
     }
     state.bands.next = 0;  // a present in bands under way is dropped
     offscreen_flush();     // the frame rasterised meanwhile, not when it is read
@@ -207,8 +217,13 @@ bool scaledScreen_handOver(ScreenPresenter& presenter, const PresentTarget& targ
     handed->inUnits = scaledScreen_place(window->width, window->height, screen.unitsWidth,
                                          screen.unitsHeight, entry_options().integerScale);
     handed->nearest = entry_options().integerScale;
-    offscreen_read(*picture, 0, 0, picture->width, picture->height, &handed->pixels,
-                   &state.parts);
+    if (presenter.abilities.takesFramebuffer) {
+        handed->framebuffer = picture;
+        offscreen_bind(&state.parts);  // drawn into next, as after a read
+    } else {
+        offscreen_read(*picture, 0, 0, picture->width, picture->height, &handed->pixels,
+                       &state.parts);
+    }
     NativeRect& at = handed->partsAt;
     handed->partsWidth = partsWidth;
     handed->partsHeight = partsHeight;

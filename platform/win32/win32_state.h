@@ -23,6 +23,8 @@ struct WindowState {
     std::vector<HWND> windows;         // in the order they were made
     PlatformCursor arrowCursor;
     HWND activeWindow = nullptr;
+    // The activation went to another program and has not come back.
+    bool away = false;
     // Alt or F10 pressed in the active window, and no other key since: its
     // release makes the menu bar active.
     WPARAM menuKeyAlone = 0;

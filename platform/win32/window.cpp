@@ -122,6 +122,7 @@ void window_activate(HWND window) {
     }
     HWND previous = window_isAlive(state.activeWindow) ? state.activeWindow : nullptr;
     state.activeWindow = window;
+    state.away = !window && (previous || state.away);
     // An Alt that ends in another window (Alt+Tab) does not open this menu,
     // and a menu open here closes, as the activation leaves.
     state.menuKeyAlone = 0;
@@ -594,7 +595,11 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
         }
         return 0;
     case WM_SYSKEYUP:
-        if (wParam == state.menuKeyAlone && state.menuKeyAlone != 0) {
+        // Not once the activation has gone to another program: an Alt let
+        // go as it went (Alt+Tab) comes from SDL letting go of the keys
+        // held, and its press may have been waiting in the queue behind the
+        // leaving.
+        if (wParam == state.menuKeyAlone && state.menuKeyAlone != 0 && !state.away) {
             state.menuKeyAlone = 0;
             SendMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
         }

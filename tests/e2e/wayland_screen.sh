@@ -1,10 +1,16 @@
-# The game at home on a Wayland compositor, headless, with no XWayland:
+# The game at home on a Wayland compositor, headless, with no XWayland.
+# The picture goes to an EGL surface of its own, which the game takes on a
+# GPU's renderer; on the software renderer here it reads the picture back
+# into shared memory instead, unless asked (the frame tool's --gl-present),
+# and the cases ask, but shm:
 #   fullhd, fullhd2, uhd2, uhd15
 #             1920x1080 at scale 1 and 2, 3840x2160 at scale 2 and 1.5 (which
 #             sway offers with no fractional scale protocol): the game's
 #             picture fills the largest 4:3 rectangle, matching the game's own
 #             frame within the X11 test's bound (e2e_scaled_screen), the bars
-#             black, nothing said on stderr
+#             black, nothing said on stderr, the picture from its EGL surface
+#   shm       as fullhd2, the game left to choose: the software renderer's
+#             picture read back into shared memory, and why
 #   integer   --integer-scale at 1920x1080, scale 2: the picture exactly
 #             twice its size in the middle (the game makes the multiple, not
 #             the compositor's filter), black all round
@@ -14,6 +20,20 @@
 #   keys      Alt+H, A opens About, whose GL strings are EGL's context's;
 #             Return presses its OK (Escape is Cancel, which the game's About
 #             leaves open); Left turns the player
+#   mouse     menus and About by the pointer at 1920x1080, scale 2: a click
+#             on a title opens its list, a click on an item runs it, a click
+#             on About's OK closes it (the pointer taken through the output's
+#             scale and the picture's to the layer's own pixels)
+#   windowmouse
+#             --window at scale 2, floating away from the output's corner: a
+#             click on View opens it and one on Far View runs it (the pointer
+#             in the window's own units, the compositor scaling them)
+#   focus     another program's window takes the focus, on another workspace
+#             and beside the game: an open menu closes as the activation
+#             leaves, the game plays on meanwhile, keys go to the other; an
+#             Alt pressed in the game and released in the other (Alt+Tab)
+#             opens no menu; swaymsg focus or a click on the game brings it
+#             back, and keys and clicks reach it again
 #   modeswitch
 #             --mode-switch says in one line that Wayland cannot, and plays
 #             scaled
@@ -31,7 +51,8 @@
 #             driver of Debian 12 crashes: with --wayland, one line says so
 #             and the game ends with exit code 1; by default, it is said and
 #             the game goes on to X11 (here, none: a second line)
-#   mutter    the game plays on mutter's headless back end (no capture there)
+#   mutter    the game plays on mutter's headless back end (no capture there),
+#             and its picture from its EGL surface where asked
 #   kwin1, kwin2, kwin15
 #             on KWin, the one compositor here that offers a fractional
 #             scale (wp_fractional_scale_v1): 1920x1080 at scale 1 and 2,
@@ -59,9 +80,13 @@ cases=(
   "fullhd2     sway    1920x1080@2"
   "uhd2        sway    3840x2160@2"
   "uhd15       sway    3840x2160@1.5"
+  "shm         sway    1920x1080@2"
   "integer     sway    1920x1080@2"
   "sharp       sway    1920x1080@2"
   "keys        sway    1920x1080@2"
+  "mouse       sway    1920x1080@2"
+  "windowmouse sway    1920x1080@2"
+  "focus       sway    1920x1080@2"
   "modeswitch  sway    1920x1080"
   "window      sway    1920x1080"
   "window2     sway    1920x1080@2"
@@ -117,7 +142,8 @@ build=$(cd "$(dirname "$game")" && pwd)
 unset DISPLAY  # no XWayland: the game plays on the compositor itself
 
 workdir=$(mktemp -d)
-trap 'stop_game; rm -rf "$workdir"' EXIT
+helpers=()  # the processes a case starts beside the game: its seat, another program
+trap 'stop_game; ((${#helpers[@]} == 0)) || kill "${helpers[@]}" 2>/dev/null; rm -rf "$workdir"' EXIT
 
 # The output's pixels and the picture's place on them: the largest 4:3
 # rectangle in the middle.
@@ -139,16 +165,40 @@ capture() {
   fi
 }
 
+# The frame tool's own options: the picture through its EGL surface, which
+# the software renderer takes only where asked.
+tool_options=(--gl-present)
+
 # frame_and_capture [OPTION...]: the game's 60th frame as it reads it back, and
-# the output while that frame is on it.
+# the output while that frame is on it; the way the picture went in
+# $workdir/way.
 frame_and_capture() {
-  (cd "$run_dir" && exec "$build/quorvax_first_frame" --hold 3 "$workdir/frame.ppm" 60 -- "$@" \
-    2>"$workdir/errors") &
+  (cd "$run_dir" && exec "$build/quorvax_first_frame" "${tool_options[@]}" --hold 3 \
+    "$workdir/frame.ppm" 60 -- "$@" >"$workdir/way" 2>"$workdir/errors") &
   local tool=$!
   poll 20 frame_complete "$workdir/frame.ppm" || fail "no frame saved: $(cat "$workdir/errors")"
   sleep 0.7
   capture "$workdir/shown.png"
   wait "$tool" || fail "the frame tool failed: $(cat "$workdir/errors")"
+}
+
+# play_through_egl [OPTION...]: the game, as start_game starts it, its
+# picture through its EGL surface (the frame tool, saving no frame); the way
+# it went in $workdir/way.
+play_through_egl() {
+  [[ -n "${KEEP_SCREEN_CHOICES:-}" ]] || forget_screen_choices
+  (cd "$run_dir" && exec "$build/quorvax_first_frame" --gl-present "$workdir/unsaved.ppm" \
+    1000000000 -- "$@" >"$workdir/way") &
+  game_pid=$!
+}
+
+# expect_way WAY LABEL: the pictures went that way ("wayland-egl",
+# "wayland-shm: why").
+expect_way() {
+  local said
+  said=$(cat "$workdir/way")
+  [[ "$said" == "present way: $1"* && "$(wc -l <"$workdir/way")" == 1 ]] ||
+    fail "$2: the pictures went \"$said\", not $1"
 }
 
 frame_complete() {
@@ -196,7 +246,16 @@ steps() {
 case_picture() {
   frame_and_capture
   [[ ! -s "$workdir/errors" ]] || fail "$E2E_CASE: stderr says: $(cat "$workdir/errors")"
+  expect_way wayland-egl "$E2E_CASE"
   check_picture "$workdir/shown.png" "$E2E_CASE"
+}
+
+case_shm() {
+  tool_options=()
+  frame_and_capture
+  [[ ! -s "$workdir/errors" ]] || fail "shm: stderr says: $(cat "$workdir/errors")"
+  expect_way "wayland-shm: OpenGL is a software renderer" shm
+  check_picture "$workdir/shown.png" shm
 }
 
 # Shrunk back by averaging each 2x2 block, the doubled picture is the frame
@@ -254,7 +313,7 @@ about_gone() {
 }
 
 case_keys() {
-  start_game 2>"$workdir/errors"
+  play_through_egl 2>"$workdir/errors"
   sleep 3
   capture "$workdir/before.png"
   ! about_shown "$workdir/before.png" || fail "keys: About shows before it was asked"
@@ -276,7 +335,252 @@ case_keys() {
   moved=$(compare -metric AE "$workdir/closed.png" "$workdir/turned.png" null: 2>&1 || true)
   ((moved > 1000)) || fail "keys: Left held, the picture changed in $moved pixels only"
   [[ ! -s "$workdir/errors" ]] || fail "keys: stderr says: $(cat "$workdir/errors")"
+  expect_way wayland-egl keys
   echo "keys: About by Alt+H, A and closed by Return (OK); Left turns the player ($moved pixels)"
+}
+
+# The seat's pointer and keyboard (quorvax_wayland_seat): the headless
+# compositor has neither. One of each for the whole case, there before the
+# game starts, as a player's are: a client's keyboard focus comes and goes
+# with the seat's keyboard (each wtype is a keyboard of its own).
+seat_start() {
+  mkfifo "$workdir/seat"
+  "$build/quorvax_wayland_seat" <"$workdir/seat" >"$workdir/seat.out" 2>"$workdir/seat.errors" &
+  helpers+=($!)
+  exec {seat_fd}>"$workdir/seat"
+  seat_steps=0
+  seat "pause 0"
+}
+
+# seat STEP...: the steps of quorvax_wayland_seat, each taken by the
+# compositor before the next, and all before this returns.
+seat() {
+  local step
+  for step in "$@"; do
+    echo "$step" >&"$seat_fd"
+    seat_steps=$((seat_steps + 1))
+  done
+  poll 10 seat_done || fail "$E2E_CASE: the seat did not take \"$*\": $(cat "$workdir/seat.errors")"
+}
+
+seat_done() {
+  (($(grep -c '^done ' "$workdir/seat.out" || true) >= seat_steps))
+}
+
+# at X Y: the pointer's move to the point X, Y of the game's 640x480 screen,
+# shown in the picture's rectangle of the output.
+at() {
+  echo "move $((LEFT + $1 * PICTURE_H / 480)) $(($2 * PICTURE_H / 480))"
+}
+
+# start_commands [OPTION...]: the game as quorvax_commands runs it, which
+# reports the commands and keys its window receives (in $workdir/report).
+start_commands() {
+  forget_screen_choices
+  (cd "$run_dir" && exec "$build/quorvax_commands" "$@") >"$workdir/report" 2>"$workdir/errors" &
+  game_pid=$!
+  poll 20 reported ready || fail "$E2E_CASE: the game did not start: $(cat "$workdir/errors")"
+}
+
+# reported LINE: the report has that line.
+reported() {
+  grep -qx "$1" "$workdir/report"
+}
+
+# times_reported LINE: how many times.
+times_reported() {
+  grep -cx "$1" "$workdir/report" || true
+}
+
+# reported_times LINE N: at least N times.
+reported_times() {
+  (($(times_reported "$1") >= $2))
+}
+
+# in_game GEOMETRY CHECK ARG...: CHECK on a capture of the game's picture,
+# cut from the output at GEOMETRY (WIDTHxHEIGHT+X+Y) and sampled to the
+# game's own pixels, 640 wide: CHECK ARG... FILE.
+in_game() {
+  local geometry=$1
+  shift
+  capture "$workdir/output.png"
+  convert "$workdir/output.png" -crop "$geometry" +repage -sample 640x "$workdir/game.png"
+  "$@" "$workdir/game.png"
+}
+not() { ! "$@"; }
+
+# commands_reported: the report's commands, in order, by commas.
+commands_reported() {
+  sed -n 's/^command //p' "$workdir/report" | paste -sd, -
+}
+
+# The pointer stays where it clicked, and the compositor draws its arrow
+# into the captures, from its tip to the right and down: a title's list is
+# looked at this far left of the title's middle (MENU_...), clear of it.
+POPUP_FACE=12
+
+# bar_across FILE: the menu bar's face at both ends of the top row. The
+# pointer's clicks are taken on the layout last drawn: a case clicks once
+# the game shows its bar at the window's size, as a player sees it first.
+bar_across() {
+  [[ "$(pixel 2 3 "$1")" == "$MENU_BAR" && "$(pixel 637 3 "$1")" == "$MENU_BAR" ]]
+}
+
+case_mouse() {
+  seat_start
+  start_commands
+  local picture=${PICTURE_W}x$PICTURE_H+$LEFT+0
+  poll 10 in_game "$picture" bar_across || fail "mouse: no menu bar across the picture"
+  seat "$(at "$MENU_VIEW" 9)" click
+  poll 10 in_game "$picture" popup_shown $((MENU_VIEW - POPUP_FACE)) ||
+    fail "mouse: a click on View opened no list"
+  seat "$(at 130 "${MENU_ROWS[0]}")" click
+  poll 10 reported "command 40009" || fail "mouse: a click on Far View ran nothing"
+  poll 10 in_game "$picture" not popup_shown $((MENU_VIEW - POPUP_FACE)) ||
+    fail "mouse: View stayed open after its item"
+  seat "$(at "$MENU_HELP" 9)" click
+  poll 10 in_game "$picture" popup_shown $((MENU_HELP - POPUP_FACE)) ||
+    fail "mouse: a click on Help opened no list"
+  seat "$(at 180 "${MENU_ROWS[0]}")" click
+  poll 10 reported "command 40002" && poll 10 about_appears ||
+    fail "mouse: a click on About... opened no About"
+  seat "$(at 204 437)" click  # About's OK
+  poll 10 reported "about gone" && poll 10 about_gone || fail "mouse: a click on OK left About open"
+  [[ "$(commands_reported)" == 40009,40002 ]] || fail "mouse: commands $(commands_reported)"
+  kill -0 "$game_pid" || fail "mouse: the game ended: $(cat "$workdir/errors")"
+  [[ ! -s "$workdir/errors" ]] || fail "mouse: stderr says: $(cat "$workdir/errors")"
+  echo "mouse: View and Far View, Help, About... and its OK by clicks at scale 2: commands $(commands_reported)"
+}
+
+# The floating window's place, in the compositor's units, and its size in
+# the window's own; at scale 2 the output shows it at twice that.
+FLOAT_X=100 FLOAT_Y=20 FLOAT_W=640 FLOAT_H=499
+
+# in_window X Y: the pointer's move to the point X, Y of the floating window.
+in_window() {
+  echo "move $(((FLOAT_X + $1) * 2)) $(((FLOAT_Y + $2) * 2))"
+}
+
+window_floats() {
+  capture "$workdir/output.png"
+  [[ "$(pixel $((FLOAT_X * 2 + 10)) $((FLOAT_Y * 2 + 6)) "$workdir/output.png")" == "$MENU_BAR" &&
+    "$(pixel $((FLOAT_X * 2 - 10)) $((FLOAT_Y * 2 + 6)) "$workdir/output.png")" != "$MENU_BAR" ]]
+}
+
+case_windowmouse() {
+  seat_start
+  start_commands --window
+  swaymsg -q "[pid=$game_pid] floating enable, resize set $FLOAT_W $FLOAT_H, move position $FLOAT_X $FLOAT_Y"
+  poll 10 window_floats || fail "windowmouse: the window did not float at $FLOAT_X,$FLOAT_Y"
+  local window=$((FLOAT_W * 2))x$((FLOAT_H * 2))+$((FLOAT_X * 2))+$((FLOAT_Y * 2))
+  seat "$(in_window "$MENU_VIEW" 9)" click
+  poll 10 in_game "$window" popup_shown $((MENU_VIEW - POPUP_FACE)) ||
+    fail "windowmouse: a click on View opened no list"
+  seat "$(in_window 130 "${MENU_ROWS[0]}")" click
+  poll 10 reported "command 40009" || fail "windowmouse: a click on Far View ran nothing"
+  poll 10 in_game "$window" not popup_shown $((MENU_VIEW - POPUP_FACE)) ||
+    fail "windowmouse: View stayed open after its item"
+  [[ "$(commands_reported)" == 40009 ]] || fail "windowmouse: commands $(commands_reported)"
+  [[ ! -s "$workdir/errors" ]] || fail "windowmouse: stderr says: $(cat "$workdir/errors")"
+  echo "windowmouse: View and Far View by clicks in a window at $FLOAT_X,$FLOAT_Y, scale 2"
+}
+
+# focused PID: sway's focus is on the window of that process.
+focused() {
+  swaymsg -q "[pid=$1 con_id=__focused__] nop" 2>/dev/null
+}
+
+last_tick() {
+  sed -n 's/^ticks //p' "$workdir/report" | tail -n1
+}
+
+# no_title_lit FILE: no title of the bar is lit: the bar is not the keys'.
+no_title_lit() {
+  local title
+  for title in "$MENU_FILE" "$MENU_EFFECTS" "$MENU_VIEW" "$MENU_HELP"; do
+    [[ "$(pixel $((title - POPUP_FACE)) 3 "$1")" == "$MENU_BAR" ]] || return 1
+  done
+}
+
+# away_and_back HOW: the focus to the other program's window, then back to
+# the game as HOW says (a swaymsg focus, or a click at the point HOW names);
+# a key Up pressed while away goes to the other, one pressed back reaches
+# the game's window.
+ups=0
+away_and_back() {
+  swaymsg -q "[pid=$other] focus"
+  poll 10 focused "$other" || fail "focus: the other window did not get the focus"
+  seat "key Up"
+  if [[ "$1" == focus ]]; then
+    swaymsg -q "[pid=$game_pid] focus"
+  else
+    seat "$1" click
+  fi
+  poll 10 focused "$game_pid" || fail "focus: $1 did not bring the game back"
+  seat "key Up"
+  ups=$((ups + 1))
+  poll 10 reported_times "key down 38" "$ups" ||
+    fail "focus: back by $1, Up did not reach the game"
+}
+
+case_focus() {
+  command -v weston-flower >/dev/null || { echo "focus: weston-flower is not installed"; exit $SKIP; }
+  seat_start
+  start_commands
+  local picture=${PICTURE_W}x$PICTURE_H+$LEFT+0
+  poll 10 in_game "$picture" bar_across || fail "focus: no menu bar across the picture"
+  seat "$(at "$MENU_EFFECTS" 9)" click
+  poll 10 in_game "$picture" popup_shown $((MENU_EFFECTS - POPUP_FACE)) ||
+    fail "focus: a click on Effects opened no list"
+  # The other program on a workspace of its own, as a player goes to another.
+  swaymsg -q workspace 2
+  weston-flower >/dev/null 2>&1 &
+  other=$!
+  helpers+=("$other")
+  poll 10 focused "$other" || fail "focus: the other window did not get the focus"
+  local away_tick
+  away_tick=$(last_tick)
+  seat "key Up"
+  swaymsg -q "[pid=$game_pid] focus"
+  poll 10 focused "$game_pid" || fail "focus: swaymsg focus did not bring the game back"
+  poll 10 in_game "$picture" not popup_shown $((MENU_EFFECTS - POPUP_FACE)) ||
+    fail "focus: Effects stayed open as the activation left"
+  ((${away_tick:-0} < $(last_tick))) || fail "focus: the game stood still while away"
+  seat "key Up"
+  ups=1
+  poll 10 reported_times "key down 38" 1 || fail "focus: back, Up did not reach the game"
+  # Alt pressed in the game, released in the other: once the game has seen
+  # the Alt, and once as fast as the focus moves.
+  local seen
+  for seen in yes no; do
+    seat "keydown Alt_L"
+    [[ "$seen" == no ]] || poll 10 reported_times "key sysdown 18" 1 ||
+      fail "focus: the Alt did not reach the game"
+    swaymsg -q "[pid=$other] focus"
+    poll 10 focused "$other" || fail "focus: the other window did not get the focus"
+    seat "keyup Alt_L"
+    away_and_back focus
+    in_game "$picture" no_title_lit || fail "focus: an Alt released in the other window opened the menu"
+  done
+  # Beside the game on its workspace: sway tiles the two, the game on the
+  # left half (its picture 4:3 in the middle of it), and a click brings it
+  # back.
+  swaymsg -q "[pid=$other] move to workspace 1"
+  away_and_back "move $((WIDTH / 4)) $((HEIGHT / 2))"
+  local half=$((WIDTH / 2)) tiled
+  tiled=${half}x$((half * 3 / 4))+0+$(((HEIGHT - half * 3 / 4) / 2))
+  poll 10 in_game "$tiled" bar_across ||
+    fail "focus: the game shows no bar across the left half"
+  seat "move $((MENU_VIEW * half / 640)) $(((HEIGHT - half * 3 / 4) / 2 + 9 * half / 640))" click
+  poll 10 in_game "$tiled" popup_shown $((MENU_VIEW - POPUP_FACE)) ||
+    fail "focus: tiled, a click on View opened no list"
+  seat "move $((130 * half / 640)) $(((HEIGHT - half * 3 / 4) / 2 + ${MENU_ROWS[0]} * half / 640))" click
+  poll 10 reported "command 40009" || fail "focus: tiled, a click on Far View ran nothing"
+  [[ "$(times_reported "key down 38")" == "$ups" ]] ||
+    fail "focus: $(times_reported "key down 38") Ups reached the game, not the $ups pressed there"
+  [[ ! -s "$workdir/errors" ]] || fail "focus: stderr says: $(cat "$workdir/errors")"
+  echo "focus: a menu closed as the activation left, the game played on; Alt+Tab opened no menu;" \
+    "back by swaymsg focus and by a click; $ups Ups reached it, none of those pressed away"
 }
 
 case_modeswitch() {
@@ -320,9 +624,10 @@ case_window() {
 }
 
 case_killed() {
-  start_game 2>"$workdir/errors"
+  play_through_egl 2>"$workdir/errors"
   sleep 3
   kill -0 "$game_pid" || fail "killed: the game ended before the compositor"
+  expect_way wayland-egl killed
   kill -9 "$SWAY_PID"
   wait_for_exit 10
   [[ "$exit_code" == 1 ]] || fail "killed: exit code $exit_code, not 1"
@@ -400,7 +705,14 @@ case_mutter() {
   sleep 4
   kill -0 "$game_pid" || fail "mutter: the game ended: $(cat "$workdir/errors")"
   [[ ! -s "$workdir/errors" ]] || fail "mutter: stderr says: $(cat "$workdir/errors")"
-  echo "mutter: the game plays, nothing said"
+  stop_game
+  wait "$game_pid" 2>/dev/null || true  # its end said here, not on the next game's stderr
+  play_through_egl 2>"$workdir/errors"
+  sleep 4
+  kill -0 "$game_pid" || fail "mutter: the game through EGL ended: $(cat "$workdir/errors")"
+  [[ ! -s "$workdir/errors" ]] || fail "mutter: through EGL, stderr says: $(cat "$workdir/errors")"
+  expect_way wayland-egl mutter
+  echo "mutter: the game plays, nothing said, its picture through EGL where asked"
 }
 
 # framed_at_scale LABEL: the game's window, captured, at the output's

@@ -235,3 +235,68 @@ TEST_F(Window, SwitchingAwayAndBackSendsWhatWindowsSends) {
     }
     DestroyWindow(window);
 }
+
+namespace {
+
+platform_testing::MenuState barSeen;
+bool barLookedAt = false;
+HWND barWindow = nullptr;
+
+// Runs once every key and change is taken: what the bar shows then; a menu
+// left open is closed for the next case, as the activation leaving closes it.
+void CALLBACK lookAtBar(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    barSeen = platform_testing::menuState(barWindow);
+    barLookedAt = true;
+    platform_testing::activateWindow(barWindow);
+    platform_testing::activateWindow(nullptr);
+}
+
+}  // namespace
+
+// An Alt pressed in the window and let go as the activation leaves for
+// another program (Alt+Tab: SDL lets go of the keys held as the focus
+// leaves) opens no menu, whether the program saw the press before the
+// focus left or the three came together, before it looked at any, as they
+// do when it is busy; with the activation kept, the Alt alone opens the
+// bar.
+TEST_F(Window, AnAltLetGoAsTheActivationLeavesOpensNoMenu) {
+    struct Case {
+        const char* what;
+        bool pressSeenFirst;
+        bool focusLeaves;
+        int mode;  // the bar's, as menuState tells it
+    };
+    const Case cases[] = {
+        {"the press seen, then the release as the focus leaves", true, true, 0},
+        {"press, release and the focus leaving together", false, true, 0},
+        {"pressed and released with the activation kept", false, false, 1},
+    };
+    for (const Case& c : cases) {
+        HWND window = createTestWindow();
+        platform_testing::activateWindow(window);
+        drainMessages();
+        pushKey(window, true, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT);
+        if (c.pressSeenFirst) {
+            drainMessages();
+        }
+        pushKey(window, false, SDL_SCANCODE_LALT, SDLK_LALT);
+        if (c.focusLeaves) {
+            SDL_Event event{};
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            event.window.windowID = SDL_GetWindowID(sdlOf(window));
+            SDL_PushEvent(&event);
+        }
+        barWindow = window;
+        barLookedAt = false;
+        SetTimer(nullptr, 0, 1, lookAtBar);  // timers come after every posted message
+        MSG msg;
+        while (!barLookedAt && GetMessageA(&msg, nullptr, 0, 0)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        EXPECT_EQ(barSeen.mode, c.mode) << c.what;
+        DestroyWindow(window);
+    }
+}

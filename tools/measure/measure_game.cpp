@@ -21,6 +21,7 @@
 #include "app/resources.h"
 #include "platform/observe.h"
 #include "platform/program.h"
+#include "platform/testing.h"
 #include "platform/win32.h"
 #include "tools/measure/wayland_keys.h"
 
@@ -371,6 +372,10 @@ int runGame(int argc, char** argv) {
     gameThread = std::this_thread::get_id();
     platform_observe::setPresentObserver(watchPresent);
     platform_observe::setMessageBoxObserver(watchMessageBox);
+    // The Wayland row of the picture's own EGL surface, which a software
+    // renderer takes only where asked.
+    const char* withGL = std::getenv("MEASURE_PRESENT_WITH_GL");
+    platform_testing::setPresentWithGL(withGL && *withGL);
     if (freezeRun) {
         swapTimes.reserve(100000);
     }
@@ -847,14 +852,20 @@ std::string shellQuoted(const std::string& text) {
 // The same game on a headless sway (tools/scripts/with-sway.sh, beside
 // WITH_XVFB), at each output size and scale: the game's own CPU beside its
 // 640x480 figure on X11, the compositor's CPU over the whole run, the ticks,
-// the swaps and the pictures the compositor took a second. Skipped, and
-// said, where sway cannot start.
+// the swaps and the pictures the compositor took a second; last, scale 2
+// again with the picture through its own EGL surface, which the software
+// renderer here takes only where asked. Skipped, and said, where sway cannot
+// start.
 struct WaylandOutput {
     const char* screen;
     const char* label;
+    const char* environment;
 };
 constexpr WaylandOutput WAYLAND_OUTPUTS[] = {
-    {"1920x1080", "1920x1080"}, {"1920x1080@2", "1920x1080 x2"}, {"3840x2160@2", "3840x2160 x2"}};
+    {"1920x1080", "1920x1080", ""},
+    {"1920x1080@2", "1920x1080 x2", ""},
+    {"3840x2160@2", "3840x2160 x2", ""},
+    {"1920x1080@2", "x2, EGL", "MEASURE_PRESENT_WITH_GL=1 "}};
 
 void measureWaylandRows(const std::string& withXvfb, double seconds, const std::string& optionText,
                         double x11Cpu640) {
@@ -863,9 +874,10 @@ void measureWaylandRows(const std::string& withXvfb, double seconds, const std::
     std::vector<std::map<std::string, std::string>> outputs;
     for (const WaylandOutput& output : WAYLAND_OUTPUTS) {
         std::fprintf(stderr, "quorvax_measure: sway at %s\n", output.screen);
-        outputs.push_back(readFigures(
-            shellQuoted(withSway) + " " + output.screen + " env -u DISPLAY " + shellQuoted(self) +
-            " --wayland-output " + std::to_string(seconds) + optionText + " 2>/dev/null"));
+        outputs.push_back(readFigures(shellQuoted(withSway) + " " + output.screen +
+                                      " env -u DISPLAY " + output.environment + shellQuoted(self) +
+                                      " --wayland-output " + std::to_string(seconds) + optionText +
+                                      " 2>/dev/null"));
     }
     auto number = [](const std::map<std::string, std::string>& figures, const char* name) {
         auto found = figures.find(name);

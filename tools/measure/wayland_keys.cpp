@@ -118,6 +118,10 @@ void waylandKeys_send(WaylandKeyboard* keyboard, uint32_t evdevCode, bool presse
     wl_display_flush(keyboard->display);
 }
 
+bool waylandKeys_sync(WaylandKeyboard* keyboard) {
+    return wl_display_roundtrip(keyboard->display) >= 0;
+}
+
 void waylandKeys_close(WaylandKeyboard* keyboard) {
     if (!keyboard) {
         return;

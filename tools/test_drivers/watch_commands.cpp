@@ -5,7 +5,9 @@
 // frame on the screen, where the player's craft is, and its ticks. The same
 // source runs on our layer and on Windows (or Wine), so that the two can be
 // compared.
-//   quorvax_commands   (run it in the folder that holds the textures)
+//   quorvax_commands [OPTION...]   (run it in the folder that holds the textures)
+// On our layer the options are the layer's, as the game takes them
+// (--window...); with none, the game starts as it always has here.
 // Lines: "ready", "command N" (or "command sysF060" for the window menu's
 // system commands), "key down N" and "key sysdown N" (a WM_KEYDOWN or
 // WM_SYSKEYDOWN the game's window was handed, its virtual key in decimal),
@@ -213,12 +215,18 @@ void CALLBACK look(HWND, UINT, UINT_PTR, DWORD) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     SetTimer(nullptr, 0, 10, look);
 #ifndef _WIN32
     platform_observe::setDispatchObserver(watchDispatch);
     platform_observe::setMessageBoxObserver(watchBox);
     platform_setResources(gameResources);  // Windows links them into the program
+    if (argc > 1) {
+        return platform_runWinMain(argc, argv, WinMain);
+    }
+#else
+    (void)argc;
+    (void)argv;
 #endif
     char noArguments[] = "";
     return WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOWDEFAULT);

@@ -21,6 +21,13 @@ void setSwapObserver(SwapObserver observer);
 using PresentObserver = void (*)();
 void setPresentObserver(PresentObserver observer);
 
+// Sees the way a scaled window's pictures reach the screen, where the layer
+// has more than one there ("wayland-egl", "wayland-shm"), as the first
+// picture goes that way; `why` says why a better way was given up, or is
+// null.
+using PresentWayObserver = void (*)(const char* way, const char* why);
+void setPresentWayObserver(PresentWayObserver observer);
+
 // Sees every message box the program asks for, before it is shown.
 using MessageBoxObserver = void (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void setMessageBoxObserver(MessageBoxObserver observer);
