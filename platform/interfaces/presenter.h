@@ -71,7 +71,6 @@ struct PresentTarget {
     // both null where it has none, or where a whole multiple is asked, which
     // the compositor's filter would not keep exact.
     WaylandWindow wayland;
-    int pixelsPerUnit = 1;  // the window's pixels to one of the compositor's units
 };
 
 // A picture handed over as pixels, to a presenter that takes them.
@@ -86,7 +85,14 @@ struct PresentPicture {
     std::vector<unsigned char> parts;
     NativeRect partsAt;
     bool partsChanged = false;  // else the parts handed over last stay
-    ScreenPlacement placement;
+    // The parts' own size in pixels: the window's, unless the presenter
+    // asked for others (partsPixels).
+    int partsWidth = 0, partsHeight = 0;
+    ScreenPlacement placement;  // in the window's pixels
+    // The same place in the units the compositor places surfaces in, where
+    // they are not the window's pixels (on Wayland at a scale above 1): the
+    // largest rectangle of the picture's shape in those, centred.
+    ScreenPlacement inUnits;
     bool nearest = false;
 };
 
@@ -118,6 +124,12 @@ public:
     // busy, and this frame is not shown.
     virtual PresentPicture* idlePicture(const PresentTarget&) { return nullptr; }
     virtual void post(const PresentTarget&) {}  // the picture filled in, to the screen
+    // The pixels the layer's parts are to be drawn at over a window of
+    // `unitsWidth` x `unitsHeight` of the compositor's units, where the
+    // compositor shows them at a density of its own choosing (a fractional
+    // scale); left as they are, the window's own pixels, where not.
+    virtual void partsPixels(const PresentTarget&, int /*unitsWidth*/, int /*unitsHeight*/,
+                             int* /*width*/, int* /*height*/) {}
 
     // ---- else: drawn in the program's current context ----
     // The window's rows of the frame's band, scaled and black around; with

@@ -34,7 +34,8 @@ bool waylandConnection_readyToSleep(const WaylandWindow& window, int* descriptor
 // its place: the program neither scales nor draws it on the window, and no
 // thread of its own presents. The bars are black whatever the compositor
 // shows around the window; the layer's parts lie over the picture at the
-// window's own pixels. It takes pixels (presenter.h), one window at a time,
+// output's own pixels (partsPixels: the compositor's fractional scale,
+// where it offers one). It takes pixels (presenter.h), one window at a time,
 // and refuses a target with no Wayland surface, or a compositor that lacks
 // what it takes (sub-surfaces, shared memory, the viewporter).
 // The direct presenter takes the picture as the program's framebuffer

@@ -56,9 +56,14 @@ struct CompositorPresentState {
     void* subcompositor = nullptr;
     void* shm = nullptr;
     void* viewporter = nullptr;
+    void* fractionalScales = nullptr;  // wp_fractional_scale_manager_v1*, where offered
     void *black = nullptr, *blackSub = nullptr, *blackView = nullptr;
     void *picture = nullptr, *pictureSub = nullptr, *pictureView = nullptr;
-    void *parts = nullptr, *partsSub = nullptr;
+    void *parts = nullptr, *partsSub = nullptr, *partsView = nullptr;
+    void* partsScale = nullptr;  // wp_fractional_scale_v1* of the parts' surface
+    // The scale the compositor prefers for the parts' surface, in 120ths;
+    // 0 until it tells one, or where it tells none.
+    int preferredScale = 0;
     ShmBuffer blackBuffer;
     ShmBuffer pictures[PICTURE_BUFFERS];
     ShmBuffer partsBuffers[PARTS_BUFFERS];
