@@ -45,8 +45,9 @@ bench: build
 # 640x480 to the screen; then the longest
 # freeze entering full screen under openbox, fluxbox and xfwm4; then the
 # game on a headless sway at 1920x1080 (scale 1 and 2) and 3840x2160 (scale
-# 2): its CPU and the compositor's, ticks, swaps and pictures a second, key
-# latency, start and exit.
+# 2), and at scale 2 again with the picture through its own EGL surface: its
+# CPU and the compositor's, ticks, swaps and pictures a second, key latency,
+# start and exit.
 # MEASURE_OPTIONS go to the game (--mode-switch, say).
 MEASURE_SECONDS ?= 10
 MEASURE_OPTIONS ?=

@@ -24,6 +24,8 @@ bool harness_watchesShown() { return false; }
 
 void harness_shown(bool, uint32_t) {}
 
+void harness_presentWay(const char*, const char*) {}
+
 bool harness_presentWithGL() { return false; }
 
 const std::vector<HDC>& harness_describedDCs() {

@@ -169,6 +169,11 @@ struct PlatformWindow {
     // the native window's own size no longer changes), shown scaled over the
     // whole monitor (win32/scaled_screen.cpp).
     bool scaled = false;
+    // Scaled, yet framed on the desktop: the native window's size (in its
+    // compositor's units) stays the window's, and its pixels, denser than
+    // those units at a compositor's scale above 1, show the picture scaled
+    // and the layer's parts at their own density.
+    bool scaledInFrame = false;
     PlatformDeviceContext dc;
     Dialog* dialog = nullptr;   // set for a dialog window
     HWND openDialog = nullptr;  // the modal dialog shown over this window

@@ -38,11 +38,17 @@ bool harness_watchesShown();
 // The compositor's word on one picture handed to it: shown on its output
 // (which refreshes every `refreshNs`, 0 where it does not say), or never shown.
 void harness_shown(bool shown, uint32_t refreshNs);
+// The way a scaled window's pictures reach the screen where a room has more
+// than one (presenter.h), told as the first picture goes that way; `why` is
+// why a better way was given up, or null.
+void harness_presentWay(const char* way, const char* why);
 
 // ---- The present of a scaled window ----
 // Whether the present thread is to blit with GL even where OpenGL is a
-// software renderer, which it otherwise scales past on the processor: the
-// tests ask for it, to see both ways put the same picture on the screen.
+// software renderer, which it otherwise scales past on the processor, and
+// the compositor's presenter to copy the picture into an EGL surface of its
+// own there, which it otherwise reads back: the tests ask for it, to see
+// both ways put the same picture on the screen.
 bool harness_presentWithGL();
 
 // ---- Device contexts over a described pixel format, with no window ----

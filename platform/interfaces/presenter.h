@@ -2,8 +2,10 @@
 // interface. The scaled screen (win32/scaled_screen.cpp) decides what is
 // shown and when: where the picture lands, when one is due, how many bands a
 // present on the program's thread takes, and which presenter takes it; a
-// presenter only puts it on the screen. There are four, asked in this
-// order: the compositor's scaling on Wayland (wayland/), the X11 room's
+// presenter only puts it on the screen. There are five, asked in this
+// order: the compositor's scaling on Wayland (wayland/), the picture copied
+// on the graphics card into an EGL surface of its own, or, where that
+// surface cannot be had, read back into shared memory; the X11 room's
 // thread scaling on the processor where OpenGL is a software renderer, the
 // same thread blitting with its own GL context (both x11/present_thread.cpp,
 // taking the picture as pixels), and the program's own thread drawing it
@@ -18,7 +20,8 @@
 //      quad; each picture that reaches the screen is told to the harness
 //      (harness_presented, interfaces/harness.h), from whichever thread;
 //   2. say in its abilities what it can do: the scaled screen hands pixels to
-//      one that takes them, and has any other draw in the program's context;
+//      one that takes them (or its framebuffer, to one that takes that), and
+//      has any other draw in the program's context;
 //   3. put it in scaledScreen_presenters (win32/scaled_screen.cpp) ahead of
 //      those it is preferred to: the first whose start() is true presents,
 //      and the program's own present stays last, where every other refuses.
@@ -39,6 +42,11 @@ struct PresenterAbilities {
     // (PresentPicture, idlePicture and post); else it draws them in the
     // program's current context (drawBand and swap).
     bool takesPixels = false;
+    // Of one that takes pixels: takes the picture as the program's
+    // framebuffer instead (PresentPicture::framebuffer), and copies it on
+    // the graphics card in the program's context, current at its start and
+    // post; the parts still come as pixels.
+    bool takesFramebuffer = false;
     // Where a whole present takes longer than a band's budget, draws it in
     // bands of the window's rows (presenter_bands below); on the program's
     // thread one band a swap, on its own thread each band waited for.
@@ -63,19 +71,28 @@ struct PresentTarget {
     // both null where it has none, or where a whole multiple is asked, which
     // the compositor's filter would not keep exact.
     WaylandWindow wayland;
-    int pixelsPerUnit = 1;  // the window's pixels to one of the compositor's units
 };
 
 // A picture handed over as pixels, to a presenter that takes them.
 struct PresentPicture {
     std::vector<unsigned char> pixels;  // RGBA, the bottom row first
+    // In place of the pixels, for one that takes the framebuffer: the
+    // program's, in its current context, as drawn.
+    const Offscreen* framebuffer = nullptr;
     int width = 0, height = 0;
     // The layer's parts over the picture: premultiplied RGBA, the bottom row
     // first, at `partsAt` in the window's pixels.
     std::vector<unsigned char> parts;
     NativeRect partsAt;
     bool partsChanged = false;  // else the parts handed over last stay
-    ScreenPlacement placement;
+    // The parts' own size in pixels: the window's, unless the presenter
+    // asked for others (partsPixels).
+    int partsWidth = 0, partsHeight = 0;
+    ScreenPlacement placement;  // in the window's pixels
+    // The same place in the units the compositor places surfaces in, where
+    // they are not the window's pixels (on Wayland at a scale above 1): the
+    // largest rectangle of the picture's shape in those, centred.
+    ScreenPlacement inUnits;
     bool nearest = false;
 };
 
@@ -107,6 +124,12 @@ public:
     // busy, and this frame is not shown.
     virtual PresentPicture* idlePicture(const PresentTarget&) { return nullptr; }
     virtual void post(const PresentTarget&) {}  // the picture filled in, to the screen
+    // The pixels the layer's parts are to be drawn at over a window of
+    // `unitsWidth` x `unitsHeight` of the compositor's units, where the
+    // compositor shows them at a density of its own choosing (a fractional
+    // scale); left as they are, the window's own pixels, where not.
+    virtual void partsPixels(const PresentTarget&, int /*unitsWidth*/, int /*unitsHeight*/,
+                             int* /*width*/, int* /*height*/) {}
 
     // ---- else: drawn in the program's current context ----
     // The window's rows of the frame's band, scaled and black around; with

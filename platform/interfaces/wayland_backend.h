@@ -34,9 +34,18 @@ bool waylandConnection_readyToSleep(const WaylandWindow& window, int* descriptor
 // its place: the program neither scales nor draws it on the window, and no
 // thread of its own presents. The bars are black whatever the compositor
 // shows around the window; the layer's parts lie over the picture at the
-// window's own pixels. It takes pixels (presenter.h), one window at a time,
+// output's own pixels (partsPixels: the compositor's fractional scale,
+// where it offers one). It takes pixels (presenter.h), one window at a time,
 // and refuses a target with no Wayland surface, or a compositor that lacks
 // what it takes (sub-surfaces, shared memory, the viewporter).
+// The direct presenter takes the picture as the program's framebuffer
+// (takesFramebuffer), copied into an EGL surface of the picture's own; it
+// refuses a window on a software renderer (unless harness_presentWithGL),
+// where that surface cannot be made, or once its copy or swap failed there,
+// and the other, after it, reads the picture back into shared memory. Each
+// tells the harness its way with its first picture (harness_presentWay:
+// "wayland-egl", or "wayland-shm" and why the direct one refused).
+ScreenPresenter& compositorPresent_directPresenter();
 ScreenPresenter& compositorPresent_presenter();
 void compositorPresent_endAll();  // its surfaces let go of, whichever window's
 

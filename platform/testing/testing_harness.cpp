@@ -20,6 +20,7 @@ platform_observe::DispatchObserver dispatchObserver = nullptr;
 platform_observe::SwapObserver swapObserver = nullptr;
 std::atomic<platform_observe::PresentObserver> presentObserver{nullptr};
 platform_observe::ShownObserver shownObserver = nullptr;
+platform_observe::PresentWayObserver presentWayObserver = nullptr;
 platform_observe::MessageBoxObserver messageBoxObserver = nullptr;
 std::vector<HDC> describedDCs;
 bool presentWithGL = false;
@@ -73,6 +74,12 @@ void harness_shown(bool shown, uint32_t refreshNs) {
     }
 }
 
+void harness_presentWay(const char* way, const char* why) {
+    if (presentWayObserver) {
+        presentWayObserver(way, why);
+    }
+}
+
 bool harness_presentWithGL() { return presentWithGL; }
 
 void platform_testing::setPresentWithGL(bool withGL) { presentWithGL = withGL; }
@@ -92,6 +99,10 @@ void platform_observe::setSwapObserver(SwapObserver observer) { swapObserver = o
 void platform_observe::setPresentObserver(PresentObserver observer) { presentObserver = observer; }
 
 void platform_observe::setShownObserver(ShownObserver observer) { shownObserver = observer; }
+
+void platform_observe::setPresentWayObserver(PresentWayObserver observer) {
+    presentWayObserver = observer;
+}
 
 void platform_observe::setMessageBoxObserver(MessageBoxObserver observer) {
     messageBoxObserver = observer;

@@ -3,15 +3,31 @@
 // pixel buffer stretched over the whole window (the bars, whatever the
 // compositor shows around a full-screen window), the picture at its own size
 // stretched by the viewport to its place, and the layer's parts at the
-// window's own pixels. Each commits on its own (desynchronised), the
+// output's own pixels. Each commits on its own (desynchronised), the
 // window's surface only where they move. Their events come on a queue of
 // their own, so that SDL's reading of the connection hands them over but
 // never dispatches them.
+//
+// Where the sub-surfaces go is counted in the compositor's units, the
+// window's size as SDL tells it; the window's pixels are its drawable. At a
+// whole scale (1, 2) the parts' buffer has that many pixels to a unit
+// (wl_surface.set_buffer_scale). At a fractional one (KDE Plasma at 150 %)
+// the parts' buffer has buffer scale 1 and the viewport's destination in
+// units, at the scale the compositor prefers for the parts' surface
+// (wp_fractional_scale_v1, where it offers it; else the window's pixels to
+// its units), so that it shows their pixels as they are, unresampled.
+//
+// The picture reaches its surface one of two ways, each a presenter: copied
+// on the graphics card into an EGL surface of its own (egl_picture.cpp), or,
+// where that cannot be, read back and put in shared memory. The parts are
+// always in shared memory: they change seldom, and only where they do.
 #include "interfaces/harness.h"
 #include "interfaces/wayland_backend.h"
+#include "wayland/egl_picture.h"
 #include "wayland/presentation_feedback.h"
 #include "wayland/wayland_state.h"
 
+#include "fractional-scale-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 
 #include <poll.h>
@@ -21,6 +37,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -41,6 +58,9 @@ void compositorPresent_global(void* data, wl_registry* registry, uint32_t name,
         state->shm = wl_registry_bind(registry, name, &wl_shm_interface, 1);
     } else if (std::strcmp(interface, wp_viewporter_interface.name) == 0) {
         state->viewporter = wl_registry_bind(registry, name, &wp_viewporter_interface, 1);
+    } else if (std::strcmp(interface, wp_fractional_scale_manager_v1_interface.name) == 0) {
+        state->fractionalScales =
+            wl_registry_bind(registry, name, &wp_fractional_scale_manager_v1_interface, 1);
     }
 }
 
@@ -64,6 +84,13 @@ void compositorPresent_frameDone(void* data, wl_callback* callback, uint32_t) {
 }
 
 const wl_callback_listener compositorPresent_frameListener = {compositorPresent_frameDone};
+
+void compositorPresent_preferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale) {
+    static_cast<CompositorPresentState*>(data)->preferredScale = static_cast<int>(scale);
+}
+
+const wp_fractional_scale_v1_listener compositorPresent_scaleListener = {
+    compositorPresent_preferredScale};
 
 void compositorPresent_freeBuffer(ShmBuffer* buffer) {
     if (buffer->buffer) {
@@ -165,7 +192,11 @@ void compositorPresent_end(CompositorPresentState& state) {
     if (state.frame) {
         wl_callback_destroy(static_cast<wl_callback*>(state.frame));
     }
-    compositorPresent_destroySurface(&state.parts, &state.partsSub, nullptr);
+    eglPicture_destroy();  // before the surface it is on
+    if (state.partsScale) {
+        wp_fractional_scale_v1_destroy(static_cast<wp_fractional_scale_v1*>(state.partsScale));
+    }
+    compositorPresent_destroySurface(&state.parts, &state.partsSub, &state.partsView);
     compositorPresent_destroySurface(&state.picture, &state.pictureSub, &state.pictureView);
     compositorPresent_destroySurface(&state.black, &state.blackSub, &state.blackView);
     presentationFeedback_end();
@@ -176,6 +207,10 @@ void compositorPresent_end(CompositorPresentState& state) {
         compositorPresent_freeBuffer(&buffer);
     }
     compositorPresent_freeBuffer(&state.blackBuffer);
+    if (state.fractionalScales) {
+        wp_fractional_scale_manager_v1_destroy(
+            static_cast<wp_fractional_scale_manager_v1*>(state.fractionalScales));
+    }
     if (state.viewporter) {
         wp_viewporter_destroy(static_cast<wp_viewporter*>(state.viewporter));
     }
@@ -200,9 +235,11 @@ void compositorPresent_end(CompositorPresentState& state) {
     wl_surface_commit(static_cast<wl_surface*>(state.parent));
     wl_display_flush(display);
     wl_event_queue_destroy(queue);
-    void* refused = state.refused;
-    state = CompositorPresentState{};
-    state.refused = refused;
+    CompositorPresentState fresh;
+    fresh.refused = state.refused;
+    fresh.directRefused = state.directRefused;
+    fresh.directRefusal = state.directRefusal;
+    state = fresh;
 }
 
 // A free buffer of the set, made at that size where it is not; null where
@@ -223,10 +260,12 @@ ShmBuffer* compositorPresent_freeOf(CompositorPresentState& state, ShmBuffer* se
     return nullptr;
 }
 
-bool compositorPresent_startOn(const WaylandWindow& window, bool* fresh) {
+// The surfaces made on the window, for the picture by EGL (direct) or in
+// shared memory: each presenter starts them afresh where the other had them.
+bool compositorPresent_startOn(const WaylandWindow& window, bool direct, bool* fresh) {
     CompositorPresentState& state = compositorPresent_state();
     *fresh = false;
-    if (state.parent == window.surface && state.display) {
+    if (state.parent == window.surface && state.display && state.direct == direct) {
         return true;
     }
     compositorPresent_end(state);
@@ -251,7 +290,16 @@ bool compositorPresent_startOn(const WaylandWindow& window, bool* fresh) {
     }
     compositorPresent_makeSurface(state, &state.black, &state.blackSub, &state.blackView);
     compositorPresent_makeSurface(state, &state.picture, &state.pictureSub, &state.pictureView);
-    compositorPresent_makeSurface(state, &state.parts, &state.partsSub, nullptr);
+    compositorPresent_makeSurface(state, &state.parts, &state.partsSub, &state.partsView);
+    // Asked of the parts' own surface, never of the window's: SDL may ask
+    // for the window's itself, and a surface has one at most.
+    if (state.fractionalScales) {
+        auto* scale = wp_fractional_scale_manager_v1_get_fractional_scale(
+            static_cast<wp_fractional_scale_manager_v1*>(state.fractionalScales),
+            static_cast<wl_surface*>(state.parts));
+        wp_fractional_scale_v1_add_listener(scale, &compositorPresent_scaleListener, &state);
+        state.partsScale = scale;
+    }
     if (!compositorPresent_makeBuffer(state, &state.blackBuffer, 1, 1, false)) {
         compositorPresent_end(state);
         return false;
@@ -260,8 +308,38 @@ bool compositorPresent_startOn(const WaylandWindow& window, bool* fresh) {
     auto* black = static_cast<wl_surface*>(state.black);
     wl_surface_attach(black, static_cast<wl_buffer*>(state.blackBuffer.buffer), 0, 0);
     wl_surface_damage_buffer(black, 0, 0, 1, 1);
+    state.direct = direct;
     *fresh = true;
     return true;
+}
+
+// The picture's EGL surface given up on the window, and why: its pictures
+// go through shared memory from the next swap on.
+void compositorPresent_refuseDirect(CompositorPresentState& state, void* window, const char* why) {
+    compositorPresent_end(state);
+    state.directRefused = window;
+    state.directRefusal = why;
+}
+
+// The surfaces started for the picture's EGL surface, asked once a window
+// whether that is the better way. On a software renderer it is not: there
+// the copy into the EGL surface is drawn on the processor, and Mesa copies
+// the result into shared memory again, which costs more than the read-back
+// (docs/performance.md); the tests ask for it there all the same
+// (harness_presentWithGL).
+bool compositorPresent_startDirect(const WaylandWindow& window, bool* fresh) {
+    CompositorPresentState& state = compositorPresent_state();
+    *fresh = false;
+    if (window.surface == state.directRefused) {
+        return false;
+    }
+    bool started = state.display && state.parent == window.surface && state.direct;
+    if (!started && !harness_presentWithGL() && eglPicture_softwareRenderer()) {
+        compositorPresent_refuseDirect(
+            state, window.surface, "OpenGL is a software renderer, which copies on the processor");
+        return false;
+    }
+    return compositorPresent_startOn(window, true, fresh);
 }
 
 // RGBA rows, the bottom one first, as B, G, R, A rows top first: the order
@@ -283,38 +361,79 @@ void compositorPresent_copyRows(const std::vector<unsigned char>& from, int widt
     }
 }
 
-// The parts handed over, on their surface at the window's own pixels: the
-// surface counts whole units of the compositor, so its buffer is the parts'
-// place rounded out to them, clear where the parts do not reach.
-void compositorPresent_showParts(CompositorPresentState& state, const PresentPicture& picture,
-                                 int factor) {
+// A size in the compositor's units at a scale in 120ths, in pixels, rounded
+// halfway away from zero as a fractional scale's buffers are.
+int compositorPresent_atScale(int units, int scale) { return (units * scale + 60) / 120; }
+
+// The parts' pixels to the window's units, in 120ths: the window's pixels
+// to its units where those are a whole multiple, else the compositor's
+// preferred scale where the parts are at it, else the pixels to the units.
+int compositorPresent_partsScale(const CompositorPresentState& state, int pixels, int pixelsHigh,
+                                 int units, int unitsHigh) {
+    if (pixels >= units && pixels % units == 0 && pixelsHigh % unitsHigh == 0 &&
+        pixels / units == pixelsHigh / unitsHigh) {
+        return pixels / units * 120;
+    }
+    if (state.preferredScale > 0 &&
+        compositorPresent_atScale(units, state.preferredScale) == pixels) {
+        return state.preferredScale;
+    }
+    return std::max(1, (pixels * 120 + units / 2) / units);
+}
+
+// The span from `from` to `to` of the parts' pixels, `pixels` in all over
+// `units` of the compositor's, rounded out to a span of whole units whose
+// ends fall on whole pixels: the units' first and its count, the pixels'.
+struct PartsSpan {
+    int unit = 0, units = 0, pixel = 0, pixels = 0;
+};
+
+PartsSpan compositorPresent_span(int from, int to, int pixels, int units, int scale) {
+    int step = 120 / std::gcd(scale, 120);  // units that make whole pixels
+    auto pixelOf = [&](int unit) { return unit >= units ? pixels : unit * scale / 120; };
+    int first = from * 120 / scale / step * step;
+    int last = std::min(units, ((to * 120 + scale - 1) / scale + step - 1) / step * step);
+    return PartsSpan{first, last - first, pixelOf(first), pixelOf(last) - pixelOf(first)};
+}
+
+// The parts handed over, on their surface at the output's own pixels: their
+// buffer is the parts' place rounded out to whole units, clear where the
+// parts do not reach.
+void compositorPresent_showParts(CompositorPresentState& state, const PresentPicture& picture) {
     auto* parts = static_cast<wl_surface*>(state.parts);
     const NativeRect& at = picture.partsAt;
-    if (at.width <= 0 || at.height <= 0 ||
+    int units = picture.inUnits.windowWidth, unitsHigh = picture.inUnits.windowHeight;
+    if (at.width <= 0 || at.height <= 0 || units <= 0 || unitsHigh <= 0 ||
         picture.parts.size() < static_cast<size_t>(at.width) * static_cast<size_t>(at.height) * 4) {
         wl_surface_attach(parts, nullptr, 0, 0);  // no part shows
         wl_surface_commit(parts);
         return;
     }
-    int left = at.x / factor * factor, top = at.y / factor * factor;
-    int width = (at.x + at.width - left + factor - 1) / factor * factor;
-    int height = (at.y + at.height - top + factor - 1) / factor * factor;
-    ShmBuffer* buffer =
-        compositorPresent_freeOf(state, state.partsBuffers, PARTS_BUFFERS, width, height, true);
+    int scale = compositorPresent_partsScale(state, picture.partsWidth, picture.partsHeight, units,
+                                             unitsHigh);
+    PartsSpan across =
+        compositorPresent_span(at.x, at.x + at.width, picture.partsWidth, units, scale);
+    PartsSpan down =
+        compositorPresent_span(at.y, at.y + at.height, picture.partsHeight, unitsHigh, scale);
+    ShmBuffer* buffer = compositorPresent_freeOf(state, state.partsBuffers, PARTS_BUFFERS,
+                                                 across.pixels, down.pixels, true);
     if (!buffer) {
         return;  // both with the compositor still: these parts are not shown
     }
     std::memset(buffer->memory, 0, buffer->bytes);
     compositorPresent_copyRows(picture.parts, at.width, at.height,
-                               static_cast<unsigned char*>(buffer->memory), width, at.x - left,
-                               at.y - top);
-    wl_surface_set_buffer_scale(parts, factor);
+                               static_cast<unsigned char*>(buffer->memory), across.pixels,
+                               at.x - across.pixel, at.y - down.pixel);
+    bool whole = scale % 120 == 0;
+    wl_surface_set_buffer_scale(parts, whole ? scale / 120 : 1);
+    wp_viewport_set_destination(static_cast<wp_viewport*>(state.partsView),
+                                whole ? -1 : across.units, whole ? -1 : down.units);
     wl_surface_attach(parts, static_cast<wl_buffer*>(buffer->buffer), 0, 0);
-    wl_surface_damage_buffer(parts, 0, 0, width, height);
+    wl_surface_damage_buffer(parts, 0, 0, across.pixels, down.pixels);
     buffer->busy = true;
     wl_surface_commit(parts);
-    if (left / factor != state.partsAt.x || top / factor != state.partsAt.y) {
-        state.partsAt = NativeRect{left / factor, top / factor, 0, 0};
+    if (across.unit != state.partsAt.x || down.unit != state.partsAt.y) {
+        state.partsAt = NativeRect{across.unit, down.unit, 0, 0};
         wl_subsurface_set_position(static_cast<wl_subsurface*>(state.partsSub), state.partsAt.x,
                                    state.partsAt.y);
         state.moved = true;
@@ -324,21 +443,31 @@ void compositorPresent_showParts(CompositorPresentState& state, const PresentPic
 void compositorPresent_show(const PresentTarget& target) {
     CompositorPresentState& state = compositorPresent_state();
     PresentPicture& picture = state.handed;
-    const ScreenPlacement& placement = picture.placement;
     if (!state.display || state.parent != target.wayland.surface || picture.width <= 0 ||
         picture.height <= 0) {
         return;
     }
-    int factor = std::max(1, target.pixelsPerUnit);
-    ShmBuffer* buffer = compositorPresent_freeOf(state, state.pictures, PICTURE_BUFFERS,
-                                                 picture.width, picture.height, false);
-    if (!buffer) {
-        return;
+    const char* why = nullptr;
+    ShmBuffer* buffer = nullptr;
+    if (state.direct) {
+        if (!picture.framebuffer ||
+            !eglPicture_ready(state.picture, picture.width, picture.height, &why)) {
+            compositorPresent_refuseDirect(state, state.parent,
+                                           why ? why : "no framebuffer was handed over");
+            return;
+        }
+    } else {
+        buffer = compositorPresent_freeOf(state, state.pictures, PICTURE_BUFFERS, picture.width,
+                                          picture.height, false);
+        if (!buffer) {
+            return;
+        }
+        compositorPresent_copyRows(picture.pixels, picture.width, picture.height,
+                                   static_cast<unsigned char*>(buffer->memory), picture.width, 0,
+                                   0);
     }
-    compositorPresent_copyRows(picture.pixels, picture.width, picture.height,
-                               static_cast<unsigned char*>(buffer->memory), picture.width, 0, 0);
-    int logicalWidth = placement.windowWidth / factor,
-        logicalHeight = placement.windowHeight / factor;
+    const ScreenPlacement& inUnits = picture.inUnits;
+    int logicalWidth = inUnits.windowWidth, logicalHeight = inUnits.windowHeight;
     if (logicalWidth != state.logicalWidth || logicalHeight != state.logicalHeight) {
         state.logicalWidth = logicalWidth;
         state.logicalHeight = logicalHeight;
@@ -347,8 +476,7 @@ void compositorPresent_show(const PresentTarget& target) {
         wl_surface_commit(static_cast<wl_surface*>(state.black));
         state.moved = true;
     }
-    NativeRect at{placement.x / factor, placement.y / factor, placement.width / factor,
-                  placement.height / factor};
+    NativeRect at{inUnits.x, inUnits.y, inUnits.width, inUnits.height};
     if (at.x != state.pictureAt.x || at.y != state.pictureAt.y ||
         at.width != state.pictureAt.width || at.height != state.pictureAt.height) {
         state.pictureAt = at;
@@ -357,17 +485,35 @@ void compositorPresent_show(const PresentTarget& target) {
                                     at.height);
         state.moved = true;
     }
+    // Asked before the picture's commit, which carries it: Mesa's, in its
+    // swap, or the one here.
     auto* surface = static_cast<wl_surface*>(state.picture);
-    wl_surface_attach(surface, static_cast<wl_buffer*>(buffer->buffer), 0, 0);
-    wl_surface_damage_buffer(surface, 0, 0, buffer->width, buffer->height);
-    buffer->busy = true;
     auto* frame = wl_surface_frame(surface);
     wl_callback_add_listener(frame, &compositorPresent_frameListener, &state);
     state.frame = frame;
     presentationFeedback_ask(surface);
-    wl_surface_commit(surface);
+    if (state.direct) {
+        if (!eglPicture_show(*picture.framebuffer, &why)) {
+            // A lost connection is the program's queue's to say: nothing
+            // else is tried on it.
+            if (wl_display_get_error(static_cast<wl_display*>(state.display)) == 0) {
+                compositorPresent_refuseDirect(state, state.parent, why);
+            }
+            return;
+        }
+    } else {
+        wl_surface_attach(surface, static_cast<wl_buffer*>(buffer->buffer), 0, 0);
+        wl_surface_damage_buffer(surface, 0, 0, buffer->width, buffer->height);
+        buffer->busy = true;
+        wl_surface_commit(surface);
+    }
+    if (!state.wayTold) {
+        state.wayTold = true;
+        harness_presentWay(state.direct ? "wayland-egl" : "wayland-shm",
+                           state.direct ? nullptr : state.directRefusal);
+    }
     if (picture.partsChanged) {
-        compositorPresent_showParts(state, picture, factor);
+        compositorPresent_showParts(state, picture);
     }
     // Where the sub-surfaces are is the parent's state, taken at its commit.
     if (state.moved) {
@@ -390,6 +536,9 @@ PresentPicture* compositorPresent_idle(const PresentTarget& target) {
     if (state.frame || wl_display_get_error(static_cast<wl_display*>(state.display)) != 0) {
         return nullptr;
     }
+    if (state.direct) {
+        return &state.handed;  // Mesa waits for a buffer of its own where it must
+    }
     for (const ShmBuffer& buffer : state.pictures) {
         if (!buffer.busy) {
             return &state.handed;
@@ -398,36 +547,57 @@ PresentPicture* compositorPresent_idle(const PresentTarget& target) {
     return nullptr;
 }
 
-PresenterAbilities compositorPresent_abilities() {
+PresenterAbilities compositorPresent_abilities(bool direct) {
     PresenterAbilities can;
     can.takesPixels = true;
+    can.takesFramebuffer = direct;
     can.onWaylandSurface = true;
     can.pacesItself = true;
     return can;
 }
 
+// direct: the picture by EGL, else in shared memory.
 class CompositorPresenter final : public ScreenPresenter {
 public:
-    CompositorPresenter() : ScreenPresenter(compositorPresent_abilities()) {}
+    explicit CompositorPresenter(bool direct)
+        : ScreenPresenter(compositorPresent_abilities(direct)), direct_(direct) {}
     bool start(const PresentTarget& target, bool* fresh) override {
-        return compositorPresent_startOn(target.wayland, fresh);
+        return direct_ ? compositorPresent_startDirect(target.wayland, fresh)
+                       : compositorPresent_startOn(target.wayland, false, fresh);
     }
     PresentPicture* idlePicture(const PresentTarget& target) override {
         return compositorPresent_idle(target);
     }
     void post(const PresentTarget& target) override { compositorPresent_show(target); }
+    void partsPixels(const PresentTarget& target, int units, int unitsHigh, int* width,
+                     int* height) override {
+        const CompositorPresentState& state = compositorPresent_state();
+        if (state.display && state.parent == target.wayland.surface && state.preferredScale > 0) {
+            *width = compositorPresent_atScale(units, state.preferredScale);
+            *height = compositorPresent_atScale(unitsHigh, state.preferredScale);
+        }
+    }
     void stop(const PresentTarget& target) override {
         CompositorPresentState& state = compositorPresent_state();
         if (state.display && state.parent == target.wayland.surface) {
             compositorPresent_end(state);
         }
     }
+
+private:
+    const bool direct_;
 };
 
 }  // namespace
 
+// Each keeps nothing but which it is: the surfaces are the room's state.
+ScreenPresenter& compositorPresent_directPresenter() {
+    static CompositorPresenter presenter(true);
+    return presenter;
+}
+
 ScreenPresenter& compositorPresent_presenter() {
-    static CompositorPresenter presenter;  // keeps nothing: the surfaces are the room's state
+    static CompositorPresenter presenter(false);
     return presenter;
 }
 

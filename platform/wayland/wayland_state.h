@@ -16,6 +16,22 @@ struct EglConfigsState {
     std::vector<PIXELFORMATDESCRIPTOR> formats;
 };
 
+// ---- wayland/egl_picture.cpp ----
+// The picture's own EGL window surface, on SDL's EGL display, made for one
+// of the program's contexts: the same config, so that the context draws on
+// it. EGL's and wayland-egl's objects are kept as void*.
+struct EglPictureState {
+    void* window = nullptr;   // wl_egl_window*
+    void* display = nullptr;  // EGLDisplay
+    void* context = nullptr;  // EGLContext it was made for
+    void* surface = nullptr;  // EGLSurface
+    int width = 0, height = 0;
+    bool fillAlpha = false;           // its config has alpha that the compositor would blend
+    bool intervalSet = false;         // its swap interval is 0
+    void* blitFramebuffer = nullptr;  // the context's glBlitFramebuffer
+    void* bindFramebuffer = nullptr;  // and glBindFramebuffer
+};
+
 // ---- wayland/compositor_present.cpp ----
 // A buffer of shared memory the compositor reads; busy from its commit to
 // the compositor's release of it.
@@ -40,9 +56,14 @@ struct CompositorPresentState {
     void* subcompositor = nullptr;
     void* shm = nullptr;
     void* viewporter = nullptr;
+    void* fractionalScales = nullptr;  // wp_fractional_scale_manager_v1*, where offered
     void *black = nullptr, *blackSub = nullptr, *blackView = nullptr;
     void *picture = nullptr, *pictureSub = nullptr, *pictureView = nullptr;
-    void *parts = nullptr, *partsSub = nullptr;
+    void *parts = nullptr, *partsSub = nullptr, *partsView = nullptr;
+    void* partsScale = nullptr;  // wp_fractional_scale_v1* of the parts' surface
+    // The scale the compositor prefers for the parts' surface, in 120ths;
+    // 0 until it tells one, or where it tells none.
+    int preferredScale = 0;
     ShmBuffer blackBuffer;
     ShmBuffer pictures[PICTURE_BUFFERS];
     ShmBuffer partsBuffers[PARTS_BUFFERS];
@@ -53,6 +74,12 @@ struct CompositorPresentState {
     NativeRect pictureAt{-1, -1, 0, 0};  // in the compositor's units
     NativeRect partsAt{-1, -1, 0, 0};
     void* refused = nullptr;  // the window whose compositor lacks what it takes
+    // The picture goes to its own EGL surface (egl_picture.cpp) rather than
+    // to the buffers in shared memory.
+    bool direct = false;
+    bool wayTold = false;           // to the harness, with the first picture shown
+    void* directRefused = nullptr;  // the window where it could not, and why
+    const char* directRefusal = nullptr;
 };
 
 // ---- wayland/presentation_feedback.cpp ----
@@ -63,6 +90,7 @@ struct PresentationFeedbackState {
 
 struct WaylandState {
     EglConfigsState eglConfigs;
+    EglPictureState eglPicture;
     CompositorPresentState compositorPresent;
     PresentationFeedbackState presentationFeedback;
 };

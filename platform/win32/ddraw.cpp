@@ -20,11 +20,22 @@ namespace {
 
 DDrawState& ddraw_state() { return win32State().ddraw; }
 
+// A window of the desktop's on a compositor: the game draws at the window's
+// size in the compositor's units, and where the output has more pixels than
+// those (a scale above 1) the picture is shown scaled to them, the menus
+// and boxes drawn at them, sharp, as on the full screen. At a scale of 1
+// the scaled screen draws it straight. Where no framebuffer can be had,
+// the window is drawn straight all the same.
+void ddraw_frameScaled(HWND window) {
+    bool scaled = module_onWayland();
+    window->scaledInFrame = wgl_setScaled(window, scaled) && scaled;
+}
+
 // Back to a window of its own size, unscaled; no mode to give back.
 void ddraw_unscale() {
     if (window_isAlive(ddraw_state().scaledWindow) && ddraw_state().scaledWindow->native) {
         sdlWindow_leaveFullScreen(ddraw_state().scaledWindow->native);
-        wgl_setScaled(ddraw_state().scaledWindow, false);
+        ddraw_frameScaled(ddraw_state().scaledWindow);
     }
     ddraw_state().scaledWindow = nullptr;
 }
@@ -94,7 +105,7 @@ void ddraw_toWindow(HWND window) {
     } else {
         scaledScreen_stop(window);
         sdlWindow_leaveFullScreen(window->native);
-        wgl_setScaled(window, false);
+        ddraw_frameScaled(window);
         state.scaledWindow = nullptr;
     }
     NativeRect place = entry_options().window;
@@ -139,6 +150,7 @@ void ddraw_toFullScreen(HWND window) {
         xConnection_coverWhereUnmanaged(sdlWindow_x11(window->native), monitor);
         window->width = state.screenWidth;
         window->height = state.screenHeight;
+        window->scaledInFrame = false;
         if (!wgl_setScaled(window, true)) {
             sdlWindow_leaveFullScreen(window->native);
             module_reportFailure(
@@ -196,6 +208,7 @@ public:
         case ScreenKind::window:
             // The window stays the player's, at whatever size.
             ddraw_showsScreen(window, width, height, true, false);
+            ddraw_frameScaled(window);
             modeSet = true;
             return DD_OK;
         case ScreenKind::scaled:

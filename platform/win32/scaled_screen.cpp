@@ -19,12 +19,13 @@ namespace {
 ScaledScreenState& scaledScreen_state() { return win32State().scaledScreen; }
 
 // The presenters in the order they are asked: the first that can present
-// on the window does. The compositor scales for nothing, on Wayland; the
-// program's own present can always, and comes last.
-const std::array<ScreenPresenter*, 4>& scaledScreen_presenters() {
-    static const std::array<ScreenPresenter*, 4> presenters = {
-        &compositorPresent_presenter(), &presentThread_cpuPresenter(), &presentThread_presenter(),
-        &contextPresent_presenter()};
+// on the window does. The compositor scales for nothing, on Wayland, best
+// from the picture's own EGL surface, with no read-back; the program's own
+// present can always, and comes last.
+const std::array<ScreenPresenter*, 5>& scaledScreen_presenters() {
+    static const std::array<ScreenPresenter*, 5> presenters = {
+        &compositorPresent_directPresenter(), &compositorPresent_presenter(),
+        &presentThread_cpuPresenter(), &presentThread_presenter(), &contextPresent_presenter()};
     return presenters;
 }
 
@@ -38,10 +39,6 @@ PresentTarget scaledScreen_makeTarget(HWND window) {
     if (!entry_options().integerScale) {
         target.wayland = sdlWindow_wayland(window->native);
     }
-    int units = 0, unitsHigh = 0, pixels = 0, pixelsHigh = 0, refresh = 0;
-    sdlWindow_size(window->native, &units, &unitsHigh);
-    sdlWindow_drawable(window->native, &pixels, &pixelsHigh, &refresh);
-    target.pixelsPerUnit = units > 0 ? std::max(1, pixels / units) : 1;
     return target;
 }
 
@@ -69,10 +66,12 @@ void scaledScreen_take(HGLRC context) {
 }
 
 // What the window is drawn on now: the placement of its picture (the
-// window's size is the picture's; the native window's, the monitor's), and
-// the monitor's refresh rate.
+// window's size is the picture's; the native window's, the monitor's), the
+// native window's size in the units its compositor places it in (its pixels
+// but on Wayland at a scale above 1), and the monitor's refresh rate.
 struct ScaledScreenNow {
     ScreenPlacement placement;
+    int unitsWidth = 0, unitsHeight = 0;
     int refresh = 0;
 };
 
@@ -80,6 +79,7 @@ ScaledScreenNow scaledScreen_now(HWND window) {
     ScaledScreenNow now;
     int width = 0, height = 0;
     sdlWindow_drawable(window->native, &width, &height, &now.refresh);
+    sdlWindow_size(window->native, &now.unitsWidth, &now.unitsHeight);
     now.placement = scaledScreen_place(window->width, window->height, width, height,
                                        entry_options().integerScale);
     return now;
@@ -147,16 +147,23 @@ void scaledScreen_presentInContext(ScreenPresenter& presenter, const PresentTarg
 }
 
 // A present handed over to a presenter that takes pixels: the picture as
-// drawn and the layer's parts where they changed, read back, at most as
-// often as the monitor shows one and only while the presenter is idle.
-// False where it cannot present, and the next presenter must.
+// drawn (read back, or its framebuffer to one that takes that) and the
+// layer's parts where they changed, read back, at most as often as the
+// monitor shows one and only while the presenter is idle. False where it
+// cannot present, and the next presenter must.
 bool scaledScreen_handOver(ScreenPresenter& presenter, const PresentTarget& target,
                            const ScaledScreenNow& screen, HGLRC context) {
     Offscreen* picture = &context->offscreen;
     ScaledScreenState& state = scaledScreen_state();
+    HWND window = target.window;
     const ScreenPlacement& placement = screen.placement;
-    bool sized =
-        state.partsWidth == placement.windowWidth && state.partsHeight == placement.windowHeight;
+    // The parts at the pixels the presenter shows them at: the window's,
+    // or the compositor's own density where it asks for one.
+    int partsWidth = placement.windowWidth, partsHeight = placement.windowHeight;
+    presenter.partsPixels(target, screen.unitsWidth, screen.unitsHeight, &partsWidth, &partsHeight);
+    ScreenPlacement partsPlaced = scaledScreen_place(window->width, window->height, partsWidth,
+                                                     partsHeight, entry_options().integerScale);
+    bool sized = state.partsWidth == partsWidth && state.partsHeight == partsHeight;
     if (sized && !state.parts.framebuffer) {
         return false;  // no framebuffer for the parts at this size
     }
@@ -183,8 +190,8 @@ bool scaledScreen_handOver(ScreenPresenter& presenter, const PresentTarget& targ
     // the player's first picture waits for neither.
     if (!sized) {
         offscreen_delete(&state.parts);
-        state.partsWidth = placement.windowWidth;
-        state.partsHeight = placement.windowHeight;
+        state.partsWidth = partsWidth;
+        state.partsHeight = partsHeight;
         PIXELFORMATDESCRIPTOR format{};
         format.cAlphaBits = 8;
         if (!offscreen_make(&state.parts, state.partsWidth, state.partsHeight, format)) {
@@ -193,9 +200,11 @@ bool scaledScreen_handOver(ScreenPresenter& presenter, const PresentTarget& targ
         }
         overlay_redrawBar();
     }
+    state.partsOfWidth = placement.windowWidth;
+    state.partsOfHeight = placement.windowHeight;
     PresentPicture* handed = presenter.idlePicture(target);
     if (!handed) {
-        overlay_prepareScale(placement.scale);
+        overlay_prepareScale(partsPlaced.scale);
         return true;  // busy: this frame is not shown
     }
     if (!presenter.abilities.pacesItself &&
@@ -205,14 +214,23 @@ bool scaledScreen_handOver(ScreenPresenter& presenter, const PresentTarget& targ
     handed->width = picture->width;
     handed->height = picture->height;
     handed->placement = placement;
+    handed->inUnits = scaledScreen_place(window->width, window->height, screen.unitsWidth,
+                                         screen.unitsHeight, entry_options().integerScale);
     handed->nearest = entry_options().integerScale;
-    offscreen_read(*picture, 0, 0, picture->width, picture->height, &handed->pixels,
-                   &state.parts);
+    if (presenter.abilities.takesFramebuffer) {
+        handed->framebuffer = picture;
+        offscreen_bind(&state.parts);  // drawn into next, as after a read
+    } else {
+        offscreen_read(*picture, 0, 0, picture->width, picture->height, &handed->pixels,
+                       &state.parts);
+    }
     NativeRect& at = handed->partsAt;
-    handed->partsChanged = overlay_drawParts(target.window, context, placement, &at);
+    handed->partsWidth = partsWidth;
+    handed->partsHeight = partsHeight;
+    handed->partsChanged = overlay_drawParts(window, context, partsPlaced, &at);
     if (handed->partsChanged) {
-        offscreen_read(state.parts, at.x, placement.windowHeight - at.y - at.height, at.width,
-                       at.height, &handed->parts);
+        offscreen_read(state.parts, at.x, partsHeight - at.y - at.height, at.width, at.height,
+                       &handed->parts);
     }
     presenter.post(target);
     return true;
@@ -355,6 +373,16 @@ void scaledScreen_stop(HWND window) {
             presenter->stop(target);
         }
     }
+}
+
+void scaledScreen_pointerToParts(HWND window, int* x, int* y) {
+    const ScaledScreenState& state = scaledScreen_state();
+    if (state.target.window != window || state.partsOfWidth <= 0 || state.partsOfHeight <= 0 ||
+        (state.partsWidth == state.partsOfWidth && state.partsHeight == state.partsOfHeight)) {
+        return;
+    }
+    *x = static_cast<int>(static_cast<long>(*x) * state.partsWidth / state.partsOfWidth);
+    *y = static_cast<int>(static_cast<long>(*y) * state.partsHeight / state.partsOfHeight);
 }
 
 void scaledScreen_forgetContext(HGLRC context) {

@@ -156,6 +156,9 @@ void scaledScreen_windowEnding(HWND window);
 // or this thread draws on it.
 void scaledScreen_stop(HWND window);
 void scaledScreen_forgetContext(HGLRC context);  // before the context is deleted
+// A point of the window's pixels in those of the parts handed over, where
+// the presenter shows them at a density of their own; else left as it is.
+void scaledScreen_pointerToParts(HWND window, int* x, int* y);
 
 // ---- win32/context_present.cpp ----
 // The program's own thread presenting, in its current context.

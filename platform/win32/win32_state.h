@@ -157,6 +157,9 @@ struct ScaledScreenState {
     // its first use, none where it could not be made at that size.
     Offscreen parts;
     int partsWidth = 0, partsHeight = 0;  // the size it was made or tried at
+    // The window's pixels the parts were last handed over for: the pointer
+    // comes in those, and goes to the parts in theirs.
+    int partsOfWidth = 0, partsOfHeight = 0;
 };
 
 struct Win32State {

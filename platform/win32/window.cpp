@@ -283,7 +283,8 @@ void window_changed(const WindowChange& change) {
         break;
     case WindowChange::RESIZED:
         // A scaled window keeps its size; the native window has the monitor's.
-        if (!window->scaled && (change.width != window->width || change.height != window->height)) {
+        if ((!window->scaled || window->scaledInFrame) &&
+            (change.width != window->width || change.height != window->height)) {
             window_resized(window, change.width, change.height);
         }
         break;
@@ -301,7 +302,7 @@ void window_changed(const WindowChange& change) {
                 ddraw_reapplyGameMode();
             }
             window->minimized = false;
-            if (!window->scaled) {
+            if (!window->scaled || window->scaledInFrame) {
                 sdlWindow_size(window->native, &window->width, &window->height);
             }
             window->invalid = true;
@@ -331,9 +332,12 @@ void window_changed(const WindowChange& change) {
 void window_pointer(const PointerChange& change) {
     HWND window = window_fromNative(change.window);
     switch (change.kind) {
-    case PointerChange::MOVED:
-        overlay_pointer(window, change.x, change.y);
+    case PointerChange::MOVED: {
+        int x = change.x, y = change.y;
+        scaledScreen_pointerToParts(window, &x, &y);
+        overlay_pointer(window, x, y);
         break;
+    }
     case PointerChange::PRESSED:
     case PointerChange::RELEASED:
         overlay_button(window, change.button, change.kind == PointerChange::PRESSED);
@@ -393,10 +397,11 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     if (!module_onWayland()) {
         desktopMode_primaryOrigin(&originX, &originY);
     }
-    // The full screen's menus and picture are drawn at the output's own
+    // The menus and the full screen's picture are drawn at the output's own
     // pixels, where the compositor would otherwise enlarge the window's; a
-    // framed window stays at the size its client area says.
-    bool pixelSized = module_onWayland() && entry_options().screen != ScreenKind::window;
+    // framed window stays at the size its client area says, in the
+    // compositor's units (ddraw_frameScaled).
+    bool pixelSized = module_onWayland();
     NativeWindow native = sdlWindow_create(title, window_monitor(), x + originX, y + originY, width,
                                            height, (style & WS_THICKFRAME) != 0, pixelSized);
     if (!native) {

@@ -1,9 +1,16 @@
-# The game at home on a Wayland compositor, headless, with no XWayland:
-#   fullhd, fullhd2, uhd2
-#             1920x1080 at scale 1 and 2, 3840x2160 at scale 2: the game's
+# The game at home on a Wayland compositor, headless, with no XWayland.
+# The picture goes to an EGL surface of its own, which the game takes on a
+# GPU's renderer; on the software renderer here it reads the picture back
+# into shared memory instead, unless asked (the frame tool's --gl-present),
+# and the cases ask, but shm:
+#   fullhd, fullhd2, uhd2, uhd15
+#             1920x1080 at scale 1 and 2, 3840x2160 at scale 2 and 1.5 (which
+#             sway offers with no fractional scale protocol): the game's
 #             picture fills the largest 4:3 rectangle, matching the game's own
 #             frame within the X11 test's bound (e2e_scaled_screen), the bars
-#             black, nothing said on stderr
+#             black, nothing said on stderr, the picture from its EGL surface
+#   shm       as fullhd2, the game left to choose: the software renderer's
+#             picture read back into shared memory, and why
 #   integer   --integer-scale at 1920x1080, scale 2: the picture exactly
 #             twice its size in the middle (the game makes the multiple, not
 #             the compositor's filter), black all round
@@ -30,8 +37,10 @@
 #   modeswitch
 #             --mode-switch says in one line that Wayland cannot, and plays
 #             scaled
-#   window    --window: the game draws at its window's size (sway tiles it
-#             over the output); resized to 800x600, at that size
+#   window, window2
+#             --window at scale 1 and 2: the game draws at its window's size
+#             (sway tiles it over the output); resized to 800x600 of sway's
+#             units, at that size
 #   killed    the compositor killed under the game: one line, exit code 1,
 #             no process left
 #   both      DISPLAY and WAYLAND_DISPLAY both set: the game is on the
@@ -42,15 +51,36 @@
 #             driver of Debian 12 crashes: with --wayland, one line says so
 #             and the game ends with exit code 1; by default, it is said and
 #             the game goes on to X11 (here, none: a second line)
-#   mutter    the game plays on mutter's headless back end (no capture there)
+#   mutter    the game plays on mutter's headless back end (no capture there),
+#             and its picture from its EGL surface where asked
+#   kwin1, kwin2, kwin15
+#             on KWin, the one compositor here that offers a fractional
+#             scale (wp_fractional_scale_v1): 1920x1080 at scale 1 and 2,
+#             3840x2160 at 1.5 (KDE Plasma's 150 %), the picture and the bars
+#             as in fullhd
+#   sharp15   the menu bar's letters at 1.5 as sharp as on X11 at the same
+#             3840x2160, measured as in sharp
+#   window15, switched15
+#             --window at 1.5, and F11 from the full screen there: the
+#             window's picture and bar fill its pixels, not cut off, the
+#             bar's letters drawn at the output's pixels, not stretched
+#   sharp125, window125
+#             sharp15 and window15 at 1.25 (whose units make whole pixels
+#             four at a time, not two)
+#   pointer15, windowpointer15
+#             at 1.5, full screen and in a window, the pointer put on Help's
+#             title (in KWin's units, the output's pixels over 1.5) and
+#             clicked opens Help's pop-up under it, not another title's
 # Each case runs on a compositor of its own; one that cannot start (sway,
-# weston, mutter not installed, or unable to run here) skips the case, and
-# the test skips (77) where every case did.
+# weston, mutter, kwin not installed, or unable to run here) skips the case,
+# and the test skips (77) where every case did.
 #   case        compositor  screen
 cases=(
   "fullhd      sway    1920x1080"
   "fullhd2     sway    1920x1080@2"
   "uhd2        sway    3840x2160@2"
+  "uhd15       sway    3840x2160@1.5"
+  "shm         sway    1920x1080@2"
   "integer     sway    1920x1080@2"
   "sharp       sway    1920x1080@2"
   "keys        sway    1920x1080@2"
@@ -59,12 +89,23 @@ cases=(
   "focus       sway    1920x1080@2"
   "modeswitch  sway    1920x1080"
   "window      sway    1920x1080"
+  "window2     sway    1920x1080@2"
   "killed      sway    1920x1080"
   "both        sway    1920x1080"
   "forced      none    -"
   "x11forced   sway    1920x1080"
   "weston      weston  1920x1080"
   "mutter      mutter  1920x1080"
+  "kwin1       kwin    1920x1080"
+  "kwin2       kwin    1920x1080@2"
+  "kwin15      kwin    3840x2160@1.5"
+  "sharp15     kwin    3840x2160@1.5"
+  "pointer15   kwin    3840x2160@1.5"
+  "windowpointer15 kwin 3840x2160@1.5"
+  "window15    kwin    3840x2160@1.5"
+  "sharp125    kwin    1920x1080@1.25"
+  "window125   kwin    1920x1080@1.25"
+  "switched15  kwin    3840x2160@1.5"
 )
 SKIP=77
 tools=$(cd "$(dirname "$0")/../../tools/scripts" && pwd)
@@ -117,21 +158,47 @@ capture() {
   if [[ -n "${WESTON_PID:-}" ]]; then
     (cd "$workdir" && rm -f wayland-screenshot-*.png && weston-screenshooter >/dev/null 2>&1 &&
       mv wayland-screenshot-*.png "$1")
+  elif [[ -n "${KWIN_CAPTURE:-}" ]]; then
+    $KWIN_CAPTURE "$1"
   else
     grim "$1"
   fi
 }
 
+# The frame tool's own options: the picture through its EGL surface, which
+# the software renderer takes only where asked.
+tool_options=(--gl-present)
+
 # frame_and_capture [OPTION...]: the game's 60th frame as it reads it back, and
-# the output while that frame is on it.
+# the output while that frame is on it; the way the picture went in
+# $workdir/way.
 frame_and_capture() {
-  (cd "$run_dir" && exec "$build/quorvax_first_frame" --hold 3 "$workdir/frame.ppm" 60 -- "$@" \
-    2>"$workdir/errors") &
+  (cd "$run_dir" && exec "$build/quorvax_first_frame" "${tool_options[@]}" --hold 3 \
+    "$workdir/frame.ppm" 60 -- "$@" >"$workdir/way" 2>"$workdir/errors") &
   local tool=$!
   poll 20 frame_complete "$workdir/frame.ppm" || fail "no frame saved: $(cat "$workdir/errors")"
   sleep 0.7
   capture "$workdir/shown.png"
   wait "$tool" || fail "the frame tool failed: $(cat "$workdir/errors")"
+}
+
+# play_through_egl [OPTION...]: the game, as start_game starts it, its
+# picture through its EGL surface (the frame tool, saving no frame); the way
+# it went in $workdir/way.
+play_through_egl() {
+  [[ -n "${KEEP_SCREEN_CHOICES:-}" ]] || forget_screen_choices
+  (cd "$run_dir" && exec "$build/quorvax_first_frame" --gl-present "$workdir/unsaved.ppm" \
+    1000000000 -- "$@" >"$workdir/way") &
+  game_pid=$!
+}
+
+# expect_way WAY LABEL: the pictures went that way ("wayland-egl",
+# "wayland-shm: why").
+expect_way() {
+  local said
+  said=$(cat "$workdir/way")
+  [[ "$said" == "present way: $1"* && "$(wc -l <"$workdir/way")" == 1 ]] ||
+    fail "$2: the pictures went \"$said\", not $1"
 }
 
 frame_complete() {
@@ -165,19 +232,30 @@ check_picture() {
   echo "$name: bars black, the picture in ${PICTURE_W}x$PICTURE_H+$LEFT+0, mean error $error"
 }
 
-# steps FILE: across the titles File .. Help of the bar (the bar's first 240
-# pixels of the picture, its rows 8 to 34 at 1920x1080), the steepest step
-# and the mean step between horizontal neighbours, 0-1000.
+# steps FILE [LEFT]: across the titles File .. Help of the bar (400
+# pixels from 20 into the picture, its rows 8 to 34 at 1920x1080, as many
+# more as the output is higher), the steepest step and the mean step
+# between horizontal neighbours, 0-1000. The picture's left edge is LEFT's.
 steps() {
-  convert "$1" -crop "400x26+$((LEFT + 20))+8" +repage -colorspace gray \
-    \( +clone -roll +1+0 \) -compose difference -composite \
+  local left=${2:-$LEFT}
+  convert "$1" -crop "$((400 * HEIGHT / 1080))x$((26 * HEIGHT / 1080))+$((left + 20 * HEIGHT / 1080))+$((8 * HEIGHT / 1080))" \
+    +repage -colorspace gray \( +clone -roll +1+0 \) -compose difference -composite \
     -format '%[fx:int(1000*maxima)] %[fx:int(1000*mean)]' info:
 }
 
 case_picture() {
   frame_and_capture
   [[ ! -s "$workdir/errors" ]] || fail "$E2E_CASE: stderr says: $(cat "$workdir/errors")"
+  expect_way wayland-egl "$E2E_CASE"
   check_picture "$workdir/shown.png" "$E2E_CASE"
+}
+
+case_shm() {
+  tool_options=()
+  frame_and_capture
+  [[ ! -s "$workdir/errors" ]] || fail "shm: stderr says: $(cat "$workdir/errors")"
+  expect_way "wayland-shm: OpenGL is a software renderer" shm
+  check_picture "$workdir/shown.png" shm
 }
 
 # Shrunk back by averaging each 2x2 block, the doubled picture is the frame
@@ -187,29 +265,35 @@ case_integer() {
   check_doubled_picture "$workdir/shown.png" "$workdir/frame.ppm" integer
 }
 
-case_sharp() {
-  frame_and_capture
-  read -r wayland_max wayland_mean <<<"$(steps "$workdir/shown.png")"
-  # The same bar on an X display of the same size, the reference.
-  local x11_shot=$workdir/x11.png
+# sharp_beside_x11 LABEL MAX MEAN: the steps across the titles (MAX, MEAN)
+# no softer than on an X display of the output's pixels, where the game
+# draws the bar at those pixels itself.
+sharp_beside_x11() {
+  local label=$1 wayland_max=$2 wayland_mean=$3 x11_shot=$workdir/x11.png
   # Taken once the bar shows its titles the same in two captures running.
-  "$tools/with-xvfb.sh" 1920x1080 bash -c '
+  export -f steps
+  export HEIGHT
+  "$tools/with-xvfb.sh" "${WIDTH}x$HEIGHT" bash -c '
     (cd "$1" && exec "$2") & game=$!
     last=
     for _ in $(seq 60); do
       sleep 0.25; import -window root "$3"
-      now=$(convert "$3" -crop 400x26+260+8 +repage -colorspace gray \( +clone -roll +1+0 \) \
-        -compose difference -composite -format "%[fx:int(1000*maxima)] %[fx:int(1000*mean)]" info:)
+      now=$(steps "$3" "$4")
       [[ "${now% *}" -gt 300 && "$now" == "$last" ]] && break
       last=$now
     done
-    kill -9 $game' _ "$run_dir" "$game" "$x11_shot" 2>/dev/null
+    kill -9 $game' _ "$run_dir" "$game" "$x11_shot" "$LEFT" 2>/dev/null
   read -r x11_max x11_mean <<<"$(steps "$x11_shot")"
-  echo "sharp: steps across the titles at scale 2 max $wayland_max mean $wayland_mean;" \
-    "X11 at 1920x1080 max $x11_max mean $x11_mean (of 1000)"
-  ((x11_max > 300)) || fail "sharp: no titles found on X11's bar"
+  echo "$label: steps across the titles max $wayland_max mean $wayland_mean;" \
+    "X11 at ${WIDTH}x$HEIGHT max $x11_max mean $x11_mean (of 1000)"
+  ((x11_max > 300)) || fail "$label: no titles found on X11's bar"
   ((wayland_max * 10 >= x11_max * 9 && wayland_mean * 10 >= x11_mean * 9)) ||
-    fail "sharp: the bar's letters are softer than on X11"
+    fail "$label: the bar's letters are softer than on X11"
+}
+
+case_sharp() {
+  frame_and_capture
+  sharp_beside_x11 "$E2E_CASE" $(steps "$workdir/shown.png")
 }
 
 # about_shown FILE: the About dialog's face beside its OK button, and its
@@ -229,7 +313,7 @@ about_gone() {
 }
 
 case_keys() {
-  start_game 2>"$workdir/errors"
+  play_through_egl 2>"$workdir/errors"
   sleep 3
   capture "$workdir/before.png"
   ! about_shown "$workdir/before.png" || fail "keys: About shows before it was asked"
@@ -251,6 +335,7 @@ case_keys() {
   moved=$(compare -metric AE "$workdir/closed.png" "$workdir/turned.png" null: 2>&1 || true)
   ((moved > 1000)) || fail "keys: Left held, the picture changed in $moved pixels only"
   [[ ! -s "$workdir/errors" ]] || fail "keys: stderr says: $(cat "$workdir/errors")"
+  expect_way wayland-egl keys
   echo "keys: About by Alt+H, A and closed by Return (OK); Left turns the player ($moved pixels)"
 }
 
@@ -515,27 +600,34 @@ menu_bar_spans() {
     { (($2 >= WIDTH)) || [[ "$(pixel $(($2 + 20)) 3 "$1")" != "$MENU_BAR" ]]; }
 }
 
+# The output's pixels to sway's units: its scale, a whole one here.
+unit_pixels() {
+  [[ "${E2E_SCREEN:-}" == *@* ]] && echo "${E2E_SCREEN#*@}" || echo 1
+}
+
 bar_resized() {
   capture "$workdir/resized.png"
-  menu_bar_spans "$workdir/resized.png" 800
+  menu_bar_spans "$workdir/resized.png" $((800 * $(unit_pixels)))
 }
 
 case_window() {
   start_game --window 2>"$workdir/errors"
   sleep 3
   capture "$workdir/tiled.png"
-  menu_bar_spans "$workdir/tiled.png" "$WIDTH" || fail "window: the bar does not span the tiled window"
+  menu_bar_spans "$workdir/tiled.png" "$WIDTH" || fail "$E2E_CASE: the bar does not span the tiled window"
   swaymsg -q '[app_id="Quorvax"] floating enable, resize set 800 600, move position 0 0' ||
     swaymsg -q 'floating enable, resize set 800 600, move position 0 0'
-  poll 10 bar_resized || fail "window: resized to 800x600, the bar is not 800 wide"
-  [[ ! -s "$workdir/errors" ]] || fail "window: stderr says: $(cat "$workdir/errors")"
-  echo "window: tiled over ${WIDTH}x$HEIGHT, then 800x600, the game drawing at each size"
+  poll 10 bar_resized ||
+    fail "$E2E_CASE: resized to 800x600, the bar is not $((800 * $(unit_pixels))) wide"
+  [[ ! -s "$workdir/errors" ]] || fail "$E2E_CASE: stderr says: $(cat "$workdir/errors")"
+  echo "$E2E_CASE: tiled over ${WIDTH}x$HEIGHT, then 800x600 units, the game drawing at each size"
 }
 
 case_killed() {
-  start_game 2>"$workdir/errors"
+  play_through_egl 2>"$workdir/errors"
   sleep 3
   kill -0 "$game_pid" || fail "killed: the game ended before the compositor"
+  expect_way wayland-egl killed
   kill -9 "$SWAY_PID"
   wait_for_exit 10
   [[ "$exit_code" == 1 ]] || fail "killed: exit code $exit_code, not 1"
@@ -613,10 +705,111 @@ case_mutter() {
   sleep 4
   kill -0 "$game_pid" || fail "mutter: the game ended: $(cat "$workdir/errors")"
   [[ ! -s "$workdir/errors" ]] || fail "mutter: stderr says: $(cat "$workdir/errors")"
-  echo "mutter: the game plays, nothing said"
+  stop_game
+  wait "$game_pid" 2>/dev/null || true  # its end said here, not on the next game's stderr
+  play_through_egl 2>"$workdir/errors"
+  sleep 4
+  kill -0 "$game_pid" || fail "mutter: the game through EGL ended: $(cat "$workdir/errors")"
+  [[ ! -s "$workdir/errors" ]] || fail "mutter: through EGL, stderr says: $(cat "$workdir/errors")"
+  expect_way wayland-egl mutter
+  echo "mutter: the game plays, nothing said, its picture through EGL where asked"
+}
+
+# framed_at_scale LABEL: the game's window, captured, at the output's
+# scale: its 640x499 units (the screen and the menu bar) are as many times
+# more of the output's pixels (960x749 at 1.5), and what it shows fills
+# them: the bar (the box of its face's colour) as wide and 19 of its 499
+# rows high, the window's picture (the box of all that is not black) as
+# large, not cut off, and the titles' steepest step as steep as on a bar
+# drawn at the output's pixels (a window drawn at 640 wide and stretched by
+# the compositor has softer steps, none of 700 at these scales).
+framed_at_scale() {
+  local label=$1 shot=$workdir/window.png bar all max width high bar_high
+  read -r width high bar_high < <(awk -v s="${E2E_SCREEN#*@}" \
+    'BEGIN { printf "%d %d %d\n", 640 * s + 0.5, 499 * s + 0.5, 19 * s + 0.5 }')
+  capture "$shot"
+  bar=$(convert "$shot" -fill black +opaque "rgb($MENU_BAR)" -format '%@' info:)
+  all=$(convert "$shot" -format '%@' info:)
+  read -r bar_w bar_h bar_x bar_y <<<"$(tr 'x+' '  ' <<<"$bar")"
+  read -r all_w all_h _ <<<"$(tr 'x+' '  ' <<<"$all")"
+  ((bar_w == width && bar_h >= bar_high - 1 && bar_h <= bar_high + 1)) ||
+    fail "$label: the bar is $bar, not $width wide and $bar_high high"
+  ((all_w == width && all_h >= high - 2 && all_h <= high + 1)) ||
+    fail "$label: the window shows $all, not ${width}x$high"
+  max=$(convert "$shot" -crop "200x$((bar_h - 8))+$((bar_x + 10))+$((bar_y + 4))" +repage \
+    -colorspace gray \( +clone -roll +1+0 \) -compose difference -composite \
+    -format '%[fx:int(1000*maxima)]' info:)
+  ((max >= 700)) || fail "$label: the titles' steepest step is $max of 1000: stretched"
+  [[ ! -s "$workdir/errors" ]] || fail "$label: stderr says: $(cat "$workdir/errors")"
+  echo "$label: the window shows $all, its bar $bar, the titles' steepest step $max of 1000"
+}
+
+case_window15() {
+  start_game --window 2>"$workdir/errors"
+  sleep 4
+  framed_at_scale "$E2E_CASE"
+}
+
+# F11 from the full screen: the framed window at the screen's size.
+case_switched15() {
+  start_game 2>"$workdir/errors"
+  sleep 4
+  "$tools/kwin_pointer.py" key 87 || fail "switched15: no keys on KWin"
+  sleep 3
+  framed_at_scale switched15
+}
+
+# light_at X Y FILE: a pop-up's light face at X, Y of the output's pixels.
+light_at() {
+  local r g b
+  IFS=, read -r r g b <<<"$(pixel "$1" "$2" "$3")"
+  ((r >= 246 && g >= 246 && b >= 246))
+}
+
+help_opened() {
+  capture "$workdir/clicked.png"
+  light_at "$help_x" "$below_bar" "$workdir/clicked.png"
+}
+
+# clicks_help LEFT TOP PER: the bar's titles drawn from LEFT, TOP of the
+# output's pixels, PER of them to one of the bar's 640x480 pixels: the
+# pointer put on Help's title in KWin's units (the output's pixels over its
+# scale) and clicked opens Help's pop-up under it, not Effects'.
+clicks_help() {
+  local scale=${E2E_SCREEN#*@} left=$1 top=$2 per=$3 effects_x units_x units_y
+  read -r help_x below_bar effects_x units_x units_y < <(awk -v l="$left" -v t="$top" -v p="$per" \
+    -v s="$scale" -v h="$MENU_HELP" -v e="$MENU_EFFECTS" 'BEGIN {
+      printf "%d %d %d %.2f %.2f\n", l + h * p, t + 22 * p, l + e * p, (l + h * p) / s, (t + 9 * p) / s }')
+  "$tools/kwin_pointer.py" move "$units_x" "$units_y" wait 300 press wait 100 release ||
+    fail "$E2E_CASE: no pointer on KWin"
+  poll 4 help_opened || fail "$E2E_CASE: a click on Help at $units_x,$units_y opened no pop-up under it"
+  ! light_at "$effects_x" "$below_bar" "$workdir/clicked.png" ||
+    fail "$E2E_CASE: a click on Help opened Effects' pop-up"
+  [[ ! -s "$workdir/errors" ]] || fail "$E2E_CASE: stderr says: $(cat "$workdir/errors")"
+  echo "$E2E_CASE: a click at $units_x,$units_y of KWin's units opened Help under it"
+}
+
+case_pointer15() {
+  start_game 2>"$workdir/errors"
+  sleep 4
+  clicks_help "$LEFT" 0 "$(awk -v h="$HEIGHT" 'BEGIN { print h / 480 }')"
+}
+
+# In a window, wherever KWin placed it: its bar's box is where it is.
+case_windowpointer15() {
+  start_game --window 2>"$workdir/errors"
+  sleep 4
+  capture "$workdir/window.png"
+  local bar
+  bar=$(convert "$workdir/window.png" -fill black +opaque "rgb($MENU_BAR)" -format '%@' info:)
+  read -r _ _ bar_x bar_y <<<"$(tr 'x+' '  ' <<<"$bar")"
+  clicks_help "$bar_x" "$bar_y" "${E2E_SCREEN#*@}"
 }
 
 case "$E2E_CASE" in
-fullhd | fullhd2 | uhd2) case_picture ;;
+fullhd | fullhd2 | uhd2 | uhd15 | kwin1 | kwin2 | kwin15) case_picture ;;
+sharp15 | sharp125) case_sharp ;;
+window2) case_window ;;
+window125) case_window15 ;;
 *) "case_$E2E_CASE" ;;
 esac

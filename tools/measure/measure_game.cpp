@@ -23,6 +23,7 @@
 #include "app/resources.h"
 #include "platform/observe.h"
 #include "platform/program.h"
+#include "platform/testing.h"
 #include "platform/win32.h"
 #include "tools/measure/wayland_keys.h"
 
@@ -461,6 +462,10 @@ int runGame(int argc, char** argv) {
     platform_observe::setPresentObserver(watchPresent);
     platform_observe::setShownObserver(watchShown);
     platform_observe::setMessageBoxObserver(watchMessageBox);
+    // The Wayland row of the picture's own EGL surface, which a software
+    // renderer takes only where asked.
+    const char* withGL = std::getenv("MEASURE_PRESENT_WITH_GL");
+    platform_testing::setPresentWithGL(withGL && *withGL);
     if (freezeRun) {
         swapTimes.reserve(100000);
     }
@@ -997,11 +1002,14 @@ std::string shellQuoted(const std::string& text) {
 // compositor's CPU over the whole run, the ticks, the swaps, the pictures
 // handed to the compositor a second (one at the first swap after each of its
 // frame callbacks) and those it says it showed (presentation feedback, where
-// it offers it), and the key's way in, in two. A compositor that cannot
-// start is skipped, and said.
+// it offers it), and the key's way in, in two; on sway, last, scale 2 again
+// with the picture through its own EGL surface, which the software renderer
+// here takes only where asked. A compositor that cannot start is skipped, and
+// said.
 struct WaylandOutput {
     const char* screen;
     const char* label;
+    const char* environment;
 };
 struct WaylandRig {
     const char* script;
@@ -1011,13 +1019,18 @@ struct WaylandRig {
 const WaylandRig WAYLAND_RIGS[] = {
     {"with-sway.sh",
      "sway headless (wlroots' pixman renderer; its output waits 16 ms after each frame)",
-     {{"1920x1080", "1920x1080"}, {"1920x1080@2", "1920x1080 x2"}, {"3840x2160@2", "3840x2160 x2"}}},
+     {{"1920x1080", "1920x1080", ""},
+      {"1920x1080@2", "1920x1080 x2", ""},
+      {"3840x2160@2", "3840x2160 x2", ""},
+      {"1920x1080@2", "x2, EGL", "MEASURE_PRESENT_WITH_GL=1 "}}},
     {"with-kwin.sh",
-     "KWin virtual (QPainter; a 60 Hz clock)",
-     {{"1920x1080", "1920x1080"}, {"1920x1080@2", "1920x1080 x2"}, {"3840x2160@2", "3840x2160 x2"}}},
+     "KWin virtual (software OpenGL; a 60 Hz clock)",
+     {{"1920x1080", "1920x1080", ""},
+      {"1920x1080@2", "1920x1080 x2", ""},
+      {"3840x2160@2", "3840x2160 x2", ""}}},
     {"with-mutter.sh",
      "mutter headless (a virtual monitor)",
-     {{"1920x1080", "1920x1080"}, {"3840x2160", "3840x2160"}}},
+     {{"1920x1080", "1920x1080", ""}, {"3840x2160", "3840x2160", ""}}},
 };
 
 void measureWaylandRig(const WaylandRig& rig, const std::string& scripts, double seconds,
@@ -1025,9 +1038,10 @@ void measureWaylandRig(const WaylandRig& rig, const std::string& scripts, double
     std::string self = besideSelf("quorvax_measure");
     std::vector<std::map<std::string, std::string>> outputs;
     for (const WaylandOutput& output : rig.outputs) {
-        std::fprintf(stderr, "quorvax_measure: %s %s\n", rig.script, output.screen);
+        std::fprintf(stderr, "quorvax_measure: %s %s%s\n", rig.script, output.screen,
+                     *output.environment ? " (EGL)" : "");
         outputs.push_back(readFigures(shellQuoted(scripts + rig.script) + " " + output.screen +
-                                      " env -u DISPLAY " + shellQuoted(self) +
+                                      " env -u DISPLAY " + output.environment + shellQuoted(self) +
                                       " --wayland-output " + std::to_string(seconds) +
                                       optionText + " 2>/dev/null"));
     }
@@ -1240,9 +1254,10 @@ int measureRigs(const std::string& withXvfb, double seconds,
 }
 
 // The games the driver starts keep their settings in a folder of its own,
-// made fresh and removed at the end: a choice saved by the player (or by a
-// test run beside this one under the same home) would change what is
-// measured, and the measure leaves the player's own untouched.
+// made fresh and removed at the end: a choice saved by the player would
+// change what is measured, and the measure leaves the player's own
+// untouched. (The rigs' displays and compositors have folders of their own
+// too, which the games they run take instead.)
 class OwnSettings {
 public:
     OwnSettings() {

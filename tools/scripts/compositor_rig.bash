@@ -1,6 +1,7 @@
 # What the headless Wayland compositors' scripts (with-sway.sh, with-weston.sh,
 # with-mutter.sh) share: the skip, a runtime folder of the compositor's own
-# that goes with it, and the wait for its socket.
+# that goes with it (the games' config folder in it), and the wait for its
+# socket.
 #   source compositor_rig.bash NAME   (NAME: the script's, for its lines)
 # The script then starts its compositor in the background in a process group
 # of its own, with XDG_RUNTIME_DIR=$runtime, and calls rig_started with its
@@ -24,6 +25,11 @@ rig_needs() {
 
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
+# A game run here keeps its screen's choices in a config folder of the
+# compositor's own, never in the player's (make measure's Wayland rows
+# measured a window where the player's last game had left one).
+mkdir "$runtime/game-config"
+export XDG_CONFIG_HOME=$runtime/game-config
 rig_pid=
 rig_cleanup() {
   [[ -z "$rig_pid" ]] || stop_group "$rig_pid"

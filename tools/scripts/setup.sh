@@ -20,7 +20,7 @@ play_packages=(
   libosmesa6-dev                     # the icons: the craft drawn offscreen, without a display
   libstb-dev                         # the icons' PNG files (stb_image_write)
   xvfb                               # make play with no display: a few seconds on a virtual one
-  libwayland-dev wayland-protocols libegl-dev  # the Wayland room: wayland-client, the viewporter's protocol, EGL
+  libwayland-dev wayland-protocols libegl-dev  # the Wayland room: wayland-client and wayland-egl, the viewporter's and fractional scale's protocols, EGL
   libdecor-0-plugin-1-cairo          # a window's frame drawn by the game where the compositor draws none (GNOME)
 )
 

@@ -4,8 +4,11 @@
 // commands as soon as the game runs and saves that frame instead. With
 // --hold, the game stands still that long once the frame is written, so that
 // the screen can be captured with that frame on it; with --gl-present, a
-// scaled screen's present blits with GL even on a software renderer. Options
-// after "--" are the layer's, as the game takes them.
+// scaled screen's present blits with GL even on a software renderer (on
+// Wayland: into the picture's own EGL surface). Where
+// the layer chooses among ways to present, the way taken is said on standard
+// output ("present way: wayland-egl"). Options after "--" are the layer's,
+// as the game takes them.
 //   quorvax_first_frame [--gl-present] [--hold SECONDS] OUT.ppm [FRAME [COMMAND...]] [-- OPTION...]
 // Run it in the folder that holds the textures.
 #include "app/resource_tables.h"
@@ -89,6 +92,11 @@ void saveFrame(HDC dc) {
     PostMessageA(GetActiveWindow(), WM_CLOSE, 0, 0);
 }
 
+void sayPresentWay(const char* way, const char* why) {
+    std::printf("present way: %s%s%s\n", way, why ? ": " : "", why ? why : "");
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,6 +131,7 @@ int main(int argc, char** argv) {
     }
     platform_observe::setDispatchObserver(chooseCommands);
     platform_observe::setSwapObserver(saveFrame);
+    platform_observe::setPresentWayObserver(sayPresentWay);
     platform_setResources(gameResources);
     platform_runWinMain(static_cast<int>(layerArguments.size()), layerArguments.data(), WinMain);
     if (!saved) {

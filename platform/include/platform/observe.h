@@ -31,6 +31,13 @@ void setPresentObserver(PresentObserver observer);
 using ShownObserver = void (*)(bool shown, uint32_t refreshNs);
 void setShownObserver(ShownObserver observer);
 
+// Sees the way a scaled window's pictures reach the screen, where the layer
+// has more than one there ("wayland-egl", "wayland-shm"), as the first
+// picture goes that way; `why` says why a better way was given up, or is
+// null.
+using PresentWayObserver = void (*)(const char* way, const char* why);
+void setPresentWayObserver(PresentWayObserver observer);
+
 // Sees every message box the program asks for, before it is shown.
 using MessageBoxObserver = void (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void setMessageBoxObserver(MessageBoxObserver observer);

@@ -63,7 +63,9 @@ void activateWindow(HWND window);
 
 // A scaled window's present thread blits with GL even where OpenGL is a
 // software renderer (which it otherwise scales past on the processor), from
-// the next thread started; false: as the program chooses.
+// the next thread started, and on Wayland the picture goes to an EGL surface
+// of its own there (which it otherwise reads back), from the next window;
+// false: as the program chooses.
 void setPresentWithGL(bool withGL);
 
 // Destroys every window (its dialogs and menu with it), rendering context,
