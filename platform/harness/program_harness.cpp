@@ -20,6 +20,10 @@ void harness_swapped(HDC) {}
 
 void harness_presented() {}
 
+bool harness_watchesShown() { return false; }
+
+void harness_shown(bool, uint32_t) {}
+
 void harness_presentWay(const char*, const char*) {}
 
 bool harness_presentWithGL() { return false; }

@@ -1,7 +1,8 @@
 // The harness: the few places where the layer asks what is not the Win32
 // rules' to decide, and where the program and the tests differ: the clock
 // that timers are measured by, whether a message box is answered without
-// being shown, who watches the messages, swaps and presents, and the device
+// being shown, who watches the messages, swaps, presents and what the
+// compositor did with the pictures, and the device
 // contexts that have no window. Each is a call into the harness the program
 // is linked with: the program's own (harness/program_harness.cpp: the
 // steady clock, every box shown, nobody watching, no such device context),
@@ -31,6 +32,12 @@ bool harness_answerMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type
 void harness_dispatched(const MSG& msg);  // each message DispatchMessageA is handed, before it
 void harness_swapped(HDC dc);             // each buffer swap, after it
 void harness_presented();                 // each picture put on the screen, on any thread
+// Whether anyone watches the compositor's word on each picture: only then is
+// the compositor asked for it, picture by picture.
+bool harness_watchesShown();
+// The compositor's word on one picture handed to it: shown on its output
+// (which refreshes every `refreshNs`, 0 where it does not say), or never shown.
+void harness_shown(bool shown, uint32_t refreshNs);
 // The way a scaled window's pictures reach the screen where a room has more
 // than one (presenter.h), told as the first picture goes that way; `why` is
 // why a better way was given up, or null.

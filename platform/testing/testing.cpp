@@ -70,5 +70,6 @@ void platform_testing::resetLayer() {
     setPresentWithGL(false);
     platform_observe::setDispatchObserver(nullptr);
     platform_observe::setSwapObserver(nullptr);
+    platform_observe::setShownObserver(nullptr);
     platform_observe::setMessageBoxObserver(nullptr);
 }

@@ -19,6 +19,7 @@ platform_testing::MessageBoxHook messageBoxHook = nullptr;
 platform_observe::DispatchObserver dispatchObserver = nullptr;
 platform_observe::SwapObserver swapObserver = nullptr;
 std::atomic<platform_observe::PresentObserver> presentObserver{nullptr};
+platform_observe::ShownObserver shownObserver = nullptr;
 platform_observe::PresentWayObserver presentWayObserver = nullptr;
 platform_observe::MessageBoxObserver messageBoxObserver = nullptr;
 std::vector<HDC> describedDCs;
@@ -65,6 +66,14 @@ void harness_presented() {
     }
 }
 
+bool harness_watchesShown() { return shownObserver != nullptr; }
+
+void harness_shown(bool shown, uint32_t refreshNs) {
+    if (shownObserver) {
+        shownObserver(shown, refreshNs);
+    }
+}
+
 void harness_presentWay(const char* way, const char* why) {
     if (presentWayObserver) {
         presentWayObserver(way, why);
@@ -88,6 +97,8 @@ void platform_observe::setDispatchObserver(DispatchObserver observer) {
 void platform_observe::setSwapObserver(SwapObserver observer) { swapObserver = observer; }
 
 void platform_observe::setPresentObserver(PresentObserver observer) { presentObserver = observer; }
+
+void platform_observe::setShownObserver(ShownObserver observer) { shownObserver = observer; }
 
 void platform_observe::setPresentWayObserver(PresentWayObserver observer) {
     presentWayObserver = observer;

@@ -24,6 +24,7 @@
 #include "interfaces/harness.h"
 #include "interfaces/wayland_backend.h"
 #include "wayland/egl_picture.h"
+#include "wayland/presentation_feedback.h"
 #include "wayland/wayland_state.h"
 
 #include "fractional-scale-v1-client-protocol.h"
@@ -46,6 +47,7 @@ CompositorPresentState& compositorPresent_state() { return waylandState().compos
 void compositorPresent_global(void* data, wl_registry* registry, uint32_t name,
                               const char* interface, uint32_t version) {
     auto* state = static_cast<CompositorPresentState*>(data);
+    presentationFeedback_global(registry, name, interface);
     if (std::strcmp(interface, wl_compositor_interface.name) == 0 && version >= 4) {
         // Version 4: surfaces take a buffer scale (3) and damage in the
         // buffer's own pixels (4).
@@ -197,6 +199,7 @@ void compositorPresent_end(CompositorPresentState& state) {
     compositorPresent_destroySurface(&state.parts, &state.partsSub, &state.partsView);
     compositorPresent_destroySurface(&state.picture, &state.pictureSub, &state.pictureView);
     compositorPresent_destroySurface(&state.black, &state.blackSub, &state.blackView);
+    presentationFeedback_end();
     for (ShmBuffer& buffer : state.pictures) {
         compositorPresent_freeBuffer(&buffer);
     }
@@ -488,6 +491,7 @@ void compositorPresent_show(const PresentTarget& target) {
     auto* frame = wl_surface_frame(surface);
     wl_callback_add_listener(frame, &compositorPresent_frameListener, &state);
     state.frame = frame;
+    presentationFeedback_ask(surface);
     if (state.direct) {
         if (!eglPicture_show(*picture.framebuffer, &why)) {
             // A lost connection is the program's queue's to say: nothing

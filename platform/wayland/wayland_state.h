@@ -82,10 +82,17 @@ struct CompositorPresentState {
     const char* directRefusal = nullptr;
 };
 
+// ---- wayland/presentation_feedback.cpp ----
+struct PresentationFeedbackState {
+    void* presentation = nullptr;  // wp_presentation*, on the presenter's queue; null: none asked
+    std::vector<void*> awaited;    // wp_presentation_feedback*, not yet answered
+};
+
 struct WaylandState {
     EglConfigsState eglConfigs;
     EglPictureState eglPicture;
     CompositorPresentState compositorPresent;
+    PresentationFeedbackState presentationFeedback;
 };
 
 WaylandState& waylandState();

@@ -14,7 +14,7 @@ if ! grep -qw 'WinMain' <<<"$symbols"; then
 fi
 names='platform_testing::|platform_observe::|queue_setClock|messageBox_setHook|dialog_ended'
 names+='|gdi_createDescribedDC|gdi_deleteDescribedDC|forgetShapeLists|forgetTextureReports'
-names+='|setDispatchObserver|setSwapObserver|setPresentObserver|setMessageBoxObserver|dialogFrame'
+names+='|setDispatchObserver|setSwapObserver|setPresentObserver|setShownObserver|setMessageBoxObserver|dialogFrame'
 if found=$(grep -E "$names" <<<"$symbols"); then
   echo "FAIL: $program holds test code:" >&2
   echo "$found" >&2

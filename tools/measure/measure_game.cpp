@@ -1,7 +1,8 @@
 // Measures the whole running game, as `quorvax` runs, and prints a table:
 // CPU time (every thread counted), world ticks, the game's SwapBuffers and the
 // pictures put on the screen a second, the time from a key press sent to the
-// X server to its WM_KEYDOWN, the time to the first frame beside the smallest
+// X server (or a Wayland compositor) to its WM_KEYDOWN, split at the server's
+// handling of it, the time to the first frame beside the smallest
 // SDL2 OpenGL program's, the time to the first picture on the screen (as the
 // root window shows it) beside a plain SDL2 program's scaled one, the time
 // from File > Exit to the end of the process, and whether xrandr reads the
@@ -13,7 +14,8 @@
 //                                      offers 640x480, 1920x1080, 3840x2160),
 //                                      the probe's blit beside each, and the
 //                                      longest freeze entering full screen
-//                                      under each window manager
+//                                      under each window manager; then the
+//                                      game on headless sway, KWin and mutter
 // Run in the folder that holds the textures. Each figure comes from a process
 // of its own, started by this one: the game in this same program (--game,
 // --freeze), quorvax_minimal_gl and quorvax_blit_probe beside it.
@@ -30,6 +32,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <dirent.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -43,6 +46,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -65,7 +69,7 @@ int64_t nowNs() {
 double measureSeconds = 0;  // 0: start, run briefly, exit
 bool freezeRun = false;     // --freeze: switch away and back, time the gaps
 int64_t countingFrom = 0;
-bool counting = false;
+std::atomic<bool> counting{false};
 bool exitChosen = false;
 long ticks = 0;
 long swaps = 0;
@@ -76,16 +80,54 @@ std::thread::id gameThread;
 std::atomic<int64_t> presentThreadCpuNs{0};
 std::atomic<long> presentThreadPictures{0};
 long ticksSeen = 0;
+constexpr long SETTLING_TICKS = 50;
+constexpr long KEYBOARD_TICK = 20;
 rusage usageAtStart{};
 
 // Key presses sent by a thread of its own through XTest, on a connection of
-// its own, each stamped just before it goes to the server.
+// its own, each stamped just before it goes to the server, again once the
+// server has handled it (a round trip on that connection: the server sends
+// the key on to the game's connection as it handles it), and when the game
+// dispatched its WM_KEYDOWN. The part to the server's handling is the
+// server's, the rest the game's; the sender's own wake-up after its round
+// trip counts in the server's part.
 constexpr UINT PRESSED_KEY = 'Q';  // a key the game does nothing with
 constexpr int KEY_PRESSES = 200;
 std::atomic<int64_t> keySentAt{0};
+std::atomic<int64_t> keyDownAt{0};
 std::atomic<bool> keyRunning{false};
-std::vector<double> keyLatencies;
+struct KeyTimes {
+    int64_t sent, handled, down;
+};
+std::vector<KeyTimes> keyPresses;  // the key thread's, read once it has ended
 std::thread keyThread;
+
+// One press: `send` sends the key, `handled` returns once the server has
+// handled it (false: that cannot be told, and the press is not split); the
+// release follows once the game has had its WM_KEYDOWN, or a tenth of a
+// second.
+void pressOnce(const std::function<void(bool)>& send, const std::function<bool()>& handled) {
+    keyDownAt = 0;
+    int64_t sent = nowNs();
+    keySentAt = sent;
+    send(true);
+    int64_t handledAt = handled() ? nowNs() : 0;
+    for (int wait = 0; wait < 500 && keyDownAt == 0 && keyRunning; ++wait) {
+        usleep(200);
+    }
+    if (int64_t down = keyDownAt) {
+        keyPresses.push_back({sent, handledAt, down});
+    }
+    keySentAt = 0;
+    send(false);
+}
+
+// The keyboard is made as the game starts; its presses wait for the count.
+void waitForCounting() {
+    while (!counting && keyRunning) {
+        usleep(1000);
+    }
+}
 
 // The same through a virtual keyboard of the compositor, where the game
 // plays on Wayland: Q is evdev's code 16.
@@ -99,16 +141,13 @@ void pressWaylandKeys() {
     // The game takes the new keyboard (the compositor moves the focus to it
     // and back) before the first press.
     usleep(300000);
+    waitForCounting();
     std::mt19937 random(11);
     std::uniform_int_distribution<int> pause(3000, 13000);
     for (int i = 0; i < KEY_PRESSES && keyRunning; ++i) {
         usleep(pause(random));
-        keySentAt = nowNs();
-        waylandKeys_send(keyboard, EVDEV_Q, true);
-        for (int wait = 0; wait < 500 && keySentAt != 0 && keyRunning; ++wait) {
-            usleep(200);
-        }
-        waylandKeys_send(keyboard, EVDEV_Q, false);
+        pressOnce([&](bool pressed) { waylandKeys_send(keyboard, EVDEV_Q, pressed); },
+                  [&] { return waylandKeys_handled(keyboard); });
     }
     waylandKeys_close(keyboard);
 }
@@ -129,20 +168,22 @@ void pressKeys() {
         return;
     }
     KeyCode key = XKeysymToKeycode(display, XK_q);
+    waitForCounting();
     std::mt19937 random(11);
     // Pauses of a few milliseconds, at random, so that the presses fall on
     // every phase of the 10 ms tick and of the frame.
     std::uniform_int_distribution<int> pause(3000, 13000);
     for (int i = 0; i < KEY_PRESSES && keyRunning; ++i) {
         usleep(pause(random));
-        keySentAt = nowNs();
-        XTestFakeKeyEvent(display, key, True, CurrentTime);
-        XFlush(display);
-        for (int wait = 0; wait < 500 && keySentAt != 0 && keyRunning; ++wait) {
-            usleep(200);
-        }
-        XTestFakeKeyEvent(display, key, False, CurrentTime);
-        XFlush(display);
+        pressOnce(
+            [&](bool pressed) {
+                XTestFakeKeyEvent(display, key, pressed ? True : False, CurrentTime);
+                XFlush(display);
+            },
+            [&] {
+                XSync(display, False);
+                return true;
+            });
     }
     XCloseDisplay(display);
 }
@@ -159,10 +200,45 @@ void chooseExit(HWND window) {
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(CMD_EXIT, 0), 0);  // as the menu item does
 }
 
+// What the compositor said of the pictures while the game counted
+// (presentation feedback, where it offers it): shown, never shown, and the
+// output's refresh period it gave with the last one shown.
+std::atomic<long> picturesShown{0};
+std::atomic<long> picturesDiscarded{0};
+std::atomic<uint32_t> refreshNs{0};
+
+void watchShown(bool shown, uint32_t refresh) {
+    if (!counting) {
+        return;
+    }
+    if (shown) {
+        ++picturesShown;
+        refreshNs = refresh;
+    } else {
+        ++picturesDiscarded;
+    }
+}
+
+// The presses' times from one stamp to another, those split alone where
+// the handling is one of them.
+void printKeyTimes(const char* name, int64_t KeyTimes::*from, int64_t KeyTimes::*to) {
+    std::printf("%s", name);
+    for (const KeyTimes& press : keyPresses) {
+        if (press.*from && press.*to) {
+            std::printf(" %.3f", (press.*to - press.*from) / 1e6);
+        }
+    }
+    std::printf("\n");
+}
+
+// Ends the count: the figures are taken at once, the key thread then ended.
 void reportRun() {
     double elapsed = (nowNs() - countingFrom) / 1e9;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);  // every thread of the process
+    counting = false;
+    keyRunning = false;
+    keyThread.join();
     std::printf("ticks_per_s %.2f\nswaps_per_s %.2f\npresents_per_s %.2f\ncpu_percent %.1f\n",
                 ticks / elapsed, swaps / elapsed, presents / elapsed,
                 100.0 * (cpuSeconds(usage) - cpuSeconds(usageAtStart)) / elapsed);
@@ -170,11 +246,16 @@ void reportRun() {
         std::printf("present_thread_cpu_ms %.3f\n",
                     presentThreadCpuNs / 1e6 / static_cast<double>(presentThreadPictures));
     }
-    std::printf("key_ms");
-    for (double latency : keyLatencies) {
-        std::printf(" %.3f", latency);
+    if (picturesShown + picturesDiscarded > 0) {
+        std::printf("shown_per_s %.2f\ndiscarded_per_s %.2f\n", picturesShown / elapsed,
+                    picturesDiscarded / elapsed);
     }
-    std::printf("\n");
+    if (refreshNs > 0) {
+        std::printf("refresh_hz %.3f\n", 1e9 / refreshNs);
+    }
+    printKeyTimes("key_ms", &KeyTimes::sent, &KeyTimes::down);
+    printKeyTimes("key_handled_ms", &KeyTimes::sent, &KeyTimes::handled);
+    printKeyTimes("key_game_ms", &KeyTimes::handled, &KeyTimes::down);
 }
 
 // --- Switching away and back (--freeze) ---
@@ -278,9 +359,8 @@ void watchFreeze(const MSG& message) {
 
 void watchDispatch(const MSG& message) {
     if (message.message == WM_KEYDOWN && message.wParam == PRESSED_KEY) {
-        int64_t sent = keySentAt.exchange(0);
-        if (sent && counting) {
-            keyLatencies.push_back((nowNs() - sent) / 1e6);
+        if (keySentAt.exchange(0) != 0) {
+            keyDownAt = nowNs();
         }
         return;
     }
@@ -299,14 +379,26 @@ void watchDispatch(const MSG& message) {
         return;
     }
     if (!counting) {
+        // Counted from half a second in, the start behind: a compositor's
+        // first answers to a new window may take a few ticks (the start has
+        // its own figure), and so may the game's taking of the measure's
+        // keyboard, made before the count: on KWin a new input device gives
+        // the seat a pointer too, whose cursor SDL then loads.
+        if (ticksSeen == KEYBOARD_TICK) {
+            keyRunning = true;
+            keyThread = std::thread(pressKeys);
+        }
+        if (ticksSeen < SETTLING_TICKS) {
+            return;
+        }
         counting = true;
         countingFrom = nowNs();
         getrusage(RUSAGE_SELF, &usageAtStart);
         presents = 0;
         presentThreadCpuNs = 0;
         presentThreadPictures = 0;
-        keyRunning = true;
-        keyThread = std::thread(pressKeys);
+        picturesShown = 0;
+        picturesDiscarded = 0;
         std::printf("counting\n");  // the driver reads the screen meanwhile
         std::fflush(stdout);
         return;
@@ -314,9 +406,6 @@ void watchDispatch(const MSG& message) {
     ++ticks;
     if ((nowNs() - countingFrom) / 1e9 >= measureSeconds) {
         reportRun();
-        counting = false;
-        keyRunning = false;
-        keyThread.join();
         chooseExit(message.hwnd);
     }
 }
@@ -371,6 +460,7 @@ int runGame(int argc, char** argv) {
     platform_observe::setSwapObserver(watchSwap);
     gameThread = std::this_thread::get_id();
     platform_observe::setPresentObserver(watchPresent);
+    platform_observe::setShownObserver(watchShown);
     platform_observe::setMessageBoxObserver(watchMessageBox);
     // The Wayland row of the picture's own EGL surface, which a software
     // renderer takes only where asked.
@@ -423,8 +513,9 @@ std::string currentMode(const std::string& xrandr) {
     return std::to_string(width) + "x" + std::to_string(height);
 }
 
-// The CPU time a process has taken so far, in seconds, from its /proc record.
-double processCpuSeconds(const char* pid) {
+// The CPU time a process has taken so far, in seconds, from its /proc record;
+// with `session`, only where it is of that session (0 otherwise).
+double processCpuSeconds(const char* pid, long session = -1) {
     std::string path = std::string("/proc/") + pid + "/stat";
     FILE* stat = std::fopen(path.c_str(), "r");
     if (!stat) {
@@ -437,15 +528,34 @@ double processCpuSeconds(const char* pid) {
     // Past the command's name in parentheses: field 3 on; utime, stime are 14, 15.
     const char* after = std::strrchr(line, ')');
     unsigned long user = 0, system = 0;
-    if (!after || std::sscanf(after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
-                              &user, &system) != 2) {
+    long of = 0;
+    if (!after || std::sscanf(after + 2, "%*c %*d %*d %ld %*d %*d %*u %*u %*u %*u %*u %lu %lu",
+                              &of, &user, &system) != 3 ||
+        (session >= 0 && of != session)) {
         return 0;
     }
     return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// The compositor the game runs on (SWAY_PID, on Wayland), and its CPU while
-// the last run that counted was counting, % of one core.
+// The CPU time of every process of the session `leader` leads: a rig's
+// compositor with what it started (KWin's and mutter's session bus).
+double sessionCpuSeconds(const char* leader) {
+    long session = std::atol(leader);
+    double total = 0;
+    if (DIR* processes = opendir("/proc")) {
+        while (dirent* entry = readdir(processes)) {
+            if (entry->d_name[0] >= '1' && entry->d_name[0] <= '9') {
+                total += processCpuSeconds(entry->d_name, session);
+            }
+        }
+        closedir(processes);
+    }
+    return total;
+}
+
+// The compositor the game runs on, on Wayland (a rig's SWAY_PID, KWIN_PID or
+// MUTTER_PID: the leader of the compositor's session), and its CPU while the
+// last run that counted was counting, % of one core.
 const char* compositorPid = nullptr;
 double compositorCpuCounting = 0;
 // ---- The first picture on the screen, as the root window shows it ----
@@ -595,7 +705,7 @@ Run runProgram(const std::vector<std::string>& arguments, Display* display, int 
         if (name == "counting") {
             run.xrandrDuring = display ? xrandrOutput() : std::string();
             countedFrom = nowNs();
-            compositorBefore = compositorPid ? processCpuSeconds(compositorPid) : 0;
+            compositorBefore = compositorPid ? sessionCpuSeconds(compositorPid) : 0;
             if (endWith) {
                 kill(child, endWith);
             }
@@ -611,7 +721,7 @@ Run runProgram(const std::vector<std::string>& arguments, Display* display, int 
     waitpid(child, &status, 0);
     int64_t ended = nowNs();
     if (countedFrom && compositorPid) {
-        compositorCpuCounting = 100.0 * (processCpuSeconds(compositorPid) - compositorBefore) /
+        compositorCpuCounting = 100.0 * (sessionCpuSeconds(compositorPid) - compositorBefore) /
                                 ((ended - countedFrom) / 1e9);
     }
     if (screen) {
@@ -657,6 +767,13 @@ double percentile(std::vector<double> values, double fraction) {
 
 struct Figures {
     double cpu, ticks, swaps, presents, keyMedian, keyP90, gameStart, minimalStart, exit;
+    // The key's way in two: to the server's handling of it, and from there
+    // to WM_KEYDOWN (pressOnce).
+    double keyHandledMedian, keyHandledP90, keyGameMedian, keyGameP90;
+    bool keysSplit;
+    // The compositor's word on the pictures, a second, and its output's
+    // rate; 0 where it gave none.
+    double shown, discarded, refreshHz;
     // The first picture on the screen, as the root window shows it: the
     // game's and the plain scaled program's.
     double gamePicture, plainPicture;
@@ -715,6 +832,14 @@ Figures measure(const std::string& self, const std::string& minimal, double seco
                    percentile(gameStarts, 0.5),
                    percentile(minimalStarts, 0.5),
                    percentile(exits, 0.5),
+                   percentile(running["key_handled_ms"], 0.5),
+                   percentile(running["key_handled_ms"], 0.9),
+                   percentile(running["key_game_ms"], 0.5),
+                   percentile(running["key_game_ms"], 0.9),
+                   !running["key_handled_ms"].empty(),
+                   first("shown_per_s"),
+                   first("discarded_per_s"),
+                   first("refresh_hz"),
                    percentile(gamePictures, 0.5),
                    percentile(plainPictures, 0.5),
                    first("present_thread_cpu_ms"),
@@ -738,6 +863,16 @@ void printRow(const char* name, const char* format, const std::vector<double>& v
         std::printf(" %12s", cell);
     }
     std::printf("\n");
+}
+
+void printKeyParts(const Figures& figures) {
+    if (!figures.keysSplit) {
+        return;
+    }
+    std::printf("key_handled_median %.2f\nkey_handled_p90 %.2f\nkey_game_median %.2f\n"
+                "key_game_p90 %.2f\n",
+                figures.keyHandledMedian, figures.keyHandledP90, figures.keyGameMedian,
+                figures.keyGameP90);
 }
 
 // The figures of this display, one `name value` a line, for --rigs: the
@@ -777,6 +912,7 @@ int measureThisDesktop(double seconds, const std::vector<std::string>& options) 
         figures.cpu, figures.ticks, figures.swaps, figures.presents, figures.keyMedian,
         figures.keyP90, figures.keys, figures.gameStart, figures.minimalStart, figures.exit,
         figures.gamePicture, figures.plainPicture, figures.presentThreadCpu);
+    printKeyParts(figures);
     // The minimal program's cost of putting 640x480 on this screen as often
     // as the game did (its presents a second, rounded).
     double rate = figures.presents > 1 ? std::round(figures.presents) : 60;
@@ -800,7 +936,11 @@ int measureThisDesktop(double seconds, const std::vector<std::string>& options) 
 // "counting" to its end, the exit included).
 int measureThisOutput(double seconds, const std::vector<std::string>& options) {
     std::string self = besideSelf("quorvax_measure");
-    compositorPid = std::getenv("SWAY_PID");
+    for (const char* rig : {"SWAY_PID", "KWIN_PID", "MUTTER_PID"}) {
+        if (!compositorPid) {
+            compositorPid = std::getenv(rig);
+        }
+    }
     Figures figures = measure(self, besideSelf("quorvax_minimal_gl"), seconds, nullptr, options);
     double compositorCpu = compositorCpuCounting;
     std::printf(
@@ -809,6 +949,13 @@ int measureThisOutput(double seconds, const std::vector<std::string>& options) {
         figures.cpu, figures.ticks, figures.swaps, figures.presents, figures.keyMedian,
         figures.keyP90, figures.keys, figures.gameStart, figures.minimalStart, figures.exit,
         compositorCpu);
+    printKeyParts(figures);
+    if (figures.shown + figures.discarded > 0) {
+        std::printf("shown %.2f\ndiscarded %.2f\n", figures.shown, figures.discarded);
+    }
+    if (figures.refreshHz > 0) {
+        std::printf("refresh %.3f\n", figures.refreshHz);
+    }
     return 0;
 }
 
@@ -849,75 +996,120 @@ std::string shellQuoted(const std::string& text) {
     return quoted + "'";
 }
 
-// The same game on a headless sway (tools/scripts/with-sway.sh, beside
-// WITH_XVFB), at each output size and scale: the game's own CPU beside its
-// 640x480 figure on X11, the compositor's CPU over the whole run, the ticks,
-// the swaps and the pictures the compositor took a second; last, scale 2
-// again with the picture through its own EGL surface, which the software
-// renderer here takes only where asked. Skipped, and said, where sway cannot
-// start.
+// The same game on headless compositors (tools/scripts/with-sway.sh,
+// with-kwin.sh and with-mutter.sh, beside WITH_XVFB), at each output size
+// and scale: the game's own CPU beside its 640x480 figure on X11, the
+// compositor's CPU over the whole run, the ticks, the swaps, the pictures
+// handed to the compositor a second (one at the first swap after each of its
+// frame callbacks) and those it says it showed (presentation feedback, where
+// it offers it), and the key's way in, in two; on sway, last, scale 2 again
+// with the picture through its own EGL surface, which the software renderer
+// here takes only where asked. A compositor that cannot start is skipped, and
+// said.
 struct WaylandOutput {
     const char* screen;
     const char* label;
     const char* environment;
 };
-constexpr WaylandOutput WAYLAND_OUTPUTS[] = {
-    {"1920x1080", "1920x1080", ""},
-    {"1920x1080@2", "1920x1080 x2", ""},
-    {"3840x2160@2", "3840x2160 x2", ""},
-    {"1920x1080@2", "x2, EGL", "MEASURE_PRESENT_WITH_GL=1 "}};
+struct WaylandRig {
+    const char* script;
+    const char* title;
+    std::vector<WaylandOutput> outputs;
+};
+const WaylandRig WAYLAND_RIGS[] = {
+    {"with-sway.sh",
+     "sway headless (wlroots' pixman renderer; its output waits 16 ms after each frame)",
+     {{"1920x1080", "1920x1080", ""},
+      {"1920x1080@2", "1920x1080 x2", ""},
+      {"3840x2160@2", "3840x2160 x2", ""},
+      {"1920x1080@2", "x2, EGL", "MEASURE_PRESENT_WITH_GL=1 "}}},
+    {"with-kwin.sh",
+     "KWin virtual (software OpenGL; a 60 Hz clock)",
+     {{"1920x1080", "1920x1080", ""},
+      {"1920x1080@2", "1920x1080 x2", ""},
+      {"3840x2160@2", "3840x2160 x2", ""}}},
+    {"with-mutter.sh",
+     "mutter headless (a virtual monitor)",
+     {{"1920x1080", "1920x1080", ""}, {"3840x2160", "3840x2160", ""}}},
+};
 
-void measureWaylandRows(const std::string& withXvfb, double seconds, const std::string& optionText,
-                        double x11Cpu640) {
-    std::string withSway = withXvfb.substr(0, withXvfb.rfind('/') + 1) + "with-sway.sh";
+void measureWaylandRig(const WaylandRig& rig, const std::string& scripts, double seconds,
+                       const std::string& optionText, double x11Cpu640) {
     std::string self = besideSelf("quorvax_measure");
     std::vector<std::map<std::string, std::string>> outputs;
-    for (const WaylandOutput& output : WAYLAND_OUTPUTS) {
-        std::fprintf(stderr, "quorvax_measure: sway at %s\n", output.screen);
-        outputs.push_back(readFigures(shellQuoted(withSway) + " " + output.screen +
+    for (const WaylandOutput& output : rig.outputs) {
+        std::fprintf(stderr, "quorvax_measure: %s %s%s\n", rig.script, output.screen,
+                     *output.environment ? " (EGL)" : "");
+        outputs.push_back(readFigures(shellQuoted(scripts + rig.script) + " " + output.screen +
                                       " env -u DISPLAY " + output.environment + shellQuoted(self) +
-                                      " --wayland-output " + std::to_string(seconds) + optionText +
-                                      " 2>/dev/null"));
+                                      " --wayland-output " + std::to_string(seconds) +
+                                      optionText + " 2>/dev/null"));
     }
-    auto number = [](const std::map<std::string, std::string>& figures, const char* name) {
-        auto found = figures.find(name);
-        return found == figures.end() ? 0.0 : std::atof(found->second.c_str());
-    };
     if (std::all_of(outputs.begin(), outputs.end(),
                     [](const auto& figures) { return figures.empty(); })) {
-        std::printf("\nOn Wayland: skipped, sway could not start\n");
+        std::printf("\nOn Wayland, %s: skipped, it could not start\n", rig.script);
         return;
     }
-    std::printf("\nOn Wayland, sway headless (pixman), the compositor scaling; %.0f s each\n",
-                seconds);
+    std::printf("\nOn Wayland, %s, the compositor scaling; %.0f s each\n", rig.title, seconds);
     std::printf("%-46s", "");
-    for (const WaylandOutput& output : WAYLAND_OUTPUTS) {
+    for (const WaylandOutput& output : rig.outputs) {
         std::printf(" %12s", output.label);
     }
     std::printf("\n");
+    // A figure the run did not give (no word from the compositor, no keys)
+    // shows as "-".
     auto row = [&](const char* name, const char* format, const char* key) {
-        std::vector<double> values;
+        std::printf("%-46s", name);
         for (auto& figures : outputs) {
-            values.push_back(number(figures, key));
+            auto found = figures.find(key);
+            char cell[32] = "-";
+            if (found != figures.end()) {
+                std::snprintf(cell, sizeof cell, format, std::atof(found->second.c_str()));
+            }
+            std::printf(" %12s", cell);
         }
-        printRow(name, format, values);
+        std::printf("\n");
     };
     row("the game's CPU, % of one core", "%.0f", "cpu");
-    std::vector<double> ratios;
     for (auto& figures : outputs) {
-        ratios.push_back(x11Cpu640 > 0 ? number(figures, "cpu") / x11Cpu640 : 0);
+        if (figures.count("cpu") && x11Cpu640 > 0) {
+            char ratio[32];
+            std::snprintf(ratio, sizeof ratio, "%.2f", std::atof(figures["cpu"].c_str()) / x11Cpu640);
+            figures["cpu_ratio"] = ratio;
+        }
     }
-    printRow("against its own 640x480 on X11", "%.2fx", ratios);
+    row("against its own 640x480 on X11", "%.2fx", "cpu_ratio");
     row("the compositor's CPU, % of one core", "%.0f", "compositor_cpu");
     row("world ticks per second", "%.1f", "ticks");
     row("SwapBuffers per second", "%.1f", "swaps");
-    row("pictures the compositor took, per second", "%.1f", "presents");
-    row("key to WM_KEYDOWN, median ms", "%.2f", "key_median");
-    row("key to WM_KEYDOWN, 90th percentile ms", "%.2f", "key_p90");
+    row("pictures handed to the compositor, per second", "%.1f", "presents");
+    row("pictures it says it showed, per second", "%.1f", "shown");
+    row("pictures it says it never showed, per second", "%.1f", "discarded");
+    row("its output's refresh as it says, Hz", "%.2f", "refresh");
+    bool keys = false;
+    for (auto& figures : outputs) {
+        keys = keys || std::atof(figures["keys"].c_str()) > 0;
+    }
+    if (keys) {
+        row("key to WM_KEYDOWN, median ms", "%.2f", "key_median");
+        row("key to WM_KEYDOWN, 90th percentile ms", "%.2f", "key_p90");
+        row("  to the compositor's handling, median ms", "%.2f", "key_handled_median");
+        row("  to the compositor's handling, 90th pct ms", "%.2f", "key_handled_p90");
+        row("  from there to WM_KEYDOWN, median ms", "%.2f", "key_game_median");
+        row("  from there to WM_KEYDOWN, 90th pct ms", "%.2f", "key_game_p90");
+    }
     row("key presses measured", "%.0f", "keys");
     row("first frame, ms after the start", "%.0f", "first_frame");
     row("minimal SDL2 OpenGL program, ms", "%.0f", "minimal_first_frame");
     row("File > Exit to the process end, ms", "%.0f", "exit");
+}
+
+void measureWaylandRows(const std::string& withXvfb, double seconds, const std::string& optionText,
+                        double x11Cpu640) {
+    std::string scripts = withXvfb.substr(0, withXvfb.rfind('/') + 1);
+    for (const WaylandRig& rig : WAYLAND_RIGS) {
+        measureWaylandRig(rig, scripts, seconds, optionText, x11Cpu640);
+    }
 }
 
 int measureRigs(const std::string& withXvfb, double seconds,
@@ -991,6 +1183,10 @@ int measureRigs(const std::string& withXvfb, double seconds,
     row("present thread's CPU per picture, ms", "%.2f", "present_thread_cpu_ms");
     row("key to WM_KEYDOWN, median ms", "%.2f", "key_median");
     row("key to WM_KEYDOWN, 90th percentile ms", "%.2f", "key_p90");
+    row("  to the X server's handling, median ms", "%.2f", "key_handled_median");
+    row("  to the X server's handling, 90th pct ms", "%.2f", "key_handled_p90");
+    row("  from there to WM_KEYDOWN, median ms", "%.2f", "key_game_median");
+    row("  from there to WM_KEYDOWN, 90th pct ms", "%.2f", "key_game_p90");
     row("key presses measured", "%.0f", "keys");
     row("first frame, ms after the start", "%.0f", "first_frame");
     row("minimal SDL2 OpenGL program, ms", "%.0f", "minimal_first_frame");
@@ -1057,6 +1253,31 @@ int measureRigs(const std::string& withXvfb, double seconds,
     return 0;
 }
 
+// The games the driver starts keep their settings in a folder of its own,
+// made fresh and removed at the end: a choice saved by the player would
+// change what is measured, and the measure leaves the player's own
+// untouched. (The rigs' displays and compositors have folders of their own
+// too, which the games they run take instead.)
+class OwnSettings {
+public:
+    OwnSettings() {
+        char made[] = "/tmp/quorvax-measure-XXXXXX";
+        if (mkdtemp(made)) {
+            folder = made;
+            setenv("XDG_CONFIG_HOME", made, 1);
+        }
+    }
+    ~OwnSettings() {
+        if (!folder.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    }
+
+private:
+    std::string folder;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1077,6 +1298,7 @@ int main(int argc, char** argv) {
     if (argc > 2 && std::strcmp(argv[1], "--desktop") == 0) {
         return measureThisDesktop(std::atof(argv[2]), {argv + 3, argv + argc});
     }
+    OwnSettings settings;
     if (argc > 2 && std::strcmp(argv[1], "--rigs") == 0) {
         double seconds = argc > 3 ? std::atof(argv[3]) : 10.0;
         return measureRigs(argv[2], seconds, {argv + std::min(argc, 4), argv + argc});

@@ -1,7 +1,8 @@
 // Key presses sent to a Wayland compositor through a virtual keyboard of its
 // own (the zwp_virtual_keyboard_v1 protocol that wlroots' compositors
-// offer), as XTest sends them to an X server, for make measure's key latency
-// on Wayland and for the seat of the end-to-end tests on sway
+// offer, or KWin's org_kde_kwin_fake_input; on mutter, its remote desktop
+// over D-Bus), as XTest sends them to an X server, for make measure's key
+// latency on Wayland and for the seat of the end-to-end tests on sway
 // (tools/test_drivers/wayland_seat.cpp).
 #pragma once
 
@@ -9,12 +10,18 @@
 
 struct WaylandKeyboard;
 // A keyboard with the US layout on the seat of the compositor
-// WAYLAND_DISPLAY names; null where the compositor offers no virtual
-// keyboards.
+// WAYLAND_DISPLAY names (KWin's and mutter's: their seat's own layout);
+// null where the compositor offers none of the ways.
 WaylandKeyboard* waylandKeys_open();
 // The key of that evdev code pressed (or released), sent at once.
 void waylandKeys_send(WaylandKeyboard* keyboard, uint32_t evdevCode, bool pressed);
 // Returns once the compositor has taken every key sent; false where the
 // connection is lost.
 bool waylandKeys_sync(WaylandKeyboard* keyboard);
+// Returns once the compositor has handled what was sent: it answers a
+// client's requests in order, and sends the key on to the focused window as
+// it handles it, so the answer leaves with the key, in the same flush of its
+// clients' connections. False where that cannot be told (mutter's remote
+// desktop) or the connection is lost.
+bool waylandKeys_handled(WaylandKeyboard* keyboard);
 void waylandKeys_close(WaylandKeyboard* keyboard);

@@ -42,6 +42,7 @@ test_packages=(
   lintian desktop-file-utils appstream  # the package's checks
   libxtst-dev                        # make measure: key presses injected with a timestamp
   libxkbcommon-dev                   # make measure on Wayland: the virtual keyboard's keymap
+  libglib2.0-dev                     # make measure on mutter: key presses through its remote desktop (GDBus)
   libpixman-1-dev                    # make bench: pixman's scaling beside the layer's own
   unzip                              # the test of the Windows zip's contents
   sway grim wtype wlr-randr          # the Wayland tests: a headless compositor, its captures, keys and output modes

@@ -6,6 +6,8 @@
 
 #include "platform/win32.h"
 
+#include <cstdint>
+
 namespace platform_observe {
 
 // Sees every message that DispatchMessageA is handed, before it is dispatched.
@@ -20,6 +22,14 @@ void setSwapObserver(SwapObserver observer);
 // after it; called on whichever thread presents.
 using PresentObserver = void (*)();
 void setPresentObserver(PresentObserver observer);
+
+// Sees the compositor's word on each picture handed to it, where it gives one
+// (Wayland's presentation feedback): shown on its output, which refreshes
+// every `refreshNs` (0: not said), or never shown. Set it before the
+// window's first picture: the compositor is asked for its word only where
+// someone watched as the window's pictures began.
+using ShownObserver = void (*)(bool shown, uint32_t refreshNs);
+void setShownObserver(ShownObserver observer);
 
 // Sees the way a scaled window's pictures reach the screen, where the layer
 // has more than one there ("wayland-egl", "wayland-shm"), as the first
