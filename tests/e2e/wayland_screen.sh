@@ -69,8 +69,9 @@
 #             four at a time, not two)
 #   pointer15, windowpointer15
 #             at 1.5, full screen and in a window, the pointer put on Help's
-#             title (in KWin's units, the output's pixels over 1.5) and
-#             clicked opens Help's pop-up under it, not another title's
+#             title (the seat's move in the output's pixels, which KWin's
+#             fake input takes over 1.5) and clicked opens Help's pop-up
+#             under it, not another title's
 # Each case runs on a compositor of its own; one that cannot start (sway,
 # weston, mutter, kwin not installed, or unable to run here) skips the case,
 # and the test skips (77) where every case did.
@@ -752,9 +753,10 @@ case_window15() {
 
 # F11 from the full screen: the framed window at the screen's size.
 case_switched15() {
+  seat_start
   start_game 2>"$workdir/errors"
   sleep 4
-  "$tools/kwin_pointer.py" key 87 || fail "switched15: no keys on KWin"
+  seat "key F11"
   sleep 3
   framed_at_scale switched15
 }
@@ -773,23 +775,24 @@ help_opened() {
 
 # clicks_help LEFT TOP PER: the bar's titles drawn from LEFT, TOP of the
 # output's pixels, PER of them to one of the bar's 640x480 pixels: the
-# pointer put on Help's title in KWin's units (the output's pixels over its
-# scale) and clicked opens Help's pop-up under it, not Effects'.
+# pointer put on Help's title (the seat's move in the output's pixels, KWin's
+# units the output's pixels over its scale) and clicked opens Help's pop-up
+# under it, not Effects'.
 clicks_help() {
-  local scale=${E2E_SCREEN#*@} left=$1 top=$2 per=$3 effects_x units_x units_y
-  read -r help_x below_bar effects_x units_x units_y < <(awk -v l="$left" -v t="$top" -v p="$per" \
-    -v s="$scale" -v h="$MENU_HELP" -v e="$MENU_EFFECTS" 'BEGIN {
-      printf "%d %d %d %.2f %.2f\n", l + h * p, t + 22 * p, l + e * p, (l + h * p) / s, (t + 9 * p) / s }')
-  "$tools/kwin_pointer.py" move "$units_x" "$units_y" wait 300 press wait 100 release ||
-    fail "$E2E_CASE: no pointer on KWin"
-  poll 4 help_opened || fail "$E2E_CASE: a click on Help at $units_x,$units_y opened no pop-up under it"
+  local left=$1 top=$2 per=$3 effects_x pointer_y
+  read -r help_x below_bar effects_x pointer_y < <(awk -v l="$left" -v t="$top" -v p="$per" \
+    -v h="$MENU_HELP" -v e="$MENU_EFFECTS" 'BEGIN {
+      printf "%d %d %d %d\n", l + h * p, t + 22 * p, l + e * p, t + 9 * p + 0.5 }')
+  seat "move $help_x $pointer_y" "pause 300" "press" "pause 100" "release"
+  poll 4 help_opened || fail "$E2E_CASE: a click on Help at $help_x,$pointer_y opened no pop-up under it"
   ! light_at "$effects_x" "$below_bar" "$workdir/clicked.png" ||
     fail "$E2E_CASE: a click on Help opened Effects' pop-up"
   [[ ! -s "$workdir/errors" ]] || fail "$E2E_CASE: stderr says: $(cat "$workdir/errors")"
-  echo "$E2E_CASE: a click at $units_x,$units_y of KWin's units opened Help under it"
+  echo "$E2E_CASE: a click at $help_x,$pointer_y of the output's pixels opened Help under it"
 }
 
 case_pointer15() {
+  seat_start
   start_game 2>"$workdir/errors"
   sleep 4
   clicks_help "$LEFT" 0 "$(awk -v h="$HEIGHT" 'BEGIN { print h / 480 }')"
@@ -797,6 +800,7 @@ case_pointer15() {
 
 # In a window, wherever KWin placed it: its bar's box is where it is.
 case_windowpointer15() {
+  seat_start
   start_game --window 2>"$workdir/errors"
   sleep 4
   capture "$workdir/window.png"

@@ -3,7 +3,8 @@
 // package of headers: virtual-keyboard-unstable-v1 (wlroots' compositors: a
 // manager that makes a keyboard for a seat; the keyboard takes an XKB keymap,
 // then keys and modifiers) and KWin's fake-input (one object that, once told
-// who asks and why, takes keys by their evdev codes from its version 4 on).
+// who asks and why, takes the pointer's moves and buttons, and keys by
+// their evdev codes from its version 4 on).
 // Mutter offers neither to its clients: there the keys go through its remote
 // desktop interface on its session bus (MUTTER_BUS, from with-mutter.sh): a
 // session made and started, whose NotifyKeyboardKeycode takes evdev codes.
@@ -57,7 +58,12 @@ const wl_message fakeInputRequests[] = {
 const wl_interface fakeInputInterface = {"org_kde_kwin_fake_input", 4, 11, fakeInputRequests,
                                          0,                         nullptr};
 
-enum FakeInputRequest : uint32_t { AUTHENTICATE = 0, KEYBOARD_KEY = 10 };
+enum FakeInputRequest : uint32_t {
+    AUTHENTICATE = 0,
+    BUTTON = 2,
+    POINTER_MOTION_ABSOLUTE = 9,
+    KEYBOARD_KEY = 10
+};
 
 struct Globals {
     wl_seat* seat = nullptr;
@@ -182,7 +188,8 @@ WaylandKeyboard* waylandKeys_open() {
         if (globals.seat) {
             wl_seat_destroy(globals.seat);
         }
-        wl_proxy_marshal(globals.fakeInput, AUTHENTICATE, "quorvax_measure", "key latency");
+        wl_proxy_marshal(globals.fakeInput, AUTHENTICATE, "quorvax",
+                         "the input of a test or a measure");
         wl_display_roundtrip(display);
         auto* keyboard = new WaylandKeyboard;
         keyboard->display = display;
@@ -249,6 +256,22 @@ bool waylandKeys_handled(WaylandKeyboard* keyboard) {
     // Mutter answers the call as it takes the key, before its input thread
     // has passed it on: its answer tells nothing of the key's way.
     return !keyboard->bus && waylandKeys_sync(keyboard);
+}
+
+bool waylandKeys_hasFakePointer(const WaylandKeyboard* keyboard) {
+    return keyboard->fakeInput != nullptr;
+}
+
+void waylandKeys_movePointer(WaylandKeyboard* keyboard, double x, double y) {
+    wl_proxy_marshal(keyboard->fakeInput, POINTER_MOTION_ABSOLUTE, wl_fixed_from_double(x),
+                     wl_fixed_from_double(y));
+    wl_display_flush(keyboard->display);
+}
+
+void waylandKeys_sendButton(WaylandKeyboard* keyboard, uint32_t evdevButton, bool pressed) {
+    wl_proxy_marshal(keyboard->fakeInput, BUTTON, evdevButton,
+                     pressed ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
+    wl_display_flush(keyboard->display);
 }
 
 void waylandKeys_close(WaylandKeyboard* keyboard) {

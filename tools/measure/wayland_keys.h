@@ -2,8 +2,9 @@
 // own (the zwp_virtual_keyboard_v1 protocol that wlroots' compositors
 // offer, or KWin's org_kde_kwin_fake_input; on mutter, its remote desktop
 // over D-Bus), as XTest sends them to an X server, for make measure's key
-// latency on Wayland and for the seat of the end-to-end tests on sway
-// (tools/test_drivers/wayland_seat.cpp).
+// latency on Wayland and for the seat of the end-to-end tests on sway and
+// KWin (tools/test_drivers/wayland_seat.cpp), which on KWin moves and
+// presses the pointer through the same fake input.
 #pragma once
 
 #include <cstdint>
@@ -25,3 +26,12 @@ bool waylandKeys_sync(WaylandKeyboard* keyboard);
 // desktop) or the connection is lost.
 bool waylandKeys_handled(WaylandKeyboard* keyboard);
 void waylandKeys_close(WaylandKeyboard* keyboard);
+
+// Where the keyboard is KWin's fake input, its pointer too: true there.
+bool waylandKeys_hasFakePointer(const WaylandKeyboard* keyboard);
+// The fake input's pointer moved to X, Y of KWin's own units (its logical
+// space: an output's pixels over its scale, from the output's logical
+// position), and its button of that evdev code pressed (or released); sent
+// at once, taken by waylandKeys_sync.
+void waylandKeys_movePointer(WaylandKeyboard* keyboard, double x, double y);
+void waylandKeys_sendButton(WaylandKeyboard* keyboard, uint32_t evdevButton, bool pressed);

@@ -1,30 +1,36 @@
 // A pointer and a keyboard on a Wayland compositor's seat, as a player's
-// desk has them, for the end-to-end tests on sway, whose headless seat has
-// neither: xdotool's part on an X display. The pointer is wlroots' virtual
-// pointer (zwlr_virtual_pointer_v1, whose two interfaces are described here
-// from the protocol's published definition, virtual-pointer-unstable-v1,
-// which Debian ships in no package of headers); the keyboard a virtual
-// keyboard with the US layout (tools/measure/wayland_keys.h). Both live for
-// the whole run: a client's keyboard focus, and with it the window's
-// activation, comes and goes with the seat's keyboard, so one that came and
-// went with each key would move the focus away and back each time.
+// desk has them, for the end-to-end tests on sway and KWin, whose headless
+// seats have neither: xdotool's part on an X display. Which way is taken
+// goes by the globals the compositor offers. On sway (wlroots) the pointer
+// is wlroots' virtual pointer (zwlr_virtual_pointer_v1) and the keyboard a
+// virtual keyboard with the US layout; on KWin both are its fake input
+// (org_kde_kwin_fake_input), the keys typed into its seat's own layout
+// (tools/measure/wayland_keys.h for the keyboards and the fake input). The
+// virtual pointer's two interfaces, and xdg-output's two, are described
+// here from the protocols' published definitions (virtual-pointer-unstable-v1,
+// which Debian ships in no package of headers, and xdg-output-unstable-v1).
+// Both live for the whole run: a client's keyboard focus, and with it the
+// window's activation, comes and goes with the seat's keyboard, so one that
+// came and went with each key would move the focus away and back each time.
 //   quorvax_wayland_seat [STEP...]
 // Steps, from the arguments, then (with none there) one a line from
 // standard input until it ends:
 //   move X Y          the pointer to the output's pixel X, Y (the first
-//                     output's mode: its own pixels whatever its scale)
+//                     output's mode: its own pixels whatever its scale, on
+//                     both; on KWin turned into its own units, the pixels
+//                     over the scale that xdg-output's logical size tells)
 //   press [B]         button B down: left (by default), right or middle
 //   release [B]       and up
 //   click [B]         down and up
 //   key NAME          the key of that XKB key name (Up, Return, Escape,
-//                     Alt_L, h...) pressed and released
+//                     Alt_L, F11, h...) pressed and released
 //   keydown NAME      pressed, and held until
 //   keyup NAME        released
 //   pause MS          nothing for MS milliseconds
 // Each step is taken by the compositor before the next; after each, one
 // line "done STEP" on standard output. Exit code 1, and one line on stderr,
-// where the compositor offers no virtual pointer or keyboard or a step is
-// not understood.
+// where the compositor offers no way to a pointer or a keyboard or a step
+// is not understood.
 #include "tools/measure/wayland_keys.h"
 
 #include <linux/input-event-codes.h>
@@ -72,12 +78,56 @@ const wl_interface virtualPointerInterface = {"zwlr_virtual_pointer_v1", 1, 9,
 
 enum PointerRequest : uint32_t { MOTION_ABSOLUTE = 1, BUTTON = 2, FRAME = 4, DESTROY = 8 };
 
+// xdg-output, for where KWin's units put the output and how many of them it
+// is wide: version 1's requests and events.
+extern const wl_interface xdgOutputInterface;
+
+const wl_interface* getXdgOutputTypes[] = {&xdgOutputInterface, &wl_output_interface};
+const wl_message xdgOutputManagerRequests[] = {{"destroy", "", noTypes},
+                                               {"get_xdg_output", "no", getXdgOutputTypes}};
+const wl_interface xdgOutputManagerInterface = {"zxdg_output_manager_v1", 1, 2,
+                                                xdgOutputManagerRequests, 0, nullptr};
+
+const wl_message xdgOutputRequests[] = {{"destroy", "", noTypes}};
+const wl_message xdgOutputEvents[] = {
+    {"logical_position", "ii", noTypes}, {"logical_size", "ii", noTypes}, {"done", "", noTypes}};
+const wl_interface xdgOutputInterface = {"zxdg_output_v1",  1, 1,
+                                         xdgOutputRequests, 3, xdgOutputEvents};
+
+enum XdgOutputRequest : uint32_t { XDG_OUTPUT_DESTROY = 0, GET_XDG_OUTPUT = 1 };
+
 struct Globals {
     wl_seat* seat = nullptr;
     wl_output* output = nullptr;
-    wl_proxy* manager = nullptr;
-    int width = 0, height = 0;  // the output's current mode
+    wl_proxy* manager = nullptr;              // the virtual pointers', or
+    wl_proxy* xdgOutputManager = nullptr;     // for the fake input's units
+    int width = 0, height = 0;                // the output's current mode
+    int left = 0, top = 0;                    // and in the compositor's units,
+    int logicalWidth = 0, logicalHeight = 0;  // where it is and how large
 };
+
+void waylandSeat_logicalPosition(void* data, wl_proxy*, int32_t x, int32_t y) {
+    auto* globals = static_cast<Globals*>(data);
+    globals->left = x;
+    globals->top = y;
+}
+
+void waylandSeat_logicalSize(void* data, wl_proxy*, int32_t width, int32_t height) {
+    auto* globals = static_cast<Globals*>(data);
+    globals->logicalWidth = width;
+    globals->logicalHeight = height;
+}
+
+void waylandSeat_logicalDone(void*, wl_proxy*) {}
+
+// Its events in their order, as a client library's listener lays them out.
+struct XdgOutputListener {
+    void (*logicalPosition)(void*, wl_proxy*, int32_t, int32_t);
+    void (*logicalSize)(void*, wl_proxy*, int32_t, int32_t);
+    void (*done)(void*, wl_proxy*);
+};
+const XdgOutputListener xdgOutputListener = {waylandSeat_logicalPosition, waylandSeat_logicalSize,
+                                             waylandSeat_logicalDone};
 
 void waylandSeat_mode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height,
                       int32_t) {
@@ -111,6 +161,9 @@ void waylandSeat_announced(void* data, wl_registry* registry, uint32_t name, con
     } else if (std::strcmp(interface, managerInterface.name) == 0) {
         globals->manager =
             static_cast<wl_proxy*>(wl_registry_bind(registry, name, &managerInterface, 1));
+    } else if (std::strcmp(interface, xdgOutputManagerInterface.name) == 0) {
+        globals->xdgOutputManager =
+            static_cast<wl_proxy*>(wl_registry_bind(registry, name, &xdgOutputManagerInterface, 1));
     }
 }
 
@@ -134,7 +187,8 @@ uint32_t waylandSeat_button(const std::string& name) {
 
 struct Seat {
     wl_display* display = nullptr;
-    wl_proxy* pointer = nullptr;
+    wl_proxy* pointer = nullptr;  // a virtual pointer; none for the fake input's
+    wl_proxy* xdgOutput = nullptr;
     Globals globals;
     WaylandKeyboard* keyboard = nullptr;
     xkb_context* context = nullptr;
@@ -159,7 +213,24 @@ uint32_t waylandSeat_keyCode(const Seat& seat, const std::string& name) {
     return 0;
 }
 
+// The pointer to the output's pixel X, Y.
+void waylandSeat_move(Seat& seat, uint32_t x, uint32_t y) {
+    const Globals& g = seat.globals;
+    if (!seat.pointer) {
+        waylandKeys_movePointer(seat.keyboard, g.left + double(x) * g.logicalWidth / g.width,
+                                g.top + double(y) * g.logicalHeight / g.height);
+        return;
+    }
+    wl_proxy_marshal(seat.pointer, MOTION_ABSOLUTE, waylandSeat_milliseconds(), x, y,
+                     static_cast<uint32_t>(g.width), static_cast<uint32_t>(g.height));
+    wl_proxy_marshal(seat.pointer, FRAME);
+}
+
 void waylandSeat_sendButton(Seat& seat, uint32_t button, bool pressed) {
+    if (!seat.pointer) {
+        waylandKeys_sendButton(seat.keyboard, button, pressed);
+        return;
+    }
     wl_proxy_marshal(seat.pointer, BUTTON, waylandSeat_milliseconds(), button,
                      pressed ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
     wl_proxy_marshal(seat.pointer, FRAME);
@@ -181,10 +252,7 @@ bool waylandSeat_step(Seat& seat, const std::vector<std::string>& words) {
             y > g.height) {
             return false;
         }
-        wl_proxy_marshal(seat.pointer, MOTION_ABSOLUTE, waylandSeat_milliseconds(),
-                         static_cast<uint32_t>(x), static_cast<uint32_t>(y),
-                         static_cast<uint32_t>(g.width), static_cast<uint32_t>(g.height));
-        wl_proxy_marshal(seat.pointer, FRAME);
+        waylandSeat_move(seat, static_cast<uint32_t>(x), static_cast<uint32_t>(y));
     } else if ((verb == "press" || verb == "release" || verb == "click") && words.size() <= 2) {
         uint32_t button = waylandSeat_button(words.size() == 2 ? words[1] : "");
         if (!button) {
@@ -199,7 +267,6 @@ bool waylandSeat_step(Seat& seat, const std::vector<std::string>& words) {
         }
         if (verb != "keyup") waylandKeys_send(seat.keyboard, code, true);
         if (verb != "keydown") waylandKeys_send(seat.keyboard, code, false);
-        return waylandKeys_sync(seat.keyboard);
     } else if (verb == "pause" && words.size() == 2) {
         long milliseconds = 0;
         if (!waylandSeat_number(words[1], &milliseconds)) {
@@ -210,7 +277,7 @@ bool waylandSeat_step(Seat& seat, const std::vector<std::string>& words) {
     } else {
         return false;
     }
-    return wl_display_roundtrip(seat.display) >= 0;
+    return waylandKeys_sync(seat.keyboard) && wl_display_roundtrip(seat.display) >= 0;
 }
 
 std::vector<std::string> waylandSeat_words(const std::string& line) {
@@ -250,17 +317,26 @@ bool waylandSeat_open(Seat& seat) {
         return false;
     }
     wl_registry* registry = wl_display_get_registry(seat.display);
-    wl_registry_add_listener(registry, &registryListener, &seat.globals);
+    Globals& g = seat.globals;
+    wl_registry_add_listener(registry, &registryListener, &g);
     wl_display_roundtrip(seat.display);
-    wl_display_roundtrip(seat.display);  // the output's mode
-    const Globals& g = seat.globals;
-    const char* missing = !g.manager                                   ? "no virtual pointer"
-                          : !g.output || g.width <= 0 || g.height <= 0 ? "no output"
-                                                                       : nullptr;
-    if (!missing) {
-        seat.keyboard = waylandKeys_open();
-        missing = seat.keyboard ? nullptr : "no virtual keyboard";
+    if (g.output && g.xdgOutputManager) {
+        seat.xdgOutput = wl_proxy_marshal_constructor(g.xdgOutputManager, GET_XDG_OUTPUT,
+                                                      &xdgOutputInterface, nullptr, g.output);
+        wl_proxy_add_listener(
+            seat.xdgOutput,
+            reinterpret_cast<void (**)(void)>(const_cast<XdgOutputListener*>(&xdgOutputListener)),
+            &g);
     }
+    wl_display_roundtrip(seat.display);  // the output's mode and logical size
+    seat.keyboard = waylandKeys_open();
+    bool fakePointer = !g.manager && seat.keyboard && waylandKeys_hasFakePointer(seat.keyboard);
+    const char* missing = !g.manager && !fakePointer ? "neither a virtual pointer nor a fake input"
+                          : !g.output || g.width <= 0 || g.height <= 0 ? "no output"
+                          : fakePointer && (g.logicalWidth <= 0 || g.logicalHeight <= 0)
+                              ? "no output's logical size (xdg-output)"
+                          : !seat.keyboard ? "no virtual keyboard"
+                                           : nullptr;
     xkb_rule_names names{"evdev", "pc105", "us", "", ""};
     seat.context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     seat.keymap = seat.context
@@ -273,8 +349,10 @@ bool waylandSeat_open(Seat& seat) {
         std::fprintf(stderr, "quorvax_wayland_seat: the compositor offers %s\n", missing);
         return false;
     }
-    seat.pointer =
-        wl_proxy_marshal_constructor(g.manager, 0, &virtualPointerInterface, g.seat, nullptr);
+    if (g.manager) {
+        seat.pointer =
+            wl_proxy_marshal_constructor(g.manager, 0, &virtualPointerInterface, g.seat, nullptr);
+    }
     return wl_display_roundtrip(seat.display) >= 0;
 }
 
@@ -283,6 +361,10 @@ void waylandSeat_close(Seat& seat) {
         wl_proxy_marshal(seat.pointer, DESTROY);
         wl_proxy_destroy(seat.pointer);
         wl_display_roundtrip(seat.display);
+    }
+    if (seat.xdgOutput) {
+        wl_proxy_marshal(seat.xdgOutput, XDG_OUTPUT_DESTROY);
+        wl_proxy_destroy(seat.xdgOutput);
     }
     waylandKeys_close(seat.keyboard);
     if (seat.keymap) xkb_keymap_unref(seat.keymap);
