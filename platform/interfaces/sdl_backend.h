@@ -22,7 +22,10 @@ bool video_init(const char* displayName, VideoDriver driver);
 VideoDriver video_driver();  // the one started; X11 before any
 const char* video_error();   // why SDL's last call failed
 bool video_isStarted();      // whether video_init started SDL's video
-void video_quit();           // SDL let go of whole, at the process's exit
+// SDL let go of at the process's exit: whole on X11; on Wayland all but its
+// windows and its connection, which the compositor takes back as the
+// connection closes (SDL's own teardown waits for the compositor's answers).
+void video_quit();
 
 // ---- sdl/events.cpp ----
 // SDL's events, each turned into a call of upcalls.h.
@@ -129,6 +132,10 @@ NativeWindow sdlWindow_createOnVisual(NativeWindow like, const char* title, int 
 // null where SDL cannot make one.
 NativeWindow sdlWindow_createWithBits(NativeWindow like, const char* title, int width, int height,
                                       const PIXELFORMATDESCRIPTOR& format);
+// On Wayland the caller takes the window off the screen first: SDL's
+// teardown of it (taken out of full screen, then hidden, each waiting for
+// the compositor's answer) waits for the next window made, or is left to
+// the compositor at the process's end.
 void sdlWindow_destroy(NativeWindow window);
 void sdlWindow_show(NativeWindow window);
 void sdlWindow_hide(NativeWindow window);
@@ -180,5 +187,6 @@ bool sdlController_read(int id, XINPUT_GAMEPAD* pad);
 
 // ---- sdl/sdl_state.cpp ----
 // The room back to its start, for the tests: the pads closed and SDL's game
-// controllers let go of; SDL's video stays up.
+// controllers let go of, the windows destroyed on Wayland torn down; SDL's
+// video stays up.
 void sdlState_reset();

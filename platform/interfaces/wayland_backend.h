@@ -28,6 +28,9 @@ CompositorAnswer waylandConnection_probe();
 // connection's to sleep on (<0: no connection). False where the connection
 // is lost: the compositor went away, or ended it for an error.
 bool waylandConnection_readyToSleep(const WaylandWindow& window, int* descriptor);
+// The window's surface shown no more (a null buffer committed), flushed to
+// the compositor at once.
+void waylandConnection_unmap(const WaylandWindow& window);
 
 // ---- wayland/compositor_present.cpp ----
 // A scaled window's picture shown by the compositor, scaled on its side to

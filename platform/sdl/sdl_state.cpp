@@ -20,6 +20,7 @@ void sdlState_reset() {
     if (state.controllers.started && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
+    sdlWindow_tearDownLetGo();
     SdlState fresh;
     fresh.box.forkHandled = state.box.forkHandled;
     fresh.events = state.events;

@@ -63,13 +63,22 @@ struct SdlOffscreenState {
 // (sdl_context.cpp): they go with it.
 void offscreen_contextGone(SDL_GLContext context);
 
+// ---- sdl/sdl_window.cpp ----
+struct SdlWindowState {
+    // Destroyed by the program on Wayland, already off the screen, their
+    // teardown by SDL not yet done (sdlWindow_destroy).
+    std::vector<SDL_Window*> letGo;
+};
+
 struct SdlState {
     SdlBoxState box;
+    SdlWindowState windows;
     SdlControllerState controllers;
     SdlEventsState events;
     SdlOffscreenState offscreen;
 };
 
 SdlState& sdlState();
+void sdlWindow_tearDownLetGo();  // SDL's teardown of the windows let go of
 
 // sdlState_reset is declared with the room's other calls (sdl_backend.h).

@@ -3,6 +3,7 @@
 #include "interfaces/sdl_backend.h"
 #include "interfaces/upcalls.h"
 #include "sdl/native_handles.h"
+#include "sdl/sdl_state.h"
 
 #include <SDL_syswm.h>
 
@@ -52,6 +53,7 @@ int sdlWindow_monitorCount() { return SDL_GetNumVideoDisplays(); }
 
 NativeWindow sdlWindow_create(const char* title, int monitor, int x, int y, int width, int height,
                               bool resizable, bool pixelSized) {
+    sdlWindow_tearDownLetGo();
     // The program's coordinates are those of its monitor.
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(sdlWindow_chooseDisplay(monitor), &bounds) == 0) {
@@ -70,6 +72,7 @@ NativeWindow sdlWindow_create(const char* title, int monitor, int x, int y, int 
 
 NativeWindow sdlWindow_createWithBits(NativeWindow like, const char* title, int width, int height,
                                       const PIXELFORMATDESCRIPTOR& format) {
+    sdlWindow_tearDownLetGo();
     int x = 0, y = 0;
     SDL_GetWindowPosition(sdl(like), &x, &y);
     Uint32 flags =
@@ -90,6 +93,7 @@ NativeWindow sdlWindow_createWithBits(NativeWindow like, const char* title, int 
 
 NativeWindow sdlWindow_createOnVisual(NativeWindow like, const char* title, int width, int height,
                                       unsigned long visualId) {
+    sdlWindow_tearDownLetGo();
     int x = 0, y = 0;
     SDL_GetWindowPosition(sdl(like), &x, &y);
     Uint32 flags = SDL_GetWindowFlags(sdl(like)) &
@@ -102,7 +106,25 @@ NativeWindow sdlWindow_createOnVisual(NativeWindow like, const char* title, int 
     return nativeHandles_ofWindow(fresh);
 }
 
-void sdlWindow_destroy(NativeWindow window) { SDL_DestroyWindow(sdl(window)); }
+void sdlWindow_tearDownLetGo() {
+    std::vector<SDL_Window*>& letGo = sdlState().windows.letGo;
+    for (SDL_Window* window : letGo) {
+        SDL_DestroyWindow(window);
+    }
+    letGo.clear();
+}
+
+void sdlWindow_destroy(NativeWindow window) {
+    // On Wayland SDL's teardown waits twice for the compositor's answer,
+    // which a compositor busy composing can be slow to give: the window is
+    // off the screen already, so the wait is put off to the next window
+    // made, and at the process's end the compositor reclaims it unasked.
+    if (video_driver() == VideoDriver::WAYLAND) {
+        sdlState().windows.letGo.push_back(sdl(window));
+        return;
+    }
+    SDL_DestroyWindow(sdl(window));
+}
 
 void sdlWindow_show(NativeWindow window) { SDL_ShowWindow(sdl(window)); }
 

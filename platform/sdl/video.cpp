@@ -76,4 +76,13 @@ const char* video_error() { return SDL_GetError(); }
 
 bool video_isStarted() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
-void video_quit() { SDL_Quit(); }
+void video_quit() {
+    if (video_driver() == VideoDriver::WAYLAND) {
+        // The windows and the connection go with the process: the compositor
+        // takes back every object of a client whose connection closes, and
+        // SDL's teardown of them would wait for its answers.
+        SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~(SDL_INIT_VIDEO | SDL_INIT_EVENTS));
+        return;
+    }
+    SDL_Quit();
+}

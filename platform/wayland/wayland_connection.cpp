@@ -63,3 +63,14 @@ bool waylandConnection_readyToSleep(const WaylandWindow& window, int* descriptor
     *descriptor = wl_display_get_fd(display);
     return true;
 }
+
+void waylandConnection_unmap(const WaylandWindow& window) {
+    auto* display = static_cast<wl_display*>(window.display);
+    auto* surface = static_cast<wl_surface*>(window.surface);
+    if (!display || !surface) {
+        return;
+    }
+    wl_surface_attach(surface, nullptr, 0, 0);
+    wl_surface_commit(surface);
+    wl_display_flush(display);
+}

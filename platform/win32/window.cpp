@@ -516,6 +516,9 @@ BOOL WINAPI DestroyWindow(HWND window) {
     }
     if (window->native) {
         overlay_forgetWindow(window);
+        if (module_onWayland()) {  // off the screen now; SDL's teardown comes later
+            waylandConnection_unmap(sdlWindow_wayland(window->native));
+        }
         sdlWindow_destroy(window->native);
     }
     menu_destroy(window->menu);

@@ -57,6 +57,11 @@ before=$(snapshot "$work/sys")
 install "" "$system"
 [[ -x "$system/games/quorvax" && -x "$system/libexec/quorvax/quorvax-desktop-watcher" ]] ||
   fail "the real install put no program in place"
+# Installed as the package installs it: no debugging information, no symbols.
+for program in games/quorvax libexec/quorvax/quorvax-desktop-watcher; do
+  sections=$(readelf -S --wide "$system/$program")
+  ! grep -qE '\.(debug_info|symtab) ' <<<"$sections" || fail "$program is installed unstripped"
+done
 real_installed=$(snapshot "$work/sys")
 install "$stage" "$system"
 [[ -x "$stage$system/games/quorvax" ]] || fail "the staged install put no program in place"

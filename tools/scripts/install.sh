@@ -79,7 +79,7 @@ if [[ $action == install ]]; then
   # the folders above those files that are not there yet.
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
-  DESTDIR=$scratch cmake --install "$build" --prefix "$prefix" >/dev/null
+  DESTDIR=$scratch cmake --install "$build" --prefix "$prefix" --strip >/dev/null
   files=$(cd "$scratch" && find . ! -type d | while IFS= read -r path; do
     echo "$destdir${path#.}"
   done | sort)
@@ -104,7 +104,10 @@ if [[ $action == install ]]; then
     sed 's/^/file /' <<<"$all_files"
   } >"$record"
   status=0
-  DESTDIR=$destdir cmake --install "$build" --prefix "$prefix" || status=$?
+  # Stripped, as the package is: the build keeps its debugging information,
+  # six times the program's size, and a player's compositor may read the whole
+  # file at each connection (KWin does, to tell which client it is).
+  DESTDIR=$destdir cmake --install "$build" --prefix "$prefix" --strip || status=$?
   write_record "$all_files" "$all_folders"
   if ((status == 0)); then
     args="PREFIX=$prefix"
