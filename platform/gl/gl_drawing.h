@@ -1,8 +1,9 @@
-// The OpenGL drawing that the rooms drawing with OpenGL (sdl/, x11/, ui/)
-// have in common, once: a texture laid over a rectangle, the black bars of a
-// band, the version of the current context and the calls of framebuffer
-// objects. Inline, in each room's own context; the build gives this folder
-// to those three rooms alone, and it names no room's library but OpenGL.
+// The OpenGL drawing that the rooms drawing with OpenGL (sdl/, x11/, ui/,
+// wayland/) have in common, once: a texture laid over a rectangle, the black
+// bars of a band, the version, extensions and renderer of the current
+// context and the calls of framebuffer objects. Inline, in each room's own
+// context; the build gives this folder to those four rooms alone, and it
+// names no room's library but OpenGL.
 //
 // Kept apart on purpose: what each saves of the program's state around its
 // drawing. The scaled present (sdl/offscreen.cpp) draws over the program's
@@ -18,6 +19,7 @@
 #include <GL/glext.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -85,6 +87,36 @@ inline void glDrawing_clearBars(const ScreenPlacement& placement, int top, int b
         }
     }
     glScissor(0, placement.windowHeight - bottom, placement.windowWidth, bottom - top);
+}
+
+// Whether `word` stands whole in a list of names parted by spaces (OpenGL's
+// or EGL's extensions).
+inline bool glDrawing_hasWord(const char* list, const char* word) {
+    size_t length = std::strlen(word);
+    for (const char* at = list ? std::strstr(list, word) : nullptr; at;
+         at = std::strstr(at + 1, word)) {
+        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the current context has the extension `name`.
+inline bool glDrawing_hasExtension(const char* name) {
+    return glDrawing_hasWord(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
+}
+
+// Whether the current context is a software renderer's (Mesa's llvmpipe,
+// softpipe or swrast), by what its renderer string says.
+inline bool glDrawing_softwareRenderer() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (renderer && std::strstr(renderer, name)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The major version of the current context's OpenGL; 0 where none is current.

@@ -19,41 +19,24 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
 SdlOffscreenState& offscreen_state() { return sdlState().offscreen; }
 
-bool offscreen_hasExtension(const char* name) {
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!extensions) {
-        return false;
-    }
-    size_t length = std::strlen(name);
-    for (const char* at = std::strstr(extensions, name); at; at = std::strstr(at + 1, name)) {
-        bool starts = at == extensions || at[-1] == ' ';
-        bool ends = at[length] == ' ' || at[length] == '\0';
-        if (starts && ends) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool offscreen_loadCalls() {
     SdlOffscreenState& state = offscreen_state();
     int major = glDrawing_majorVersion();
-    bool core = major >= 3 || offscreen_hasExtension("GL_ARB_framebuffer_object");
-    if (!core && !offscreen_hasExtension("GL_EXT_framebuffer_object")) {
+    bool core = major >= 3 || glDrawing_hasExtension("GL_ARB_framebuffer_object");
+    if (!core && !glDrawing_hasExtension("GL_EXT_framebuffer_object")) {
         return false;
     }
     // A picture of 640x480 is no power of two.
-    if (major < 2 && !offscreen_hasExtension("GL_ARB_texture_non_power_of_two")) {
+    if (major < 2 && !glDrawing_hasExtension("GL_ARB_texture_non_power_of_two")) {
         return false;
     }
     glDrawing_loadFramebufferCalls(&state.calls, core ? "" : "EXT", SDL_GL_GetProcAddress);
-    state.packedDepthStencil = core || offscreen_hasExtension("GL_EXT_packed_depth_stencil");
+    state.packedDepthStencil = core || glDrawing_hasExtension("GL_EXT_packed_depth_stencil");
     const GlFramebufferCalls& calls = state.calls;
     return calls.genFramebuffers && calls.deleteFramebuffers && calls.bindFramebuffer &&
            calls.framebufferTexture2D && calls.genRenderbuffers && calls.deleteRenderbuffers &&

@@ -21,6 +21,7 @@
 // on the graphics card into an EGL surface of its own (egl_picture.cpp), or,
 // where that cannot be, read back and put in shared memory. The parts are
 // always in shared memory: they change seldom, and only where they do.
+#include "gl/gl_drawing.h"
 #include "interfaces/harness.h"
 #include "interfaces/wayland_backend.h"
 #include "wayland/egl_picture.h"
@@ -334,7 +335,7 @@ bool compositorPresent_startDirect(const WaylandWindow& window, bool* fresh) {
         return false;
     }
     bool started = state.display && state.parent == window.surface && state.direct;
-    if (!started && !harness_presentWithGL() && eglPicture_softwareRenderer()) {
+    if (!started && !harness_presentWithGL() && glDrawing_softwareRenderer()) {
         compositorPresent_refuseDirect(
             state, window.surface, "OpenGL is a software renderer, which copies on the processor");
         return false;

@@ -4,6 +4,7 @@
 // blitted into its back buffer and swapped, and SDL's surfaces are made
 // current again.
 #include "wayland/egl_picture.h"
+#include "gl/gl_drawing.h"
 #include "wayland/wayland_state.h"
 
 #include <EGL/egl.h>
@@ -12,31 +13,14 @@
 #include <GL/glext.h>
 #include <wayland-egl.h>
 
-#include <cstdlib>
-#include <cstring>
-
 namespace {
 
 EglPictureState& eglPicture_state() { return waylandState().eglPicture; }
 
-bool eglPicture_hasWord(const char* list, const char* word) {
-    size_t length = std::strlen(word);
-    for (const char* at = list ? std::strstr(list, word) : nullptr; at;
-         at = std::strstr(at + 1, word)) {
-        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The current context's glBlitFramebuffer and glBindFramebuffer, of OpenGL
 // 3.0 or GL_ARB_framebuffer_object; false where it has neither.
 bool eglPicture_loadCalls(EglPictureState& state) {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!version ||
-        (std::atoi(version) < 3 && !eglPicture_hasWord(extensions, "GL_ARB_framebuffer_object"))) {
+    if (glDrawing_majorVersion() < 3 && !glDrawing_hasExtension("GL_ARB_framebuffer_object")) {
         return false;
     }
     state.blitFramebuffer = reinterpret_cast<void*>(eglGetProcAddress("glBlitFramebuffer"));
@@ -82,7 +66,7 @@ bool eglPicture_make(void* surface, int width, int height, const char** why) {
     // where EGL can say so, else its alpha filled with ones at each copy.
     EGLint alpha = 0;
     eglGetConfigAttrib(display, config, EGL_ALPHA_SIZE, &alpha);
-    bool sayOpaque = alpha > 0 && eglPicture_hasWord(eglQueryString(display, EGL_EXTENSIONS),
+    bool sayOpaque = alpha > 0 && glDrawing_hasWord(eglQueryString(display, EGL_EXTENSIONS),
                                                      "EGL_EXT_present_opaque");
     const EGLint opaque[] = {EGL_PRESENT_OPAQUE_EXT, EGL_TRUE, EGL_NONE};
     EGLSurface made =
@@ -171,16 +155,6 @@ bool eglPicture_show(const Offscreen& framebuffer, const char** why) {
         return false;
     }
     return true;
-}
-
-bool eglPicture_softwareRenderer() {
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
-        if (renderer && std::strstr(renderer, name)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void eglPicture_destroy() {

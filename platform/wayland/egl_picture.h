@@ -21,6 +21,3 @@ bool eglPicture_ready(void* surface, int width, int height, const char** why);
 // where the copy or the swap failed.
 bool eglPicture_show(const Offscreen& framebuffer, const char** why);
 void eglPicture_destroy();  // the surface, and its wl_egl_window, let go of
-// Whether the current context is a software renderer's (Mesa's llvmpipe,
-// softpipe or swrast), by what its renderer string says.
-bool eglPicture_softwareRenderer();

@@ -19,8 +19,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -511,21 +509,6 @@ void presentThread_stop(const X11Window& window) {
     }
 }
 
-// Whether the program's current context is a software renderer's (Mesa's
-// llvmpipe, softpipe or swrast), by what its renderer string says.
-bool presentThread_softwareRenderer() {
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (!renderer) {
-        return false;
-    }
-    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
-        if (std::strstr(renderer, name)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 PresenterAbilities presentThread_abilities(bool onCpu) {
     PresenterAbilities can;
     can.takesPixels = true;
@@ -546,7 +529,7 @@ public:
     // window whichever way it presents.
     bool start(const PresentTarget& target, bool* fresh) override {
         if (onCpu && !presentThread_on(presentThread_state().running, target.x11) &&
-            (harness_presentWithGL() || !presentThread_softwareRenderer())) {
+            (harness_presentWithGL() || !glDrawing_softwareRenderer())) {
             *fresh = false;
             return false;
         }

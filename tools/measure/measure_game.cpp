@@ -1158,6 +1158,15 @@ int measureRigs(const std::string& withXvfb, double seconds,
         }
         printRow(name, format, values);
     };
+    // One figure over another, of each desktop; 0 where the other is none.
+    auto ratioRow = [&](const char* name, const char* key, const char* overKey) {
+        std::vector<double> ratios;
+        for (auto& figures : desktops) {
+            double over = number(figures, overKey);
+            ratios.push_back(over ? number(figures, key) / over : 0);
+        }
+        printRow(name, "%.2fx", ratios);
+    };
     textRow("a message box at the start", "box");
     textRow("screen's mode before", "mode_before");
     textRow("screen's mode during", "mode_during");
@@ -1190,20 +1199,10 @@ int measureRigs(const std::string& withXvfb, double seconds,
     row("key presses measured", "%.0f", "keys");
     row("first frame, ms after the start", "%.0f", "first_frame");
     row("minimal SDL2 OpenGL program, ms", "%.0f", "minimal_first_frame");
-    std::vector<double> ratios;
-    for (auto& figures : desktops) {
-        double minimalStart = number(figures, "minimal_first_frame");
-        ratios.push_back(minimalStart ? number(figures, "first_frame") / minimalStart : 0);
-    }
-    printRow("first frame against the minimal one", "%.2fx", ratios);
+    ratioRow("first frame against the minimal one", "first_frame", "minimal_first_frame");
     row("first picture on the screen (root), ms", "%.0f", "first_picture");
     row("plain scaled program's first picture, ms", "%.0f", "plain_first_picture");
-    std::vector<double> pictureRatios;
-    for (auto& figures : desktops) {
-        double plain = number(figures, "plain_first_picture");
-        pictureRatios.push_back(plain ? number(figures, "first_picture") / plain : 0);
-    }
-    printRow("first picture against the plain one", "%.2fx", pictureRatios);
+    ratioRow("first picture against the plain one", "first_picture", "plain_first_picture");
     row("File > Exit to the process end, ms", "%.0f", "exit");
     textRow("probe: 640x480 presented on", "linear_probe_size");
     row("probe: 640x480 presented, per second", "%.0f", "linear_probe_presents_per_s");

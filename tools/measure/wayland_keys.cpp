@@ -90,13 +90,13 @@ void waylandKeys_gone(void*, wl_registry*, uint32_t) {}
 
 const wl_registry_listener registryListener = {waylandKeys_announced, waylandKeys_gone};
 
+}  // namespace
+
 uint32_t waylandKeys_milliseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
 }
-
-}  // namespace
 
 struct WaylandKeyboard {
     wl_display* display = nullptr;

@@ -26,6 +26,8 @@ bool waylandKeys_sync(WaylandKeyboard* keyboard);
 // desktop) or the connection is lost.
 bool waylandKeys_handled(WaylandKeyboard* keyboard);
 void waylandKeys_close(WaylandKeyboard* keyboard);
+// The time stamp of an input request: the monotonic clock's milliseconds.
+uint32_t waylandKeys_milliseconds();
 
 // Where the keyboard is KWin's fake input, its pointer too: true there.
 bool waylandKeys_hasFakePointer(const WaylandKeyboard* keyboard);

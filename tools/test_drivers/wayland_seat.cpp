@@ -42,7 +42,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -171,12 +170,6 @@ void waylandSeat_gone(void*, wl_registry*, uint32_t) {}
 
 const wl_registry_listener registryListener = {waylandSeat_announced, waylandSeat_gone};
 
-uint32_t waylandSeat_milliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
-}
-
 // A button's name as the evdev code the compositor takes; 0 for none known.
 uint32_t waylandSeat_button(const std::string& name) {
     if (name.empty() || name == "left") return BTN_LEFT;
@@ -221,7 +214,7 @@ void waylandSeat_move(Seat& seat, uint32_t x, uint32_t y) {
                                 g.top + double(y) * g.logicalHeight / g.height);
         return;
     }
-    wl_proxy_marshal(seat.pointer, MOTION_ABSOLUTE, waylandSeat_milliseconds(), x, y,
+    wl_proxy_marshal(seat.pointer, MOTION_ABSOLUTE, waylandKeys_milliseconds(), x, y,
                      static_cast<uint32_t>(g.width), static_cast<uint32_t>(g.height));
     wl_proxy_marshal(seat.pointer, FRAME);
 }
@@ -231,7 +224,7 @@ void waylandSeat_sendButton(Seat& seat, uint32_t button, bool pressed) {
         waylandKeys_sendButton(seat.keyboard, button, pressed);
         return;
     }
-    wl_proxy_marshal(seat.pointer, BUTTON, waylandSeat_milliseconds(), button,
+    wl_proxy_marshal(seat.pointer, BUTTON, waylandKeys_milliseconds(), button,
                      pressed ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
     wl_proxy_marshal(seat.pointer, FRAME);
 }
