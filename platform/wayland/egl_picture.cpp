@@ -67,7 +67,7 @@ bool eglPicture_make(void* surface, int width, int height, const char** why) {
     EGLint alpha = 0;
     eglGetConfigAttrib(display, config, EGL_ALPHA_SIZE, &alpha);
     bool sayOpaque = alpha > 0 && glDrawing_hasWord(eglQueryString(display, EGL_EXTENSIONS),
-                                                     "EGL_EXT_present_opaque");
+                                                    "EGL_EXT_present_opaque");
     const EGLint opaque[] = {EGL_PRESENT_OPAQUE_EXT, EGL_TRUE, EGL_NONE};
     EGLSurface made =
         eglCreateWindowSurface(display, config, reinterpret_cast<EGLNativeWindowType>(window),
